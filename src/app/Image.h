@@ -1,0 +1,33 @@
+#pragma once
+// A picture control: holds a decoded image, draws it stretched or at natural size,
+// and reports clicks.
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+class TImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget* parent = nullptr);
+
+    void SetImage(const QImage& image);
+    const QImage& Image() const { return m_image; }
+    bool HasImage() const { return !m_image.isNull(); }
+    void Clear();
+    // Stretched fills the control whatever the proportions; otherwise natural size.
+    void SetStretch(bool on);
+    void SetCenter(bool on);
+
+    std::function<void()> OnClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QImage m_image;
+    bool m_stretch = false;
+    bool m_center = false;
+};

@@ -1,0 +1,65 @@
+#include "KmFrame.h"
+
+#include "Forms.h"
+#include "MainFrm.h"
+#include "platform/ImageList.h"
+#include "review/WrongTestFrm.h"
+#include "storage/BankSchema.h"
+#include "storage/SqliteWidgets.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TFrameKm::TFrameKm(int km, QWidget* parent) : QWidget(parent), m_km(km) {
+    setObjectName(QStringLiteral("TFrameKm%1").arg(km));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    tv = new QTreeWidget(this);
+    tv->setObjectName(QStringLiteral("tv"));
+    tv->setHeaderHidden(true);
+    tv->setRootIsDecorated(false);
+    tv->setIndentation(23);
+    tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tv->setSelectionMode(QAbstractItemView::SingleSelection);
+    tv->setIconSize(QSize(20, 20));
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(15);
+    tv->setFont(f);
+    l->addWidget(tv);
+
+    auto* wrongItem = new QTreeWidgetItem(tv);
+    wrongItem->setText(0, QStringLiteral("错题库练习"));
+    wrongItem->setIcon(0, SharedImagePair(10, 11));
+
+    const QString sql = QStringLiteral(" select Title \r\n") + QStringLiteral(" from tb_Paper%1 \r\n").arg(km) +
+                        QStringLiteral(" where isShow = 1 \r\n") + QStringLiteral(" order by isReal desc \r\n");
+    FillTreeView(tv, sql, QStringLiteral("Title"), 10, 11);
+
+    connect(tv, &QTreeWidget::clicked, this, [this] { tvClick(); });
+}
+
+QString TFrameKm::KmName() const { return BankSchema::SubjectName(m_km); }
+
+void TFrameKm::tvClick() {
+    QTreeWidgetItem* item = tv->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    TFrmMain* m = FrmMain;
+    m->FExamMode = 0;
+    m->sbtnSubmit->setEnabled(true);
+    m->lblDJS->setText(QStringLiteral("02:30:00"));
+    m->Timer1->start();
+    m->lblCurrentPage->setText(QStringLiteral("当前试卷：《") + item->text(0) + QStringLiteral("》"));
+    m->FCurrentKm = KmName();
+    if (tv->indexOfTopLevelItem(item) != 0) {
+        m->LoadPaper(m_km, PaperSelector::Normal, item->text(0));
+    } else {
+        FrmWrongTest->Km = m_km;
+        FrmWrongTest->setWindowTitle(QStringLiteral("《") + KmName() + QStringLiteral("》错题库"));
+        FrmWrongTest->exec();
+    }
+}

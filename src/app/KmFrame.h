@@ -1,0 +1,41 @@
+#pragma once
+// A subject page of the navigator: the wrong bank item and the subject's visible
+// papers, real papers first. The four pages differ only in their subject.
+
+#include <QWidget>
+
+class QTreeWidget;
+
+class TFrameKm : public QWidget {
+    Q_OBJECT
+public:
+    TFrameKm(int km, QWidget* parent = nullptr);
+    QTreeWidget* tv;
+    int Km() const { return m_km; }
+    QString KmName() const;
+    void tvClick();
+
+private:
+    int m_km;
+};
+
+class TFrameKm1 : public TFrameKm {
+    Q_OBJECT
+public:
+    explicit TFrameKm1(QWidget* parent = nullptr) : TFrameKm(1, parent) {}
+};
+class TFrameKm2 : public TFrameKm {
+    Q_OBJECT
+public:
+    explicit TFrameKm2(QWidget* parent = nullptr) : TFrameKm(2, parent) {}
+};
+class TFrameKm3 : public TFrameKm {
+    Q_OBJECT
+public:
+    explicit TFrameKm3(QWidget* parent = nullptr) : TFrameKm(3, parent) {}
+};
+class TFrameKm4 : public TFrameKm {
+    Q_OBJECT
+public:
+    explicit TFrameKm4(QWidget* parent = nullptr) : TFrameKm(4, parent) {}
+};

@@ -1,0 +1,103 @@
+// Answering and moving through the paper.
+#include "MainFrm.h"
+
+#include "common/StringHelper.h"
+#include "platform/StringGrid.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+// First occurrence of `what` in `text` replaced by `with`.
+QString replaceFirst(const QString& text, const QString& what, const QString& with) {
+    const int at = int(text.indexOf(what));
+    if (at < 0)
+        return text;
+    QString out = text;
+    out.replace(at, what.size(), with);
+    return out;
+}
+} // namespace
+
+void TFrmMain::RecordAnswer(const QString& choice) {
+    DecodeSlot(sgHide->Col(), sgHide->Row());
+    const int answerLength = int(StringHelper::Trim(FSlotAnswer).size());
+    if (answerLength == 1) {
+        lblUserAnswer->setText(choice);
+    } else {
+        QString given = lblUserAnswer->text();
+        const int at = int(given.indexOf(choice));
+        if (at >= 0)
+            given.remove(at, choice.size());
+        else
+            given += choice;
+        QString ordered;
+        for (const char* letter : {"A", "B", "C", "D", "E"})
+            if (given.contains(QLatin1String(letter)))
+                ordered += QLatin1String(letter);
+        lblUserAnswer->setText(ordered);
+    }
+
+    const QString oldGiven = QLatin1Char('{') + FSlotUserAnswer + QLatin1Char('}');
+    const QString newGiven = QLatin1Char('{') + lblUserAnswer->text() + QLatin1Char('}');
+    const QString oldEarned = QLatin1Char('<') + FSlotEarned + QLatin1Char('>');
+    QString newEarned;
+    if (lblUserAnswer->text() == FSlotAnswer) {
+        newEarned = QLatin1Char('<') + FSlotScore + QLatin1Char('>');
+        ClearWrongFlag(FSlotId, FSlotTable);
+    } else {
+        newEarned = QStringLiteral("<0>");
+    }
+
+    if (answerLength < 2 || choice == QLatin1String("OK")) {
+        QString slot = replaceFirst(FCurrentSlot, oldGiven, newGiven);
+        slot = replaceFirst(slot, oldEarned, newEarned);
+        sgHide->SetCell(sgHide->Col(), sgHide->Row(), slot);
+        sgShow->Repaint();
+        if (ckbAutoNext->isChecked())
+            MoveQuestion(MoveDirection::Next);
+    }
+}
+
+void TFrmMain::MoveQuestion(MoveDirection direction) {
+    int no = FSlotNo.toInt();
+    if (FCurrentSlot.isEmpty()) {
+        no = 1;
+    } else if (direction == MoveDirection::Previous) {
+        if (no >= 2)
+            --no;
+    } else {
+        if (no < FTopicCount)
+            ++no;
+        else
+            no = 1;
+    }
+    FSlotNo = QString::number(no);
+    SelectNumber(no);
+    ShowQuestion();
+}
+
+void TFrmMain::btnShowAnswerClick() {
+    if (btnShowAnswer->text() == QLatin1String("显示答案")) {
+        btnShowAnswer->setText(QStringLiteral("隐藏答案"));
+        lblAnswerCaption->show();
+        lblAnswer->show();
+    } else if (btnShowAnswer->text() == QLatin1String("隐藏答案")) {
+        btnShowAnswer->setText(QStringLiteral("显示答案"));
+        lblAnswerCaption->hide();
+        lblAnswer->hide();
+    }
+}
+
+void TFrmMain::btnShowAnalysisClick() {
+    if (btnShowAnalysis->text() == QLatin1String("显示分析")) {
+        btnShowAnalysis->setText(QStringLiteral("隐藏分析"));
+        memAnalysis->show();
+        memAnalysis->raise();
+    } else if (btnShowAnalysis->text() == QLatin1String("隐藏分析")) {
+        btnShowAnalysis->setText(QStringLiteral("显示分析"));
+        memAnalysis->hide();
+    }
+}

@@ -1,0 +1,441 @@
+#include "MainFrm.h"
+
+#include "AppIcons.h"
+#include "Forms.h"
+#include "Image.h"
+#include "KmFrame.h"
+#include "collect/CollectDataFrm.h"
+#include "platform/FrameBar.h"
+#include "platform/ImageList.h"
+#include "platform/SkinManager.h"
+#include "platform/StringGrid.h"
+#include "review/SkinFrame.h"
+#include "review/StatFrame.h"
+#include "storage/IniHelper.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+void InitFormFrame(QWidget* window) {
+    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                           Qt::WindowCloseButtonHint);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        window->move(avail.center() - window->rect().center());
+    }
+}
+
+namespace {
+QFont tahoma(int pixels, bool bold = false) {
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* boldLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+const char* kPlaceholder =
+    "欢迎使用企业法律顾问执业资格考试练习系统。\n"
+    "\n"
+    "使用方法：\n"
+    "1、在左侧导航栏中展开一个科目，单击试卷名称开始练习；\n"
+    "2、单选题单击 A～E 即可作答，多选题选定后单击“选好了”；\n"
+    "3、可随时单击“显示答案”“显示分析”查看正确答案和详细解答；\n"
+    "4、每套试卷考试时间为 150 分钟，单击“交卷”即可评分；\n"
+    "5、交卷后答题卡以红、绿两色标示答错与答对的试题；\n"
+    "6、答错的试题自动进入本科目的错题库，可在“错题库练习”中反复练习；\n"
+    "7、快捷键：A～E 作答，回车确认多选，左右方向键切换上一题、下一题。\n"
+    "祝您考试顺利！";
+} // namespace
+
+QString TFrmMain::MainCaption() {
+    return QStringLiteral("澄岭《企业法律顾问执业资格考试（含4科）》  V2.1");
+}
+
+TFrmMain::TFrmMain(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(MainCaption());
+    setFont(tahoma(11));
+    resize(1096, 692);
+    InitFormFrame(this);
+    ImgList = MakeImageList();
+    SetSharedImageList(ImgList);
+    sSkinManager1 = new TSkinManager(this);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    buildControls();
+    connectHandlers();
+    buildShortcuts();
+}
+
+TFrmMain::~TFrmMain() {
+    // The grids' handlers reach into this window; silence them before the children go.
+    sgShow->OnSelectCell = nullptr;
+    sgShow->OnDrawCell = nullptr;
+    sgHide->OnSelectCell = nullptr;
+}
+
+void TFrmMain::buildControls() {
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    sSplitter1 = new QSplitter(Qt::Horizontal, this);
+    sSplitter1->setObjectName(QStringLiteral("sSplitter1"));
+    sSplitter1->setHandleWidth(8);
+    sSplitter1->setToolTip(QStringLiteral("拖动改变左右窗口大小"));
+    sSplitter1->setChildrenCollapsible(false);
+    root->addWidget(sSplitter1);
+
+    sFrameBar1 = new TFrameBar(sSplitter1);
+    sFrameBar1->setMinimumWidth(60);
+    const QStringList titles = {QStringLiteral("综合法律知识"), QStringLiteral("经济与民商法律知识"),
+                                QStringLiteral("企业管理知识"), QStringLiteral("企业法律顾问实务"),
+                                QStringLiteral("统计分析"),     QStringLiteral("界面风格")};
+    for (int i = 0; i < titles.size(); ++i)
+        sFrameBar1->AddItem(titles[i], ImgList[i + 1], [this, i] { return sFrameBar1ItemsCreateFrame(i); });
+
+    gbQuestion = new QGroupBox(sSplitter1);
+    gbQuestion->setObjectName(QStringLiteral("gbQuestion"));
+    sSplitter1->addWidget(sFrameBar1);
+    sSplitter1->addWidget(gbQuestion);
+    sSplitter1->setStretchFactor(1, 1);
+    sSplitter1->setSizes({280, 808});
+    if (QSplitterHandle* h = sSplitter1->handle(1))
+        h->setToolTip(QStringLiteral("拖动改变左右窗口大小"));
+
+    auto* q = new QVBoxLayout(gbQuestion);
+    q->setContentsMargins(6, 6, 6, 6);
+    q->setSpacing(4);
+
+    auto* top = new QHBoxLayout;
+    lblTotalTime = new QLabel(QStringLiteral("每个科目的考试时间均为150分钟"), gbQuestion);
+    lblDJSCaption = new QLabel(QStringLiteral("剩余时间:"), gbQuestion);
+    lblDJS = boldLabel(QStringLiteral("02:30:00"), gbQuestion);
+    lblCurrentPage = boldLabel(QStringLiteral("当前试卷"), gbQuestion);
+    btnCollectTest = new QPushButton(QStringLiteral("试题采集模块"), gbQuestion);
+    btnCollectTest->setVisible(false);
+    top->addWidget(lblTotalTime);
+    top->addSpacing(12);
+    top->addWidget(lblDJSCaption);
+    top->addWidget(lblDJS);
+    top->addSpacing(24);
+    top->addWidget(lblCurrentPage, 1);
+    top->addWidget(btnCollectTest);
+    q->addLayout(top);
+
+    memQuestion = new QPlainTextEdit(gbQuestion);
+    memQuestion->setObjectName(QStringLiteral("memQuestion"));
+    memQuestion->setReadOnly(true);
+    memQuestion->setFont(tahoma(21));
+    memQuestion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memQuestion->setStyleSheet(QStringLiteral("QPlainTextEdit#memQuestion { background: white; color: black; }"));
+    memQuestion->setPlainText(QString::fromUtf8(kPlaceholder));
+    q->addWidget(memQuestion, 1);
+
+    // The picture panel floats over the lower right part of the question text.
+    pngImg = new QWidget(memQuestion);
+    pngImg->setObjectName(QStringLiteral("pngImg"));
+    pngImg->setFixedSize(313, 177);
+    pngImg->setToolTip(QStringLiteral("点击【打开】图片原图"));
+    pngImg->setAutoFillBackground(true);
+    auto* pl = new QVBoxLayout(pngImg);
+    pl->setContentsMargins(2, 2, 2, 2);
+    imgTest = new TImage(pngImg);
+    imgTest->setObjectName(QStringLiteral("imgTest"));
+    imgTest->SetStretch(true);
+    imgTest->SetCenter(true);
+    imgTest->setToolTip(QStringLiteral("点击【打开】图片原图"));
+    imgTest->setCursor(Qt::PointingHandCursor);
+    pl->addWidget(imgTest);
+    pngImg->hide();
+    memQuestion->installEventFilter(this);
+
+    buildAnswerPanel();
+    q->addWidget(gbAnswer);
+    buildSheet();
+    q->addWidget(gbIndex);
+}
+
+void TFrmMain::buildAnswerPanel() {
+    gbAnswer = new QGroupBox(gbQuestion);
+    gbAnswer->setObjectName(QStringLiteral("gbAnswer"));
+    gbAnswer->setFixedHeight(118);
+    auto* v = new QVBoxLayout(gbAnswer);
+    v->setContentsMargins(8, 4, 8, 4);
+
+    // Answers sit on the underline of their captions.
+    auto answerPair = [this](const QString& caption, QLabel** cap, QLabel** value) {
+        auto* box = new QWidget(gbAnswer);
+        box->setFixedSize(190, 36);
+        *cap = new QLabel(caption, box);
+        (*cap)->move(0, 12);
+        *value = new QLabel(QStringLiteral("ABCD"), box);
+        (*value)->setFont(tahoma(24));
+        (*value)->setStyleSheet(QStringLiteral("color: #c00000;"));
+        (*value)->setGeometry(68, 0, 120, 30);
+        return box;
+    };
+    auto* row1 = new QHBoxLayout;
+    QWidget* answerBox = answerPair(QStringLiteral("正确答案:___________"), &lblAnswerCaption, &lblAnswer);
+    QWidget* userBox = answerPair(QStringLiteral("您的答案:___________"), &lblUserAnswerCaption, &lblUserAnswer);
+    lblAnswerCaption->hide();
+    lblAnswer->hide();
+    imgRight = new QLabel(gbAnswer);
+    imgRight->setFixedSize(32, 32);
+    imgRight->setPixmap(QPixmap::fromImage(RightMark()));
+    imgRight->hide();
+    imgWrong = new QLabel(gbAnswer);
+    imgWrong->setFixedSize(32, 32);
+    imgWrong->setPixmap(QPixmap::fromImage(WrongMark()));
+    imgWrong->hide();
+    row1->addWidget(answerBox);
+    row1->addWidget(userBox);
+    row1->addWidget(imgRight);
+    row1->addWidget(imgWrong);
+    row1->addStretch(1);
+
+    auto letter = [this](const QString& text) {
+        auto* b = new QPushButton(text, gbAnswer);
+        b->setFixedSize(44, 32);
+        b->setFont(tahoma(16, true));
+        b->setObjectName(QStringLiteral("btn") + text);
+        return b;
+    };
+    btnA = letter(QStringLiteral("A"));
+    btnB = letter(QStringLiteral("B"));
+    btnC = letter(QStringLiteral("C"));
+    btnD = letter(QStringLiteral("D"));
+    btnE = letter(QStringLiteral("E"));
+    for (QPushButton* b : {btnA, btnB, btnC, btnD, btnE})
+        row1->addWidget(b);
+
+    auto speed = [this](const QString& text, int icon) {
+        auto* b = new QToolButton(gbAnswer);
+        b->setText(text);
+        b->setIcon(ImgList[icon]);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setMinimumSize(86, 32);
+        return b;
+    };
+    sbtnSelectedOK = speed(QStringLiteral("选好了"), 21);
+    sbtnSelectedOK->setObjectName(QStringLiteral("sbtnSelectedOK"));
+    sbtnSelectedOK->setToolTip(QStringLiteral("多选题选择完毕后点此提交答案"));
+    sbtnSelectedOK->setEnabled(false);
+    sbtnSubmit = speed(QStringLiteral("交卷"), 17);
+    sbtnSubmit->setObjectName(QStringLiteral("sbtnSubmit"));
+    sbtnSubmit->setEnabled(false);
+    row1->addWidget(sbtnSelectedOK);
+    row1->addWidget(sbtnSubmit);
+    v->addLayout(row1);
+
+    auto* row2 = new QHBoxLayout;
+    btnPre = new QPushButton(QStringLiteral("上一题"), gbAnswer);
+    btnNext = new QPushButton(QStringLiteral("下一题"), gbAnswer);
+    btnSetWrong = new QPushButton(QStringLiteral("设为易错题"), gbAnswer);
+    btnSetWrong->setToolTip(QStringLiteral("将此题设为易错题或取消易错题"));
+    btnShowAnswer = new QPushButton(QStringLiteral("显示答案"), gbAnswer);
+    btnShowAnalysis = new QPushButton(QStringLiteral("显示分析"), gbAnswer);
+    ckbAutoNext = new QCheckBox(QStringLiteral("回答后自动转到下一题"), gbAnswer);
+    ckbAutoNext->setChecked(true);
+    cbFontSize = new QComboBox(gbAnswer);
+    cbFontSize->setObjectName(QStringLiteral("cbFontSize"));
+    cbFontSize->setToolTip(QStringLiteral("设置显示题目的字体大小"));
+    cbFontSize->addItem(QStringLiteral("题目字体大小"));
+    for (int px = 14; px <= 30; ++px)
+        cbFontSize->addItem(QStringLiteral("%1 px").arg(px));
+    cbFontSize->setCurrentIndex(0);
+    row2->addStretch(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnPre, btnNext, btnSetWrong, btnShowAnswer,
+                                                       btnShowAnalysis, ckbAutoNext, cbFontSize})
+        row2->addWidget(w);
+    v->addLayout(row2);
+}
+
+void TFrmMain::buildSheet() {
+    gbIndex = new QGroupBox(gbQuestion);
+    gbIndex->setObjectName(QStringLiteral("gbIndex"));
+    gbIndex->setFixedHeight(153);
+    auto* g = new QGridLayout(gbIndex);
+    g->setContentsMargins(4, 4, 4, 4);
+
+    sgShow = new TStringGrid(gbIndex);
+    sgShow->setObjectName(QStringLiteral("sgShow"));
+    sgShow->SetColCount(kSheetColumns);
+    sgShow->SetRowCount(3);
+    sgShow->SetDefaultRowHeight(25);
+    for (int c = 0; c < kSheetColumns; ++c)
+        sgShow->SetColWidth(c, 37);
+    sgShow->SetGridBackground(QColor(0, 128, 128));
+    sgShow->setFont(tahoma(13));
+    sgShow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgShow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sgShow->setStyleSheet(QStringLiteral("QTableView#sgShow { background: #008080; gridline-color: #c0c0c0; }"));
+    g->addWidget(sgShow, 0, 0);
+
+    memAnalysis = new QPlainTextEdit(gbIndex);
+    memAnalysis->setObjectName(QStringLiteral("memAnalysis"));
+    memAnalysis->setReadOnly(true);
+    memAnalysis->setFont(tahoma(17));
+    memAnalysis->setStyleSheet(QStringLiteral("QPlainTextEdit#memAnalysis { background: white; color: black; }"));
+    memAnalysis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memAnalysis->hide();
+    g->addWidget(memAnalysis, 0, 0); // same cell: covers the sheet when shown
+
+    sgHide = new TStringGrid(this);
+    sgHide->setObjectName(QStringLiteral("sgHide"));
+    sgHide->SetColCount(kSheetColumns);
+    sgHide->SetRowCount(3);
+    sgHide->hide();
+
+    sgShow->OnDrawCell = [this](int c, int r, const QRect& rect, QPainter& p) { sgShowDrawCell(c, r, rect, p); };
+    sgShow->OnSelectCell = [this](int c, int r, bool& can) { sgShowSelectCell(c, r, can); };
+    sgHide->OnSelectCell = [this](int c, int r, bool& can) { sgHideSelectCell(c, r, can); };
+    sgShow->installEventFilter(this);
+}
+
+QWidget* TFrmMain::sFrameBar1ItemsCreateFrame(int index) {
+    switch (index) {
+    case 0: return new TFrameKm1();
+    case 1: return new TFrameKm2();
+    case 2: return new TFrameKm3();
+    case 3: return new TFrameKm4();
+    case 4: return new TFrameStat();
+    case 5: return new TFrameSkin();
+    default: return nullptr;
+    }
+}
+
+void TFrmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFrmMain::FormShow() {
+    ApplySkin();
+    sFrameBar1->SetAllowAllClose(true);
+
+    if (ReadIniString(QStringLiteral("Main"), QStringLiteral("Who"), QString()).toUpper() == QLatin1String("QUIX"))
+        btnCollectTest->setVisible(true);
+
+    int fontIndex = ReadIniInteger(QStringLiteral("Main"), QStringLiteral("FontSize"), 1);
+    // A stored index outside the list selects no size; it is treated like a
+    // value that is not a number, i.e. the default item.
+    if (fontIndex < 0 || fontIndex >= cbFontSize->count())
+        fontIndex = 1;
+    {
+        const QSignalBlocker block(cbFontSize);
+        cbFontSize->setCurrentIndex(fontIndex);
+    }
+    if (cbFontSize->currentIndex() != 0)
+        ApplyFontSize();
+
+    LoadAutoNext();
+    LayoutAnswerSheet();
+}
+
+void TFrmMain::LayoutAnswerSheet() {
+    const double w = double(sgShow->width() - 17) / sgShow->ColCount();
+    const int width = int(std::nearbyint(w)); // halves go to the even neighbour
+    for (int c = 0; c < sgShow->ColCount(); ++c)
+        sgShow->SetColWidth(c, qMax(1, width));
+}
+
+void TFrmMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutAnswerSheet();
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (watched == memQuestion) {
+            // Anchored to the lower right corner, clear of the scroll bar.
+            const QRect r = memQuestion->rect();
+            pngImg->move(r.right() - pngImg->width() - 22, r.bottom() - pngImg->height() - 4);
+        } else if (watched == sgShow) {
+            LayoutAnswerSheet();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the program with every other window.
+    QWidget::closeEvent(event);
+    QApplication::closeAllWindows();
+}
+
+void TFrmMain::btnCollectTestClick() {
+    FrmCollectData->show();
+    FrmCollectData->raise();
+    FrmCollectData->activateWindow();
+}
+
+void TFrmMain::connectHandlers() {
+    connect(btnA, &QPushButton::clicked, this, [this] { RecordAnswer(QStringLiteral("A")); });
+    connect(btnB, &QPushButton::clicked, this, [this] { RecordAnswer(QStringLiteral("B")); });
+    connect(btnC, &QPushButton::clicked, this, [this] { RecordAnswer(QStringLiteral("C")); });
+    connect(btnD, &QPushButton::clicked, this, [this] { RecordAnswer(QStringLiteral("D")); });
+    connect(btnE, &QPushButton::clicked, this, [this] { RecordAnswer(QStringLiteral("E")); });
+    connect(sbtnSelectedOK, &QToolButton::clicked, this, [this] { RecordAnswer(QStringLiteral("OK")); });
+    connect(btnPre, &QPushButton::clicked, this, [this] { MoveQuestion(MoveDirection::Previous); });
+    connect(btnNext, &QPushButton::clicked, this, [this] { MoveQuestion(MoveDirection::Next); });
+    connect(btnShowAnswer, &QPushButton::clicked, this, &TFrmMain::btnShowAnswerClick);
+    connect(btnShowAnalysis, &QPushButton::clicked, this, &TFrmMain::btnShowAnalysisClick);
+    connect(btnSetWrong, &QPushButton::clicked, this, &TFrmMain::btnSetWrongClick);
+    connect(sbtnSubmit, &QToolButton::clicked, this, &TFrmMain::sbtnSubmitClick);
+    connect(Timer1, &QTimer::timeout, this, &TFrmMain::Timer1Timer);
+    connect(btnCollectTest, &QPushButton::clicked, this, &TFrmMain::btnCollectTestClick);
+    connect(cbFontSize, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { cbFontSizeChange(); });
+    // Only a user's click stores the setting, not the load at start.
+    connect(ckbAutoNext, &QCheckBox::clicked, this, [this] { ckbAutoNextClick(); });
+    imgTest->OnClick = [this] { imgTestClick(); };
+}
+
+void TFrmMain::buildShortcuts() {
+    // Keys act exactly as a click on their button, and only while this window is active.
+    const struct {
+        QKeySequence key;
+        QAbstractButton* button;
+    } keys[] = {
+        {QKeySequence(Qt::Key_A), btnA},          {QKeySequence(Qt::Key_B), btnB},
+        {QKeySequence(Qt::Key_C), btnC},          {QKeySequence(Qt::Key_D), btnD},
+        {QKeySequence(Qt::Key_E), btnE},          {QKeySequence(Qt::Key_Return), sbtnSelectedOK},
+        {QKeySequence(Qt::Key_Enter), sbtnSelectedOK}, {QKeySequence(Qt::Key_Left), btnPre},
+        {QKeySequence(Qt::Key_Right), btnNext},
+    };
+    for (const auto& k : keys) {
+        auto* sc = new QShortcut(k.key, this);
+        sc->setContext(Qt::WindowShortcut);
+        QAbstractButton* button = k.button;
+        connect(sc, &QShortcut::activated, button, [button] {
+            if (button->isEnabled() && button->isVisible())
+                button->click();
+        });
+    }
+}

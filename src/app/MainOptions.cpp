@@ -1,0 +1,70 @@
+// Font size, automatic advance, the full-size picture and the skin.
+#include "MainFrm.h"
+
+#include "BigPicFrm.h"
+#include "Forms.h"
+#include "Image.h"
+#include "platform/SkinManager.h"
+#include "storage/IniHelper.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+#include <stdexcept>
+
+void TFrmMain::cbFontSizeChange() {
+    const int index = cbFontSize->currentIndex();
+    WriteIniString(QStringLiteral("Main"), QStringLiteral("FontSize"), QString::number(index));
+    if (index == 0)
+        return;
+    ApplyFontSize();
+}
+
+void TFrmMain::ApplyFontSize() {
+    QString text = cbFontSize->currentText();
+    const int at = int(text.indexOf(QLatin1String(" px")));
+    if (at >= 0)
+        text.remove(at, 3);
+    bool ok = false;
+    const int size = text.toInt(&ok);
+    if (!ok || size <= 0)
+        throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
+    for (QPlainTextEdit* memo : {memQuestion, memAnalysis}) {
+        QFont f = memo->font();
+        f.setPointSize(size);
+        memo->setFont(f);
+    }
+}
+
+void TFrmMain::ckbAutoNextClick() {
+    WriteIniString(QStringLiteral("Main"), QStringLiteral("AutoNext"),
+                   ckbAutoNext->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TFrmMain::LoadAutoNext() {
+    ckbAutoNext->setChecked(ReadIniString(QStringLiteral("Main"), QStringLiteral("AutoNext"), QStringLiteral("1")) ==
+                            QLatin1String("1"));
+}
+
+void TFrmMain::imgTestClick() {
+    if (!imgTest->HasImage())
+        return;
+    const QImage image = imgTest->Image();
+    FrmBigPic->imgTest->SetImage(image);
+    // Outer size: the picture's own size, 30 pixels more in height for the caption.
+    const QSize frameExtra = FrmBigPic->frameGeometry().size() - FrmBigPic->geometry().size();
+    const QSize client(qMax(1, image.width() - frameExtra.width()),
+                       qMax(1, image.height() + 30 - frameExtra.height()));
+    FrmBigPic->setFixedSize(client);
+    FrmBigPic->move(geometry().center() - QPoint(client.width() / 2, client.height() / 2));
+    FrmBigPic->show();
+    FrmBigPic->raise();
+    FrmBigPic->activateWindow();
+}
+
+void TFrmMain::ApplySkin() {
+    const int skin = ReadIniInteger(QStringLiteral("Main"), QStringLiteral("Skin"), 1);
+    if (skin >= 1 && skin <= 10)
+        sSkinManager1->SetSkinName(TSkinManager::SkinNames().at(skin - 1));
+}

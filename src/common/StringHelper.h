@@ -1,0 +1,19 @@
+#pragma once
+// Small text operations shared by the windows. Positions count from 1 as the
+// slot strings and markers were designed; a search that finds nothing gives 0.
+
+#include <QString>
+
+QString TextBetween(const QString& text, const QString& open, const QString& close);
+QString TextBefore(const QString& text, int start, const QString& marker);
+
+namespace StringHelper {
+// Leading and trailing characters of code 32 or less removed.
+QString Trim(const QString& s);
+// A decimal number in its shortest general form, up to 15 significant digits, "." as point.
+QString FloatToStr(double value);
+// An SQL string literal: single quotes around, embedded single quotes doubled.
+QString QuotedStr(const QString& s);
+// A strict decimal number ("." as point, optional sign); false when the text is not one.
+bool TryStrToFloat(const QString& text, double* value);
+} // namespace StringHelper

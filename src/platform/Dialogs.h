@@ -1,0 +1,42 @@
+#pragma once
+// Every modal question the program asks goes through here, so tests can answer
+// without a dialog ever blocking.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QWidget;
+
+namespace Dialogs {
+enum class Icon { None, Information, Warning, Error, Question };
+
+// A plain message box with one OK button and no icon.
+void ShowMessage(const QString& text);
+// A message box with caption and icon, OK button.
+void MessageBox(const QString& caption, const QString& text, Icon icon);
+// Yes/No confirmation; true only for Yes.
+bool ConfirmYesNo(const QString& caption, const QString& text);
+// Input box; cancelling yields the default answer.
+QString InputBox(const QString& caption, const QString& prompt, const QString& defaultAnswer);
+// Folder choice; empty when cancelled.
+QString SelectDirectory(const QString& title);
+// The program's default error box for errors that no handler caught.
+void ShowException(const QString& message);
+
+// ---- test seam ------------------------------------------------------------
+struct Shown {
+    QString kind; // "message", "box", "confirm", "input", "folder", "exception"
+    QString caption;
+    QString text;
+    Icon icon = Icon::None;
+};
+// In test mode nothing is shown: every call is recorded and answered from the
+// queued answers (Yes/No as "yes"/"no", input and folder texts as given); with an
+// empty queue a confirmation answers No, an input box its default, a folder choice cancels.
+void SetTestMode(bool on);
+bool TestMode();
+void QueueAnswer(const QString& answer);
+const QVector<Shown>& ShownLog();
+void ClearLog();
+} // namespace Dialogs

@@ -1,0 +1,206 @@
+#include "IniHelper.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+QString& testDir() {
+    static QString dir;
+    return dir;
+}
+
+// Beyond this the file is not a settings file a person wrote; reading it whole at
+// every call would stall the program.
+constexpr qint64 kMaxIniBytes = 1024 * 1024;
+
+QString executableDir() {
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
+QByteArray trimmed(const QByteArray& b) { return b.trimmed(); }
+
+bool sameName(const QByteArray& a, const QString& b) {
+    return QString::fromUtf8(a).compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Section header name when the line is one, otherwise null.
+QByteArray sectionOf(const QByteArray& rawLine) {
+    const QByteArray line = trimmed(rawLine);
+    if (line.size() >= 2 && line.startsWith('[')) {
+        const int close = line.indexOf(']');
+        if (close > 0)
+            return trimmed(line.mid(1, close - 1));
+    }
+    return QByteArray();
+}
+
+bool keyOf(const QByteArray& rawLine, QByteArray* key, QByteArray* value) {
+    const QByteArray line = trimmed(rawLine);
+    if (line.isEmpty() || line.startsWith(';') || line.startsWith('#') || line.startsWith('['))
+        return false;
+    const int eq = line.indexOf('=');
+    if (eq <= 0)
+        return false;
+    *key = trimmed(line.left(eq));
+    *value = trimmed(line.mid(eq + 1));
+    return true;
+}
+
+struct IniLines {
+    QList<QByteArray> lines; // without line ends
+    QByteArray eol = "\r\n";
+    bool bom = false;
+    bool endsWithEol = true;
+};
+
+bool load(IniLines* ini, bool* exists) {
+    QFile f(IniHelper::ConfigFilePath());
+    *exists = f.exists();
+    if (!*exists)
+        return true;
+    if (f.size() > kMaxIniBytes || !f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray all = f.read(kMaxIniBytes + 1);
+    if (all.size() > kMaxIniBytes)
+        return false;
+    if (all.startsWith("\xEF\xBB\xBF")) {
+        ini->bom = true;
+        all.remove(0, 3);
+    }
+    ini->eol = all.contains("\r\n") || !all.contains('\n') ? QByteArray("\r\n") : QByteArray("\n");
+    ini->endsWithEol = all.isEmpty() || all.endsWith('\n');
+    for (QByteArray line : all.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        ini->lines << line;
+    }
+    if (ini->endsWithEol && !ini->lines.isEmpty())
+        ini->lines.removeLast();
+    return true;
+}
+
+// Value of the key in the first section of that name; false when absent.
+bool find(const IniLines& ini, const QString& section, const QString& key, QByteArray* value) {
+    bool inSection = false;
+    bool seenSection = false;
+    for (const QByteArray& line : ini.lines) {
+        const QByteArray s = sectionOf(line);
+        if (!s.isNull()) {
+            if (seenSection && inSection)
+                return false;
+            inSection = sameName(s, section);
+            seenSection = seenSection || inSection;
+            continue;
+        }
+        QByteArray k, v;
+        if (inSection && keyOf(line, &k, &v) && sameName(k, key)) {
+            *value = v;
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+namespace IniHelper {
+QString ConfigFilePath() {
+    const QString dir = testDir().isEmpty() ? executableDir() : testDir();
+    return QDir(dir).filePath(QStringLiteral("Config.ini"));
+}
+
+void SetConfigDirForTesting(const QString& dir) { testDir() = dir; }
+} // namespace IniHelper
+
+QString ReadIniString(const QString& section, const QString& key, const QString& defaultValue) {
+    IniLines ini;
+    bool exists = false;
+    // A file that cannot be read counts as absent: the program runs on defaults.
+    if (!load(&ini, &exists) || !exists)
+        return defaultValue;
+    QByteArray v;
+    if (!find(ini, section, key, &v))
+        return defaultValue;
+    return QString::fromUtf8(v);
+}
+
+int ReadIniInteger(const QString& section, const QString& key, int defaultValue) {
+    const QString text = ReadIniString(section, key, QString());
+    if (text.isEmpty())
+        return defaultValue;
+    // A whole number: decimal digits with an optional sign, nothing else.
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok || text.contains(QLatin1Char(' ')))
+        return defaultValue;
+    return value;
+}
+
+bool WriteIniString(const QString& section, const QString& key, const QString& value) {
+    IniLines ini;
+    bool exists = false;
+    if (!load(&ini, &exists))
+        return false;
+    const QByteArray newLine = key.toUtf8() + '=' + value.toUtf8();
+
+    int sectionStart = -1;
+    int insertAt = -1; // after the section's last key line
+    bool done = false;
+    for (int i = 0; i < ini.lines.size() && !done; ++i) {
+        const QByteArray s = sectionOf(ini.lines[i]);
+        if (!s.isNull()) {
+            if (sectionStart >= 0)
+                break;
+            if (sameName(s, section)) {
+                sectionStart = i;
+                insertAt = i + 1;
+            }
+            continue;
+        }
+        if (sectionStart < 0)
+            continue;
+        QByteArray k, v;
+        if (keyOf(ini.lines[i], &k, &v)) {
+            if (sameName(k, key)) {
+                ini.lines[i] = newLine;
+                done = true;
+            } else {
+                insertAt = i + 1;
+            }
+        } else if (!trimmed(ini.lines[i]).isEmpty()) {
+            insertAt = i + 1;
+        }
+    }
+    if (!done) {
+        if (sectionStart >= 0) {
+            ini.lines.insert(insertAt, newLine);
+        } else {
+            if (!ini.lines.isEmpty() && !trimmed(ini.lines.last()).isEmpty())
+                ini.lines << QByteArray();
+            ini.lines << ('[' + section.toUtf8() + ']') << newLine;
+        }
+    }
+    QByteArray out = ini.bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    for (int i = 0; i < ini.lines.size(); ++i) {
+        out += ini.lines[i];
+        if (i + 1 < ini.lines.size() || ini.endsWithEol || !exists)
+            out += ini.eol;
+    }
+    const QString path = IniHelper::ConfigFilePath();
+    // A read-only settings file stays as it is, even when its folder is writable.
+    if (exists && !(QFileInfo(path).permissions() & QFileDevice::WriteOwner))
+        return false;
+    // Written beside and renamed over, so a crash never leaves half a file.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(out) != out.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}

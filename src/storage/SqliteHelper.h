@@ -1,0 +1,95 @@
+#pragma once
+// The only road from the program's logic to the question bank. Every operation
+// opens the bank, does one thing and closes it again.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+
+// The one error kind of the database layer; its class name is shown to the user
+// by the combo-box and tree fills.
+class ESqliteException : public std::runtime_error {
+public:
+    explicit ESqliteException(const QString& message, int code = 0);
+    QString message() const { return m_message; }
+    int code() const { return m_code; }
+    static const char* className() { return "ESqliteException"; }
+
+private:
+    QString m_message;
+    int m_code;
+};
+
+// All rows of one query, copied into memory while the bank was open.
+class TSqliteTable {
+public:
+    enum class ColumnType { Integer, Real, Text, Blob, Null };
+
+    int RowCount() const { return m_rows.size(); }
+    int ColCount() const { return m_columns.size(); }
+    bool Eof() const { return m_row >= m_rows.size(); }
+    void Next();
+    void Previous();
+    void MoveFirst() { m_row = 0; }
+    int Row() const { return m_row; }
+    QStringList Columns() const { return m_columns; }
+
+    QString FieldAsString(const QString& name) const;
+    QString FieldAsString(int column) const;
+    qint64 FieldAsInteger(int column) const;
+    QByteArray FieldAsBlob(int column) const; // null QByteArray for NULL
+    bool FieldIsNull(int column) const;
+    int FieldIndex(const QString& name) const;
+
+    // Value forms of the bank's rows as the readers see them.
+    static QString TextOf(const QVariant& value);
+
+private:
+    friend std::unique_ptr<TSqliteTable> QueryTable(const QString& sql);
+    friend class SqliteReader;
+    const QVariant& cell(int column) const;
+
+    QStringList m_columns;
+    QVector<ColumnType> m_types;
+    QVector<QVector<QVariant>> m_rows;
+    int m_row = 0;
+};
+
+extern const QString kBankFileName; // "law.dll"
+
+QString DbFilePath(const QString& fileName);
+std::unique_ptr<TSqliteTable> QueryTable(const QString& sql);
+bool ExecSql(const QString& sql);
+int SelectMax(const QString& column, const QString& table);
+
+namespace SqliteHelper {
+// Opens the bank file with its key exactly as every operation does; the caller
+// closes it with sqlite3_close. Throws ESqliteException on failure.
+sqlite3* OpenBank();
+// The same opening for a bank file elsewhere (the bank tool, tests, benchmarks).
+sqlite3* OpenBankAt(const QString& path);
+void CloseBank(sqlite3* db);
+// Raises the layer's error with the engine's code suffix when it has one.
+[[noreturn]] void RaiseError(sqlite3* db, const QString& message, const QString& sql);
+
+// Where ExecSql shows a failing statement's message. The GUI installs a plain
+// message box; without one the message goes to stderr.
+using ErrorReporter = std::function<void(const QString&)>;
+void SetErrorReporter(ErrorReporter reporter);
+void ReportError(const QString& message);
+
+// English description of an SQLite result code, as in the engine's header.
+QString ErrorDescription(int code);
+
+// The key comes from the environment at each open so that it is never a
+// constant that must be shipped in the clear; the default keeps old banks readable.
+QByteArray BankKey();
+} // namespace SqliteHelper
