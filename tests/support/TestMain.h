@@ -1,0 +1,16 @@
+#pragma once
+// Test entry point: the program's own application object (Chinese dialogs, the
+// default error box catching what a handler did not), dialogs in test mode.
+#include "platform/Dialogs.h"
+#include "platform/LawApplication.h"
+
+#include <QtTest>
+
+#define LAW_TEST_MAIN(TestObject)                                                                                      \
+    int main(int argc, char** argv) {                                                                                  \
+        LawApplication app(argc, argv);                                                                                \
+        Dialogs::SetTestMode(true);                                                                                    \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }

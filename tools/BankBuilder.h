@@ -1,0 +1,18 @@
+#pragma once
+// Filling banks outside the program: the demo bank from the versioned sources in
+// tools/demo, and large generated banks for the benchmarks.
+
+#include <QString>
+
+namespace BankBuilder {
+// Creates path (refusing an existing file unless overwrite) and fills it from
+// sourceDir/papers/*.json and sourceDir/pictures/*.json.
+bool BuildDemoBank(const QString& path, const QString& sourceDir, bool overwrite, QString* error);
+
+// A bank of 4 subjects × papersPerSubject papers of 40 single, 30 multiple and
+// 20 case questions (cases of 2 questions), every question with a picture-less row.
+bool BuildGeneratedBank(const QString& path, int papersPerSubject, bool overwrite, QString* error);
+
+// Renders one picture source (JSON) into JPEG bytes; empty on error.
+QByteArray RenderPicture(const QByteArray& json, QString* name, QString* error);
+} // namespace BankBuilder
