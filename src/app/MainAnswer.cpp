@@ -80,11 +80,11 @@ void TFrmMain::MoveQuestion(MoveDirection direction) {
 }
 
 void TFrmMain::btnShowAnswerClick() {
-    if (btnShowAnswer->text() == QLatin1String("显示答案")) {
+    if (btnShowAnswer->text() == QStringLiteral("显示答案")) {
         btnShowAnswer->setText(QStringLiteral("隐藏答案"));
         lblAnswerCaption->show();
         lblAnswer->show();
-    } else if (btnShowAnswer->text() == QLatin1String("隐藏答案")) {
+    } else if (btnShowAnswer->text() == QStringLiteral("隐藏答案")) {
         btnShowAnswer->setText(QStringLiteral("显示答案"));
         lblAnswerCaption->hide();
         lblAnswer->hide();
@@ -92,11 +92,11 @@ void TFrmMain::btnShowAnswerClick() {
 }
 
 void TFrmMain::btnShowAnalysisClick() {
-    if (btnShowAnalysis->text() == QLatin1String("显示分析")) {
+    if (btnShowAnalysis->text() == QStringLiteral("显示分析")) {
         btnShowAnalysis->setText(QStringLiteral("隐藏分析"));
         memAnalysis->show();
         memAnalysis->raise();
-    } else if (btnShowAnalysis->text() == QLatin1String("隐藏分析")) {
+    } else if (btnShowAnalysis->text() == QStringLiteral("隐藏分析")) {
         btnShowAnalysis->setText(QStringLiteral("显示分析"));
         memAnalysis->hide();
     }

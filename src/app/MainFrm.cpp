@@ -38,7 +38,11 @@ void InitFormFrame(QWidget* window) {
                            Qt::WindowCloseButtonHint);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect avail = screen->availableGeometry();
-        window->move(avail.center() - window->rect().center());
+        QPoint at = avail.center() - window->rect().center();
+        // A window larger than the screen starts at its top left, not off screen.
+        at.setX(qMax(avail.left(), at.x()));
+        at.setY(qMax(avail.top(), at.y()));
+        window->move(at);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -53,7 +54,12 @@ void TFrmMain::imgTestClick() {
     const QImage image = imgTest->Image();
     FrmBigPic->imgTest->SetImage(image);
     // Outer size: the picture's own size, 30 pixels more in height for the caption.
-    const QSize frameExtra = FrmBigPic->frameGeometry().size() - FrmBigPic->geometry().size();
+    FrmBigPic->winId(); // the platform window knows its frame margins
+    QSize frameExtra;
+    if (const QWindow* w = FrmBigPic->windowHandle()) {
+        const QMargins m = w->frameMargins();
+        frameExtra = QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
     const QSize client(qMax(1, image.width() - frameExtra.width()),
                        qMax(1, image.height() + 30 - frameExtra.height()));
     FrmBigPic->setFixedSize(client);

@@ -43,11 +43,11 @@ void TFrmMain::btnSetWrongClick() {
     if (FSlotId.isEmpty() || FSlotTable.isEmpty())
         return;
     QString sql = QStringLiteral(" update ") + FSlotTable + kEol;
-    if (btnSetWrong->text() == QLatin1String("设为易错题")) {
+    if (btnSetWrong->text() == QStringLiteral("设为易错题")) {
         sql += QStringLiteral(" set isWrong = 1 ") + kEol;
         btnSetWrong->setText(QStringLiteral("取消易错题"));
         gbAnswer->setTitle(gbAnswer->title() + QStringLiteral("【易错题】"));
-    } else if (btnSetWrong->text() == QLatin1String("取消易错题")) {
+    } else if (btnSetWrong->text() == QStringLiteral("取消易错题")) {
         sql += QStringLiteral(" set isWrong = 0 ") + kEol;
         btnSetWrong->setText(QStringLiteral("设为易错题"));
         QString caption = gbAnswer->title();

@@ -1,0 +1,100 @@
+// The road of one paper in a real window (run under Xvfb): open a subject page,
+// click a paper, answer questions of all three kinds, submit, see the report and
+// the red and green sheet; the bank then holds the result rows and wrong marks.
+#include "support/FormsFixture.h"
+#include "support/TestBank.h"
+#include "support/TestMain.h"
+
+#include "BankBuilder.h"
+#include "app/KmFrame.h"
+#include "app/MainFrm.h"
+#include "platform/FrameBar.h"
+#include "platform/StringGrid.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+void screenshot(const QString& name) {
+    const QString dir = qEnvironmentVariable("LAW_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QApplication::processEvents();
+    FrmMain->screen()->grabWindow(0).save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+void click(QWidget* w) {
+    QVERIFY(w->isVisible() && w->isEnabled());
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::processEvents();
+}
+} // namespace
+
+class TestRealWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void roadOfOnePaper() {
+        TestBank bank(false);
+        QString error;
+        QVERIFY2(BankBuilder::BuildDemoBank(bank.bankPath(), QStringLiteral(LAW_DEMO_SOURCE_DIR), false, &error),
+                 qPrintable(error));
+        FormsFixture forms;
+        FrmMain->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
+        QVERIFY(QGuiApplication::platformName() != QLatin1String("offscreen"));
+
+        click(FrmMain->sFrameBar1->TitleButton(0));
+        auto* page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
+        QVERIFY(page);
+        QVERIFY(page->tv->topLevelItemCount() >= 3); // the wrong bank item and two papers
+        QTreeWidgetItem* realPaper = page->tv->topLevelItem(1);
+        QCOMPARE(realPaper->text(0), QStringLiteral("2012综合法律知识真题"));
+        const QRect itemRect = page->tv->visualItemRect(realPaper);
+        QTest::mouseClick(page->tv->viewport(), Qt::LeftButton, {}, itemRect.center());
+        QApplication::processEvents();
+        QCOMPARE(FrmMain->lblCurrentPage->text(), QStringLiteral("当前试卷：《2012综合法律知识真题》"));
+        QVERIFY(FrmMain->FTopicCount > 20);
+        QVERIFY(FrmMain->sbtnSubmit->isEnabled());
+        screenshot(QStringLiteral("paper_loaded"));
+
+        // Single choice: question 1, answered wrongly on purpose.
+        const QString right1 = FrmMain->FSlotAnswer;
+        click(right1 == QLatin1String("A") ? FrmMain->btnB : FrmMain->btnA);
+        // Multiple choice: the first question after the single-choice range.
+        FrmMain->SelectNumber(11);
+        QVERIFY(FrmMain->FSlotTable.startsWith(QLatin1String("tb_Multi")));
+        const QString multiAnswer = FrmMain->FSlotAnswer; // each click decodes the slot anew
+        for (const QChar letter : multiAnswer)
+            click(FrmMain->findChild<QPushButton*>(QStringLiteral("btn") + letter));
+        click(FrmMain->sbtnSelectedOK);
+        // Case question: the first one after the multiple-choice range.
+        FrmMain->SelectNumber(17);
+        QVERIFY(FrmMain->FSlotTable.startsWith(QLatin1String("tb_CaseItem")));
+        QVERIFY(FrmMain->memQuestion->toPlainText().contains(QLatin1String("17. ")));
+        click(FrmMain->btnShowAnalysis);
+        screenshot(QStringLiteral("case_question"));
+        click(FrmMain->btnShowAnalysis);
+
+        click(FrmMain->sbtnSubmit);
+        QCOMPARE(FrmMain->FExamMode, 1);
+        const Dialogs::Shown report = Dialogs::ShownLog().last();
+        QCOMPARE(report.caption, QStringLiteral("提示"));
+        QVERIFY(report.text.contains(QStringLiteral("【多项选择题】共 6 题，得分 2。其中答对 1 题，答错 5 题。")));
+        QCOMPARE(FrmMain->SheetCellColor(0, 0), QColor(255, 0, 0));
+        QCOMPARE(FrmMain->SheetCellColor(10, 0), QColor(0, 128, 0));
+        screenshot(QStringLiteral("submitted"));
+
+        QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_ExamResult where Km = '综合法律知识'")), 3);
+        QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_Single1 where isWrong = 1 and WrongTimes = 1")), 1);
+    }
+};
+
+LAW_TEST_MAIN(TestRealWindow)
+#include "tst_realwindow.moc"

@@ -1,0 +1,197 @@
+// The countdown, submission, scoring, result rows and exam mode.
+#include "support/FormsFixture.h"
+#include "support/TestBank.h"
+#include "support/TestMain.h"
+
+#include "app/MainFrm.h"
+#include "platform/StringGrid.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+const QString kTitle = QStringLiteral("2011经济与民商法律知识真题");
+const QString kKm = QStringLiteral("经济与民商法律知识");
+const QString kSeparator = QString(53, QLatin1Char('_'));
+
+QString lastInfoBox() {
+    for (auto it = Dialogs::ShownLog().crbegin(); it != Dialogs::ShownLog().crend(); ++it)
+        if (it->caption == QStringLiteral("提示"))
+            return it->text;
+    return QString();
+}
+} // namespace
+
+class TestSubmission : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        bank = std::make_unique<TestBank>();
+        forms = std::make_unique<FormsFixture>();
+        paper = bank->addPaper(2, kTitle);
+        FrmMain->ckbAutoNext->setChecked(true);
+        FrmMain->FCurrentKm = kKm;
+        FrmMain->sbtnSubmit->setEnabled(true);
+        FrmMain->Timer1->start();
+    }
+    void cleanup() {
+        forms.reset();
+        bank.reset();
+    }
+
+    void fullSubmission() {
+        // 3 single (score 1), 2 multiple (score 2), 2 case questions (score 2.5).
+        QList<int> single, multi, cases;
+        for (int i = 0; i < 3; ++i)
+            single << bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
+        for (int i = 0; i < 2; ++i)
+            multi << bank->addQuestion("tb_Multi2", paper, "m", {"a", "b", "c"}, "AC", "2");
+        const int topic = bank->addCaseTopic(2, "材料");
+        for (int i = 0; i < 2; ++i)
+            cases << bank->addQuestion("tb_CaseItem2", paper, "c", {"a", "b"}, "B", "2.5", topic);
+        bank->exec(QStringLiteral("update tb_Single2 set WrongTimes = 4 where id = %1").arg(single[1]));
+        FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
+
+        FrmMain->RecordAnswer("A"); // 1 right
+        FrmMain->RecordAnswer("B"); // 2 wrong
+        FrmMain->MoveQuestion(MoveDirection::Next); // 3 unanswered
+        FrmMain->RecordAnswer("A");
+        FrmMain->RecordAnswer("C");
+        FrmMain->RecordAnswer("OK"); // 4 right
+        FrmMain->RecordAnswer("A");
+        FrmMain->RecordAnswer("OK"); // 5 wrong
+        FrmMain->RecordAnswer("B"); // 6 right
+        // 7 unanswered
+        FrmMain->SubmitPaper();
+
+        QCOMPARE(lastInfoBox(), QStringLiteral("【单项选择题】共 3 题，得分 1。其中答对 1 题，答错 2 题。\r\n\r\n"
+                                              "【多项选择题】共 2 题，得分 2。其中答对 1 题，答错 1 题。\r\n\r\n"
+                                              "【案例分析题】共 2 题，得分 2.5。其中答对 1 题，答错 1 题。\r\n\r\n") +
+                                   kSeparator + QStringLiteral("\r\n\r\n【考试总分】5.5\r\n"));
+        QCOMPARE(bank->text("select group_concat(Km || '|' || TestType || '|' || TopicCount || '|' || AnswerRight "
+                            "|| '|' || AnswerWrong || '|' || AccuracyRate, ';') from (select * from tb_ExamResult "
+                            "order by ID)"),
+                 kKm + "|单项选择题|3|1|2|0.333333333333333;" + kKm + "|多项选择题|2|1|1|0.5;" + kKm +
+                     "|案例分析题|2|1|1|0.5");
+        QVERIFY(QRegularExpression("\\A\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\z")
+                    .match(bank->text("select CreateDate from tb_ExamResult"))
+                    .hasMatch());
+        // Only the wrongly answered questions are marked, their count raised once.
+        QCOMPARE(bank->text("select group_concat(id || ':' || isWrong || ':' || WrongTimes) from tb_Single2"),
+                 QStringLiteral("%1:0:0,%2:1:5,%3:0:0").arg(single[0]).arg(single[1]).arg(single[2]));
+        QCOMPARE(bank->text("select group_concat(isWrong || ':' || WrongTimes) from tb_Multi2"),
+                 QStringLiteral("0:0,1:1"));
+        QCOMPARE(bank->text("select group_concat(isWrong || ':' || WrongTimes) from tb_CaseItem2"),
+                 QStringLiteral("0:0,0:0"));
+
+        QCOMPARE(FrmMain->FExamMode, 1);
+        QVERIFY(!FrmMain->sbtnSubmit->isEnabled());
+        QVERIFY(!FrmMain->Timer1->isActive());
+        QVERIFY(FrmMain->FCurrentSlot.isEmpty() && FrmMain->FSlotId.isEmpty() && FrmMain->FSlotTable.isEmpty() &&
+                FrmMain->FSlotAnswer.isEmpty() && FrmMain->FSlotUserAnswer.isEmpty() && FrmMain->FSlotEarned.isEmpty());
+        QCOMPARE(FrmMain->SheetCellColor(0, 0), QColor(0, 128, 0));
+        QCOMPARE(FrmMain->SheetCellColor(1, 0), QColor(255, 0, 0));
+        // Right after submission both directions lead to question 1.
+        FrmMain->MoveQuestion(MoveDirection::Previous);
+        QCOMPARE(FrmMain->FSlotNo, QStringLiteral("1"));
+    }
+
+    void reportShapes_data() {
+        QTest::addColumn<int>("singles");
+        QTest::addColumn<int>("rightSingles");
+        QTest::addColumn<int>("cases");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("rates");
+        QTest::newRow("3 of 7 right") << 7 << 3 << 0
+                                      << "【单项选择题】共 7 题，得分 3。其中答对 3 题，答错 4 题。\r\n\r\n" + kSeparator +
+                                             "\r\n\r\n【考试总分】3\r\n"
+                                      << "0.428571428571429";
+        QTest::newRow("no multiple choice") << 1 << 1 << 1
+                                            << "【单项选择题】共 1 题，得分 1。其中答对 1 题，答错 0 题。\r\n\r\n"
+                                               "【案例分析题】共 1 题，得分 0。其中答对 0 题，答错 1 题。\r\n\r\n" +
+                                                   kSeparator + "\r\n\r\n【考试总分】1\r\n"
+                                            << "1.0,0.0";
+        QTest::newRow("nothing answered") << 2 << 0 << 0
+                                          << "【单项选择题】共 2 题，得分 0。其中答对 0 题，答错 2 题。\r\n\r\n" +
+                                                 kSeparator + "\r\n\r\n【考试总分】0\r\n"
+                                          << "0.0";
+        QTest::newRow("empty sheet") << 0 << 0 << 0 << kSeparator + "\r\n\r\n【考试总分】0\r\n" << "";
+    }
+    void reportShapes() {
+        QFETCH(int, singles);
+        QFETCH(int, rightSingles);
+        QFETCH(int, cases);
+        QFETCH(QString, report);
+        QFETCH(QString, rates);
+        for (int i = 0; i < singles; ++i)
+            bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
+        for (int i = 0; i < cases; ++i)
+            bank->addQuestion("tb_CaseItem2", paper, "c", {"a", "b"}, "A", "2", bank->addCaseTopic(2, "材料"));
+        FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
+        for (int i = 0; i < rightSingles; ++i)
+            FrmMain->RecordAnswer("A");
+        FrmMain->SubmitPaper();
+        QCOMPARE(lastInfoBox(), report);
+        QCOMPARE(bank->text("select coalesce(group_concat(AccuracyRate), '') from (select * from tb_ExamResult order by ID)"),
+                 rates);
+        QCOMPARE(bank->number("select count(*) from tb_Single2 where isWrong <> 0"), 0);
+    }
+
+    // A damaged score must not stop the submission half-way.
+    void nonNumericScoreStillCompletes() {
+        const int bad = bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
+        bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
+        bank->exec(QStringLiteral("update tb_Single2 set Score = 'abc' where id = %1").arg(bad));
+        FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
+        FrmMain->RecordAnswer("A");
+        FrmMain->RecordAnswer("A");
+        FrmMain->SubmitPaper();
+        QCOMPARE(bank->number("select count(*) from tb_ExamResult"), 1);
+        QVERIFY(lastInfoBox().contains(QStringLiteral("【考试总分】")));
+    }
+
+    void countdown() {
+        bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
+        FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
+        FrmMain->lblDJS->setText("02:30:00");
+        FrmMain->Timer1Timer();
+        QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("02:29:59"));
+        QCOMPARE(FrmMain->FExamMode, 0);
+        FrmMain->lblDJS->setText("00:00:01");
+        FrmMain->Timer1Timer();
+        QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("00:00:00"));
+        QCOMPARE(FrmMain->FExamMode, 1);
+        QVERIFY(!FrmMain->Timer1->isActive());
+        QCOMPARE(bank->number("select count(*) from tb_ExamResult"), 1);
+    }
+
+    void submitButtonKeepsRemainingTime() {
+        bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
+        FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
+        FrmMain->lblDJS->setText("01:02:03");
+        QTest::mouseClick(FrmMain->sbtnSubmit, Qt::LeftButton);
+        QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("01:02:03"));
+        QVERIFY(!FrmMain->sbtnSubmit->isEnabled());
+        // A second press is impossible until the next navigator click.
+        QTest::mouseClick(FrmMain->sbtnSubmit, Qt::LeftButton);
+        QCOMPARE(bank->number("select count(*) from tb_ExamResult"), 1);
+    }
+
+    void subjectQuoteIsEscaped() {
+        bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
+        FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
+        FrmMain->SaveExamResult("O'Brien", "单项选择题", 1, 1, 0, 1);
+        QCOMPARE(bank->text("select Km from tb_ExamResult"), QStringLiteral("O'Brien"));
+    }
+
+private:
+    std::unique_ptr<TestBank> bank;
+    std::unique_ptr<FormsFixture> forms;
+    int paper = 0;
+};
+
+LAW_TEST_MAIN(TestSubmission)
+#include "tst_submission.moc"
