@@ -1,14 +1,35 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test: the suite offscreen, the
-# real-window checks under Xvfb.
+# Installs what is needed, builds, and runs every test:
+#   1. the suite offscreen, and the real-window checks under Xvfb;
+#   2. the suite again built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. a short run of every fuzz target.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$ROOT/scripts/setup.sh"
-BUILD="$ROOT/build-test"
 JOBS="$(nproc)"
+export QT_QPA_PLATFORM=offscreen
 
+run_suite() {
+  local build="$1"
+  (cd "$build" && ctest --output-on-failure -j "$JOBS" -LE xvfb)
+  (cd "$build" && xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -L xvfb)
+}
+
+echo "== build and test"
+BUILD="$ROOT/build-test"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$BUILD" -j "$JOBS"
-export QT_QPA_PLATFORM=offscreen
-(cd "$BUILD" && ctest --output-on-failure -j "$JOBS" -LE xvfb)
-(cd "$BUILD" && xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -L xvfb)
+run_suite "$BUILD"
+
+echo "== sanitizers"
+ASAN_BUILD="$ROOT/build-asan"
+cmake -S "$ROOT" -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLAW_SANITIZE=ON
+cmake --build "$ASAN_BUILD" -j "$JOBS"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+run_suite "$ASAN_BUILD"
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+
+echo "== fuzzing (short run)"
+bash "$ROOT/tools/fuzz.sh" "${LAW_FUZZ_SECONDS:-20}"

@@ -1,6 +1,7 @@
 // The countdown, the submission and its score report.
 #include "MainFrm.h"
 
+#include "common/ExamClock.h"
 #include "common/SGridHelper.h"
 #include "common/StringHelper.h"
 #include "platform/StringGrid.h"
@@ -8,11 +9,9 @@
 
 #include <QDateTime>
 #include <QLabel>
-#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 
-#include <stdexcept>
 
 namespace {
 const QString kEol = QStringLiteral("\r\n");
@@ -26,11 +25,7 @@ struct Tally {
 } // namespace
 
 void TFrmMain::Timer1Timer() {
-    const QString text = lblDJS->text();
-    const QTime t = QTime::fromString(text, QStringLiteral("hh:mm:ss"));
-    if (!t.isValid())
-        throw std::runtime_error(QStringLiteral("'%1' is not a valid time").arg(text).toStdString());
-    lblDJS->setText(t.addSecs(-1).toString(QStringLiteral("hh:mm:ss")));
+    lblDJS->setText(ExamClock::Tick(lblDJS->text()));
     if (lblDJS->text() == QLatin1String("00:00:00"))
         SubmitPaper();
 }
