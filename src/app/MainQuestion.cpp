@@ -17,6 +17,16 @@
 namespace {
 const QString kEol = QStringLiteral("\r\n");
 
+// A damaged or hostile bank can hold texts of megabytes; laying out one such line
+// freezes the window for seconds, so only a readable part is shown.
+constexpr int kMaxShownChars = 100000;
+
+QString shown(const QString& text) {
+    if (text.size() <= kMaxShownChars)
+        return text;
+    return text.left(kMaxShownChars) + QStringLiteral("……（内容过长，已截断）");
+}
+
 void scrollToTop(QPlainTextEdit* memo) {
     memo->moveCursor(QTextCursor::Start);
     memo->verticalScrollBar()->setValue(0);
@@ -83,9 +93,9 @@ void TFrmMain::showPicture(const QString& picName, const QByteArray& bytes) {
 // options and buttons, the two answer labels and the analysis.
 void TFrmMain::showQuestionLines(const TSqliteTable& t) {
     const QString topic = t.FieldAsString(QStringLiteral("Topic")); // a missing row fails here
-    memQuestion->appendPlainText(FSlotNo + QStringLiteral(". ") + topic);
-    memQuestion->appendPlainText(QStringLiteral("A. ") + t.FieldAsString(QStringLiteral("OpA")));
-    memQuestion->appendPlainText(QStringLiteral("B. ") + t.FieldAsString(QStringLiteral("OpB")));
+    memQuestion->appendPlainText(FSlotNo + QStringLiteral(". ") + shown(topic));
+    memQuestion->appendPlainText(QStringLiteral("A. ") + shown(t.FieldAsString(QStringLiteral("OpA"))));
+    memQuestion->appendPlainText(QStringLiteral("B. ") + shown(t.FieldAsString(QStringLiteral("OpB"))));
     const struct {
         const char* column;
         QPushButton* button;
@@ -95,7 +105,7 @@ void TFrmMain::showQuestionLines(const TSqliteTable& t) {
         const QString text = t.FieldAsString(QLatin1String(o.column));
         const bool has = !StringHelper::Trim(text).isEmpty();
         if (has)
-            memQuestion->appendPlainText(QLatin1String(o.label) + text);
+            memQuestion->appendPlainText(QLatin1String(o.label) + shown(text));
         o.button->setEnabled(has);
     }
     scrollToTop(memQuestion);
@@ -104,7 +114,7 @@ void TFrmMain::showQuestionLines(const TSqliteTable& t) {
     sbtnSelectedOK->setEnabled(StringHelper::Trim(FSlotAnswer).size() >= 2);
     lblUserAnswer->setText(FSlotUserAnswer);
     memAnalysis->clear();
-    memAnalysis->appendPlainText(t.FieldAsString(QStringLiteral("Analysis")));
+    memAnalysis->appendPlainText(shown(t.FieldAsString(QStringLiteral("Analysis"))));
     scrollToTop(memAnalysis);
 }
 
@@ -149,7 +159,7 @@ void TFrmMain::ShowCaseQuestion() {
                              QStringLiteral(" where a.ID =") + FSlotTopicId + kEol;
     auto topic = QueryTable(topicSql);
     memQuestion->clear();
-    memQuestion->appendPlainText(topic->FieldAsString(QStringLiteral("Article")));
+    memQuestion->appendPlainText(shown(topic->FieldAsString(QStringLiteral("Article"))));
     const QString picName = topic->FieldAsString(QStringLiteral("PicName"));
     showPicture(picName,
                 picName.isEmpty() ? QByteArray() : topic->FieldAsBlob(topic->FieldIndex(QStringLiteral("Pic"))));
