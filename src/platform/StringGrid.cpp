@@ -133,12 +133,14 @@ void TStringGrid::SetColCount(int count) {
     if (count == m_colCount)
         return;
     const bool insert = count > m_colCount;
+    m_syncing = true; // the view's own current-cell shuffling is not a move
     if (insert)
         m_model->beginCols(m_colCount, count - 1, true);
     else
         m_model->beginCols(count, m_colCount - 1, false);
     m_colCount = count;
     m_model->endCols(insert);
+    m_syncing = false;
     if (m_col >= m_colCount)
         m_col = m_colCount - 1;
     syncView();
@@ -149,12 +151,14 @@ void TStringGrid::SetRowCount(int count) {
     if (count == m_rowCount)
         return;
     const bool insert = count > m_rowCount;
+    m_syncing = true; // the view's own current-cell shuffling is not a move
     if (insert)
         m_model->beginRows(m_rowCount - m_fixedRows, count - m_fixedRows - 1, true);
     else
         m_model->beginRows(count - m_fixedRows, m_rowCount - m_fixedRows - 1, false);
     m_rowCount = count;
     m_model->endRows(insert);
+    m_syncing = false;
     if (m_row >= m_rowCount)
         m_row = m_rowCount - 1;
     syncView();
@@ -166,9 +170,11 @@ void TStringGrid::SetFixedRows(int rows) {
         return;
     if (rows >= m_rowCount)
         throw std::out_of_range("Fixed row count must be less than row count");
+    m_syncing = true;
     m_model->beginReset();
     m_fixedRows = rows;
     m_model->endReset();
+    m_syncing = false;
     horizontalHeader()->setVisible(m_fixedRows > 0);
     if (m_row < m_fixedRows)
         m_row = m_fixedRows;
@@ -190,8 +196,10 @@ void TStringGrid::SetCell(int col, int row, const QString& text) {
 
 void TStringGrid::ClearCells() {
     m_cells.clear();
+    m_syncing = true;
     m_model->beginReset();
     m_model->endReset();
+    m_syncing = false;
     syncView();
 }
 

@@ -1,12 +1,23 @@
 #pragma once
+#include <QString>
 #include <QWidget>
 
 class QTreeWidget;
 
-// The skin page of the navigator.
+// The skin page of the navigator: one node per built-in skin; a click stores the
+// choice and applies it to every window at once.
 class TFrameSkin : public QWidget {
     Q_OBJECT
 public:
     explicit TFrameSkin(QWidget* parent = nullptr);
     QTreeWidget* tv;
+
+    void tvClick();
+
+    // The page's node texts and the setting each one stores, in node order.
+    struct SkinNode {
+        const char* text;
+        const char* value;
+    };
+    static const SkinNode kNodes[10];
 };

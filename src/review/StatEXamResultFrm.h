@@ -1,12 +1,30 @@
 #pragma once
 #include <QWidget>
 
+class QLabel;
+class QToolButton;
+class TRadioGroup;
 class TStringGrid;
 
-// History of submitted papers.
+// History of submitted papers: one row per question kind and submission,
+// filtered by subject and kind, with the average accuracy of the listed rows.
 class TFrmStatEXamResult : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmStatEXamResult(QWidget* parent = nullptr);
+
+    TRadioGroup* gbKM;
+    TRadioGroup* gbTestType;
+    QLabel* lblAllAccuracyRate;
+    QToolButton* sbtnClear;
     TStringGrid* sg;
+
+    void FormShow();
+    void gbKMClick();
+    void gbTestTypeClick();
+    void ShowExamResults();
+    void sbtnClearClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

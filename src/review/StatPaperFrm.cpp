@@ -1,12 +1,72 @@
 #include "StatPaperFrm.h"
 
+#include "ReviewSql.h"
+#include "app/Forms.h"
+#include "app/MainFrm.h"
 #include "platform/StringGrid.h"
+#include "storage/SqliteHelper.h"
 
+#include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <array>
+
+namespace {
+constexpr int kColumns = 8;
+}
+
 TFrmStatPaper::TFrmStatPaper(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmStatPaper"));
     setWindowTitle(QStringLiteral("套题统计"));
+    resize(1240, 600);
     auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
     sg = new TStringGrid(this);
+    sg->setObjectName(QStringLiteral("sg"));
+    sg->SetColCount(kColumns);
+    sg->SetRowCount(2);
+    sg->SetFixedRows(1);
+    sg->SetRowSelect(true);
     l->addWidget(sg);
+}
+
+void TFrmStatPaper::ShowMaximisedOverMain() {
+    if (FrmMain && !isVisible())
+        move(FrmMain->geometry().center() - QPoint(width() / 2, height() / 2));
+    showMaximized();
+}
+
+void TFrmStatPaper::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFrmStatPaper::FormShow() {
+    static const struct {
+        const char* header;
+        int width;
+    } columns[kColumns] = {{"【真题】综合法律知识", 135}, {"【真题】经济与民商法律知识", 170},
+                           {"【真题】企业管理知识", 140}, {"【真题】企业法律顾问实务", 160},
+                           {"【模拟】综合法律知识", 135}, {"【模拟】经济与民商法律知识", 170},
+                           {"【模拟】企业管理知识", 140}, {"【模拟】企业法律顾问实务", 160}};
+    // Titles of an earlier showing must not linger below the new lists.
+    sg->ClearCells();
+    for (int c = 0; c < kColumns; ++c) {
+        sg->SetCell(c, 0, QString::fromUtf8(columns[c].header));
+        sg->SetColWidth(c, columns[c].width);
+    }
+
+    auto table = QueryTable(ReviewSql::PaperListQuery());
+    sg->SetRowCount(table->RowCount() + 1);
+    std::array<int, kColumns> filled{};
+    while (!table->Eof()) {
+        const qint64 km = table->FieldAsInteger(0);
+        if (km >= 0 && km < kColumns) {
+            const int column = int(km);
+            ++filled[column];
+            sg->SetCell(column, filled[column], table->FieldAsString(QStringLiteral("Title")));
+        }
+        table->Next();
+    }
 }

@@ -3,10 +3,17 @@
 
 class TStringGrid;
 
-// Real and mock papers of every subject.
+// Real and mock papers of every subject, one column each.
 class TFrmStatPaper : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmStatPaper(QWidget* parent = nullptr);
     TStringGrid* sg;
+
+    void FormShow();
+    // Opens the window maximised; its restored size sits centred on the main window.
+    void ShowMaximisedOverMain();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

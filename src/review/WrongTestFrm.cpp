@@ -1,6 +1,127 @@
 #include "WrongTestFrm.h"
 
-TFrmWrongTest::TFrmWrongTest(QWidget* parent) : QDialog(parent) {
+#include "ReviewSql.h"
+#include "app/Forms.h"
+#include "app/MainFrm.h"
+#include "platform/ImageList.h"
+#include "storage/SqliteHelper.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QFont boldFont(QFont f) {
+    f.setBold(true);
+    return f;
+}
+} // namespace
+
+QString TFrmWrongTest::ExplanationText() {
+    return QStringLiteral("错题库说明：\n\n"
+                          "1、错题来源于：练习中手动设置为错题的试题；\n\n"
+                          "2、错题来源于：交卷后，软件自动记录答错的试题；\n\n"
+                          "3、交卷后，没有回答的试题不会记录为易错题；\n\n"
+                          "4、答对的试题会自动从错题库中去除；\n\n"
+                          "5、试题每做错一次，软件会自动累计一次做错次数。");
+}
+
+TFrmWrongTest::TFrmWrongTest(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("FrmWrongTest"));
     setWindowTitle(QStringLiteral("错题练习"));
     setFixedSize(427, 359);
+    setSizeGripEnabled(false);
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(10, 8, 10, 10);
+    gbInfo = new QGroupBox(this);
+    gbInfo->setObjectName(QStringLiteral("gbInfo"));
+    auto* g = new QVBoxLayout(gbInfo);
+    sLabel1 = new QLabel(ExplanationText(), gbInfo);
+    sLabel1->setObjectName(QStringLiteral("sLabel1"));
+    sLabel1->setWordWrap(true);
+    g->addWidget(sLabel1);
+    lblNum = new QLabel(QStringLiteral("错题数量"), gbInfo);
+    lblNum->setObjectName(QStringLiteral("lblNum"));
+    lblNum->setFont(boldFont(lblNum->font()));
+    g->addWidget(lblNum);
+    l->addWidget(gbInfo, 1);
+
+    lblMsg = new QLabel(this);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setFont(boldFont(lblMsg->font()));
+    l->addWidget(lblMsg);
+
+    auto button = [this](const char* name, const char* caption, const char* hint, int icon) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(QString::fromUtf8(caption));
+        if (hint)
+            b->setToolTip(QString::fromUtf8(hint));
+        b->setIcon(SharedImage(icon));
+        b->setIconSize(QSize(20, 20));
+        // Icons above the captions: four captions side by side fill the narrow window.
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setMinimumHeight(50);
+        return b;
+    };
+    sbtnClearWrongTimesZero = button("sbtnClearWrongTimesZero", "清空累错次数", "清空做错累计次数！", 17);
+    sbtnClear = button("sbtnClear", "清空错题库", "清空错题库！", 17);
+    sSpeedButton1 = button("sSpeedButton1", "关闭", "关闭当前窗口", 0);
+    sbtnStart = button("sbtnStart", "开始练习", nullptr, 21);
+    auto* row = new QHBoxLayout;
+    for (QToolButton* b : {sbtnClearWrongTimesZero, sbtnClear, sSpeedButton1, sbtnStart})
+        row->addWidget(b);
+    l->addLayout(row);
+
+    connect(sbtnClearWrongTimesZero, &QToolButton::clicked, this, [this] { sbtnClearWrongTimesZeroClick(); });
+    connect(sbtnClear, &QToolButton::clicked, this, [this] { sbtnClearClick(); });
+    connect(sSpeedButton1, &QToolButton::clicked, this, [this] { sSpeedButton1Click(); });
+    connect(sbtnStart, &QToolButton::clicked, this, [this] { sbtnStartClick(); });
+}
+
+void TFrmWrongTest::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFrmWrongTest::FormShow() {
+    ShowWrongCount();
+    lblMsg->clear();
+}
+
+void TFrmWrongTest::ShowWrongCount() {
+    auto table = QueryTable(ReviewSql::WrongCountQuery(Km));
+    const QString total = table->FieldAsString(QStringLiteral("Total"));
+    lblNum->setText(QStringLiteral("当前题库错题数量有：") + total + QStringLiteral(" 题"));
+    sbtnStart->setEnabled(total != QLatin1String("0"));
+}
+
+void TFrmWrongTest::sbtnClearWrongTimesZeroClick() {
+    for (const QString& sql : ReviewSql::ClearWrongTimesStatements(Km))
+        ExecSql(sql);
+    lblMsg->setText(QStringLiteral("清空累错次数成功！"));
+}
+
+void TFrmWrongTest::sbtnClearClick() {
+    for (const QString& sql : ReviewSql::ClearWrongBankStatements(Km))
+        ExecSql(sql);
+    lblMsg->setText(QStringLiteral("清空错题库成功！"));
+    ShowWrongCount();
+}
+
+void TFrmWrongTest::sSpeedButton1Click() {
+    close();
+}
+
+void TFrmWrongTest::sbtnStartClick() {
+    FrmMain->LoadPaper(Km, PaperSelector::WrongBank, QStringLiteral("无"));
+    close();
 }

@@ -1,10 +1,36 @@
 #pragma once
 #include <QDialog>
 
-// The wrong-question bank of one subject.
+class QGroupBox;
+class QLabel;
+class QToolButton;
+
+// The wrong-question bank of one subject: its size, clearing it or the error
+// counts, and practising it as a paper in the main window.
 class TFrmWrongTest : public QDialog {
     Q_OBJECT
 public:
     explicit TFrmWrongTest(QWidget* parent = nullptr);
     int Km = 1; // subject number, set by the caller before showing
+
+    QGroupBox* gbInfo;
+    QLabel* sLabel1;
+    QLabel* lblNum;
+    QLabel* lblMsg;
+    QToolButton* sbtnClearWrongTimesZero;
+    QToolButton* sbtnClear;
+    QToolButton* sSpeedButton1;
+    QToolButton* sbtnStart;
+
+    static QString ExplanationText();
+
+    void FormShow();
+    void ShowWrongCount();
+    void sbtnClearWrongTimesZeroClick();
+    void sbtnClearClick();
+    void sSpeedButton1Click();
+    void sbtnStartClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

@@ -53,6 +53,9 @@ bool keyOf(const QByteArray& rawLine, QByteArray* key, QByteArray* value) {
 
 struct IniLines {
     QList<QByteArray> lines; // without line ends
+    // Each line's own end, so a file with mixed ends is written back as it was;
+    // new lines take the file's usual end.
+    QList<QByteArray> ends;
     QByteArray eol = "\r\n";
     bool bom = false;
     bool endsWithEol = true;
@@ -75,12 +78,18 @@ bool load(IniLines* ini, bool* exists) {
     ini->eol = all.contains("\r\n") || !all.contains('\n') ? QByteArray("\r\n") : QByteArray("\n");
     ini->endsWithEol = all.isEmpty() || all.endsWith('\n');
     for (QByteArray line : all.split('\n')) {
-        if (line.endsWith('\r'))
+        const bool cr = line.endsWith('\r');
+        if (cr)
             line.chop(1);
         ini->lines << line;
+        ini->ends << (cr ? QByteArray("\r\n") : QByteArray("\n"));
     }
-    if (ini->endsWithEol && !ini->lines.isEmpty())
+    if (ini->endsWithEol && !ini->lines.isEmpty()) {
         ini->lines.removeLast();
+        ini->ends.removeLast();
+    } else if (!ini->ends.isEmpty()) {
+        ini->ends.last() = ini->eol; // used only when lines are added after it
+    }
     return true;
 }
 
@@ -178,17 +187,21 @@ bool WriteIniString(const QString& section, const QString& key, const QString& v
     if (!done) {
         if (sectionStart >= 0) {
             ini.lines.insert(insertAt, newLine);
+            ini.ends.insert(insertAt, ini.eol);
         } else {
-            if (!ini.lines.isEmpty() && !trimmed(ini.lines.last()).isEmpty())
+            if (!ini.lines.isEmpty() && !trimmed(ini.lines.last()).isEmpty()) {
                 ini.lines << QByteArray();
+                ini.ends << ini.eol;
+            }
             ini.lines << ('[' + section.toUtf8() + ']') << newLine;
+            ini.ends << ini.eol << ini.eol;
         }
     }
     QByteArray out = ini.bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     for (int i = 0; i < ini.lines.size(); ++i) {
         out += ini.lines[i];
         if (i + 1 < ini.lines.size() || ini.endsWithEol || !exists)
-            out += ini.eol;
+            out += ini.ends[i];
     }
     const QString path = IniHelper::ConfigFilePath();
     // A read-only settings file stays as it is, even when its folder is writable.

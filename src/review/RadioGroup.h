@@ -1,0 +1,34 @@
+#pragma once
+// A titled group of radio buttons laid out in columns, with one item index.
+
+#include <QGroupBox>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class QButtonGroup;
+class QGridLayout;
+class QRadioButton;
+
+class TRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    TRadioGroup(const QString& caption, int columns, const QStringList& items, QWidget* parent = nullptr);
+
+    int Count() const { return int(m_buttons.size()); }
+    QRadioButton* Button(int index) const { return m_buttons.value(index); }
+    // -1 when no item is selected.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    // Text of the selected item, empty when none.
+    QString ItemText() const;
+
+    // Raised when the user clicks an item.
+    std::function<void()> OnClick;
+
+private:
+    QButtonGroup* m_group;
+    QGridLayout* m_layout;
+    QVector<QRadioButton*> m_buttons;
+};

@@ -1,0 +1,95 @@
+// A second process for the fault tests: runs one scenario on the bank in the
+// given folder and reports on stdout, line by line, each statement that returned
+// success, so the test can kill it at any moment and compare with the file.
+//   fault_driver results DIR   numbered result rows through the submission's insert
+//   fault_driver papers DIR    numbered papers through the paper-creation insert
+//   fault_driver submit DIR    whole submissions of a 90-question sheet, repeatedly
+//   fault_driver readonly DIR  a practice session on a bank it cannot write
+#include "app/Forms.h"
+#include "app/MainFrm.h"
+#include "common/StringHelper.h"
+#include "platform/Dialogs.h"
+#include "platform/LawApplication.h"
+#include "platform/StringGrid.h"
+#include "storage/IniHelper.h"
+#include "storage/SqliteHelper.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace {
+void say(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    LawApplication app(argc, argv);
+    if (argc != 3)
+        return 2;
+    const QString scenario = QString::fromLocal8Bit(argv[1]);
+    QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
+    IniHelper::SetConfigDirForTesting(QString::fromLocal8Bit(argv[2]));
+    Dialogs::SetTestMode(true);
+    SqliteHelper::SetErrorReporter([](const QString& m) { say(QStringLiteral("error ") + QString(m).replace('\r', ' ')); });
+
+    if (scenario == QLatin1String("results") || scenario == QLatin1String("papers")) {
+        CreateForms();
+        for (int i = 1; i <= 100000; ++i) {
+            bool ok;
+            if (scenario == QLatin1String("results")) {
+                FrmMain->SaveExamResult(QStringLiteral("综合法律知识"), QStringLiteral("单项选择题"), 40, i, 0, 1);
+                ok = true; // SaveExamResult reports its own failure through the error line
+            } else {
+                ok = ExecSql(QStringLiteral(" insert into tb_Paper1( Title, isReal, isShow )\r\n values (") +
+                             StringHelper::QuotedStr(QStringLiteral("%1综合法律知识真题").arg(i, 3, 10, QLatin1Char('0'))) +
+                             QStringLiteral(",1, 1 )\r\n"));
+            }
+            if (ok)
+                say(QStringLiteral("done %1").arg(i));
+        }
+        return 0;
+    }
+    if (scenario == QLatin1String("submit")) {
+        CreateForms();
+        FrmMain->ckbAutoNext->setChecked(false);
+        for (int round = 1; round <= 100000; ++round) {
+            FrmMain->FCurrentKm = QStringLiteral("综合法律知识");
+            FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+            for (int n = 1; n <= FrmMain->FTopicCount; ++n) {
+                const int c = (n - 1) % 18, r = (n - 1) / 18;
+                QString slot = FrmMain->sgHide->Cell(c, r);
+                slot.replace(QStringLiteral("{}"), QStringLiteral("{E}"));
+                FrmMain->sgHide->SetCell(c, r, slot);
+            }
+            FrmMain->SubmitPaper();
+            say(QStringLiteral("submitted %1").arg(round));
+        }
+        return 0;
+    }
+    if (scenario == QLatin1String("readonly")) {
+        CreateForms();
+        FrmMain->show();
+        FrmMain->ckbAutoNext->setChecked(false);
+        FrmMain->FCurrentKm = QStringLiteral("综合法律知识");
+        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        FrmMain->RecordAnswer(QStringLiteral("A"));  // right: clears the flag, which fails
+        FrmMain->btnSetWrong->click();               // fails
+        FrmMain->SubmitPaper();                       // every write fails
+        say(QStringLiteral("sheet ") + FrmMain->sgHide->Cell(0, 0));
+        say(QStringLiteral("mode %1").arg(FrmMain->FExamMode));
+        FrmMain->SelectNumber(2); // still usable
+        say(QStringLiteral("shown ") + FrmMain->FSlotNo);
+        for (const Dialogs::Shown& s : Dialogs::ShownLog())
+            say(QStringLiteral("box ") + s.caption);
+        DestroyForms();
+        return 0;
+    }
+    return 2;
+}

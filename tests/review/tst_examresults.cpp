@@ -1,0 +1,249 @@
+// The results history window: filters, average accuracy, clearing.
+#include "support/FormsFixture.h"
+#include "support/TestBank.h"
+#include "support/TestMain.h"
+
+#include "app/Forms.h"
+#include "common/StringHelper.h"
+#include "platform/StringGrid.h"
+#include "review/RadioGroup.h"
+#include "review/ReviewSql.h"
+#include "review/StatEXamResultFrm.h"
+#include "storage/SqliteHelper.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+const QString kAll = QStringLiteral("全部");
+const QString kKm1 = QStringLiteral("综合法律知识");
+const QString kKm3 = QStringLiteral("企业管理知识");
+const QString kSingle = QStringLiteral("单项选择题");
+const QString kCase = QStringLiteral("案例分析题");
+
+QStringList gridRow(int row) {
+    QStringList cells;
+    for (int c = 0; c < FrmStatEXamResult->sg->ColCount(); ++c)
+        cells << FrmStatEXamResult->sg->Cell(c, row);
+    return cells;
+}
+
+// The listed rows' subject and kind, top to bottom.
+QStringList listed() {
+    QStringList rows;
+    for (int r = 1; r < FrmStatEXamResult->sg->RowCount(); ++r)
+        rows << FrmStatEXamResult->sg->Cell(1, r) + QLatin1Char('/') + FrmStatEXamResult->sg->Cell(2, r);
+    return rows;
+}
+
+int confirmCount() {
+    int n = 0;
+    for (const Dialogs::Shown& s : Dialogs::ShownLog())
+        n += s.kind == QLatin1String("confirm") ? 1 : 0;
+    return n;
+}
+} // namespace
+
+class TestExamResults : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        bank = std::make_unique<TestBank>();
+        forms = std::make_unique<FormsFixture>();
+    }
+    void cleanup() {
+        forms.reset();
+        bank.reset();
+    }
+
+    void queryLines_data() {
+        QTest::addColumn<QString>("km");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("filter");
+        QTest::newRow("no filter") << kAll << kAll << QStringList();
+        QTest::newRow("subject") << kKm3 << kAll << QStringList{" where Km = '企业管理知识'"};
+        QTest::newRow("kind") << kAll << kCase << QStringList{" where TestType = '案例分析题'"};
+        QTest::newRow("both") << kKm1 << kSingle
+                              << QStringList{" where Km = '综合法律知识'", " and TestType = '单项选择题'"};
+        QTest::newRow("quote doubled") << QStringLiteral("a'b") << kAll << QStringList{" where Km = 'a''b'"};
+    }
+    void queryLines() {
+        QFETCH(QString, km);
+        QFETCH(QString, kind);
+        QFETCH(QStringList, filter);
+        QStringList lines{
+            " select substr(CreateDate,0,20), Km, TestType, TopicCount, AnswerRight, AnswerWrong, ",
+            " Round( AccuracyRate * 100, 2) as AccuracyRate ", " from  tb_ExamResult "};
+        lines << filter << " order by ID desc ";
+        QCOMPARE(ReviewSql::ExamResultsQuery(km, kind), lines.join("\r\n") + "\r\n");
+    }
+
+    void layoutAtCreation() {
+        TFrmStatEXamResult* w = FrmStatEXamResult;
+        QCOMPARE(w->windowTitle(), QStringLiteral("学习成绩分析"));
+        QCOMPARE(w->gbKM->title(), QStringLiteral("考试科目"));
+        QCOMPARE(w->gbKM->Count(), 5);
+        QCOMPARE(w->gbKM->Button(4)->text(), QStringLiteral("企业法律顾问实务"));
+        QCOMPARE(w->gbKM->ItemText(), kAll);
+        QCOMPARE(w->gbTestType->title(), QStringLiteral("试题类型"));
+        QCOMPARE(w->gbTestType->Count(), 4);
+        QCOMPARE(w->gbTestType->ItemText(), kAll);
+        QCOMPARE(w->lblAllAccuracyRate->text(), QStringLiteral("0"));
+        QVERIFY(w->lblAllAccuracyRate->font().bold());
+        QCOMPARE(w->sbtnClear->text(), QStringLiteral("清空记录"));
+        QCOMPARE(w->sg->ColCount(), 7);
+        QCOMPARE(w->sg->FixedRows(), 1);
+        QCOMPARE(w->sg->selectionBehavior(), QAbstractItemView::SelectRows);
+    }
+
+    void emptyHistory() {
+        FrmStatEXamResult->show();
+        QCOMPARE(gridRow(0), (QStringList{"学习时间", "考试科目", "试题类型", "试题数量", "答对数量",
+                                          "答错数量", "正确率%"}));
+        const int widths[] = {130, 130, 100, 70, 70, 70, 70};
+        for (int c = 0; c < 7; ++c)
+            QCOMPARE(FrmStatEXamResult->sg->ColWidth(c), widths[c]);
+        QCOMPARE(FrmStatEXamResult->sg->RowCount(), 2);
+        QCOMPARE(gridRow(1).join(QString()), QString());
+        QCOMPARE(FrmStatEXamResult->lblAllAccuracyRate->text(), QStringLiteral("0 %"));
+    }
+
+    void rowsAndAverage_data() {
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<QList<double>>("rates");
+        QTest::addColumn<QStringList>("shown"); // column 6, newest first
+        QTest::addColumn<QString>("average");
+        // Each row weighs the same, whatever its number of questions.
+        QTest::newRow("half and whole")
+            << QList<int>{10, 40} << QList<double>{0.5, 1} << QStringList{"100", "50"} << "75.00 %";
+        QTest::newRow("one third") << QList<int>{3} << QList<double>{1.0 / 3} << QStringList{"33.33"}
+                                   << "33.33 %";
+        QTest::newRow("shortest forms") << QList<int>{5, 3, 1} << QList<double>{0.8, 2.0 / 3, 0}
+                                        << QStringList{"0", "66.67", "80"} << "48.89 %";
+    }
+    void rowsAndAverage() {
+        QFETCH(QList<int>, counts);
+        QFETCH(QList<double>, rates);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, average);
+        for (int i = 0; i < rates.size(); ++i)
+            bank->exec(QStringLiteral(
+                           "insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
+                           "AccuracyRate, CreateDate) values ('综合法律知识', '单项选择题', %1, 0, 0, %2, "
+                           "'2024-03-0%3 08:09:10')")
+                           .arg(counts[i])
+                           .arg(QString::number(rates[i], 'g', 17))
+                           .arg(i + 1));
+        FrmStatEXamResult->show();
+        QStringList column;
+        for (int r = 1; r < FrmStatEXamResult->sg->RowCount(); ++r)
+            column << FrmStatEXamResult->sg->Cell(6, r);
+        QCOMPARE(column, shown);
+        QCOMPARE(FrmStatEXamResult->lblAllAccuracyRate->text(), average);
+        // Newest first, the date cut to its 19 characters.
+        QCOMPARE(FrmStatEXamResult->sg->Cell(0, 1), QStringLiteral("2024-03-0%1 08:09:10").arg(rates.size()));
+        QCOMPARE(FrmStatEXamResult->sg->Cell(3, 1), QString::number(counts.last()));
+    }
+
+    void averageStripsPercentSign() {
+        auto table = QueryTable(QStringLiteral("select '50%' as AccuracyRate union all select '25' "));
+        QCOMPARE(ReviewSql::AverageAccuracyText(*table), QStringLiteral("37.50"));
+        auto bad = QueryTable(QStringLiteral("select 'abc' as AccuracyRate"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ReviewSql::AverageAccuracyText(*bad));
+    }
+
+    void filters_data() {
+        QTest::addColumn<int>("km");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("all") << 0 << 0
+                             << QStringList{"企业管理知识/案例分析题", "企业管理知识/单项选择题",
+                                            "综合法律知识/案例分析题", "综合法律知识/单项选择题"};
+        QTest::newRow("one subject, all kinds")
+            << 3 << 0 << QStringList{"企业管理知识/案例分析题", "企业管理知识/单项选择题"};
+        QTest::newRow("all subjects, case kind")
+            << 0 << 3 << QStringList{"企业管理知识/案例分析题", "综合法律知识/案例分析题"};
+        QTest::newRow("subject and kind") << 1 << 1 << QStringList{"综合法律知识/单项选择题"};
+        QTest::newRow("nothing matches") << 2 << 2 << QStringList{"/"};
+    }
+    void filters() {
+        QFETCH(int, km);
+        QFETCH(int, kind);
+        QFETCH(QStringList, rows);
+        for (const char* row : {"'综合法律知识', '单项选择题'", "'综合法律知识', '案例分析题'",
+                                "'企业管理知识', '单项选择题'", "'企业管理知识', '案例分析题'"})
+            bank->exec(QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, "
+                                      "AnswerWrong, AccuracyRate, CreateDate) values (") +
+                       QString::fromUtf8(row) + QStringLiteral(", 4, 2, 2, 0.5, '2024-01-01 00:00:00')"));
+        FrmStatEXamResult->show();
+        // A click on either group rebuilds the list at once.
+        FrmStatEXamResult->gbKM->Button(km)->click();
+        FrmStatEXamResult->gbTestType->Button(kind)->click();
+        QCOMPARE(listed(), rows);
+        QCOMPARE(FrmStatEXamResult->lblAllAccuracyRate->text(),
+                 rows == QStringList{"/"} ? QStringLiteral("0 %") : QStringLiteral("50.00 %"));
+    }
+
+    void rebuiltOnShowingAndClicksOnly() {
+        FrmStatEXamResult->show();
+        QCOMPARE(listed(), QStringList{"/"});
+        const QString insert =
+            QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, "
+                           "AnswerWrong, AccuracyRate, CreateDate) values ('企业管理知识', "
+                           "'单项选择题', 1, 1, 0, 1, '2024-01-01 00:00:00')");
+        bank->exec(insert);
+        QCOMPARE(listed(), QStringList{"/"}); // open window: not yet
+        FrmStatEXamResult->gbKM->Button(0)->click();
+        QCOMPARE(listed(), QStringList{"企业管理知识/单项选择题"});
+        bank->exec(insert);
+        FrmStatEXamResult->hide();
+        FrmStatEXamResult->show();
+        QCOMPARE(listed().size(), 2);
+        // The filters keep their selection between openings.
+        FrmStatEXamResult->gbKM->Button(1)->click();
+        FrmStatEXamResult->hide();
+        FrmStatEXamResult->show();
+        QCOMPARE(FrmStatEXamResult->gbKM->ItemIndex(), 1);
+        QCOMPARE(listed(), QStringList{"/"});
+    }
+
+    void clearing_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("yes") << "yes" << true;
+        QTest::newRow("no") << "no" << false;
+    }
+    void clearing() {
+        QFETCH(QString, answer);
+        QFETCH(bool, cleared);
+        bank->exec(
+            QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
+                           "AccuracyRate, CreateDate) values ('企业管理知识', '单项选择题', 2, 1, 1, 0.5, "
+                           "'2024-01-01 00:00:00')"));
+        FrmStatEXamResult->show();
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(answer);
+        FrmStatEXamResult->sbtnClear->click();
+
+        QCOMPARE(confirmCount(), 1);
+        QCOMPARE(Dialogs::ShownLog().first().text, QStringLiteral("清空后数据无法恢复，真的要清空吗？"));
+        QCOMPARE(bank->number("select count(*) from tb_ExamResult"), cleared ? 0 : 1);
+        QCOMPARE(Dialogs::ShownLog().size(), cleared ? 2 : 1);
+        if (cleared) {
+            QCOMPARE(Dialogs::ShownLog().last().kind, QStringLiteral("message"));
+            QCOMPARE(Dialogs::ShownLog().last().text, QStringLiteral("清除记录成功！"));
+            QCOMPARE(listed(), QStringList{"/"});
+            QCOMPARE(FrmStatEXamResult->lblAllAccuracyRate->text(), QStringLiteral("0 %"));
+        } else {
+            QCOMPARE(listed(), QStringList{"企业管理知识/单项选择题"});
+        }
+    }
+
+private:
+    std::unique_ptr<TestBank> bank;
+    std::unique_ptr<FormsFixture> forms;
+};
+
+LAW_TEST_MAIN(TestExamResults)
+#include "tst_examresults.moc"
