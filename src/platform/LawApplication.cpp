@@ -4,11 +4,14 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStyleFactory>
 #include <QTranslator>
 
 #include <exception>
 
 LawApplication::LawApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The skins are palettes and style sheets over one style, the same everywhere.
+    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     InstallChineseTranslations(this);
 }
 
