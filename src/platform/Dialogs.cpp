@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -95,8 +96,10 @@ QString SelectDirectory(const QString& title) {
         record(QStringLiteral("folder"), title, QString(), Icon::None);
         return nextAnswer();
     }
-    return QFileDialog::getExistingDirectory(parentWindow(), title, QString(),
-                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    // From the top of the folder tree, without a button for making folders.
+    return QFileDialog::getExistingDirectory(parentWindow(), title, QDir::rootPath(),
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog |
+                                                 QFileDialog::ReadOnly);
 }
 
 void ShowException(const QString& message) {

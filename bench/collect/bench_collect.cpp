@@ -1,0 +1,140 @@
+// Costs of the collection window, offscreen: analysing the pasted source of a
+// 100-question test page (about 300 KB, one event round per match as the window
+// does) and storing its 90 rows as 40 single-choice, 30 multiple-choice and 20
+// case questions into a bank of its own, one statement per row.
+#include "collect/CollectDataFrm.h"
+#include "platform/Dialogs.h"
+#include "platform/LawApplication.h"
+#include "platform/StringGrid.h"
+#include "storage/BankSchema.h"
+#include "storage/IniHelper.h"
+#include "storage/SqliteHelper.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double timeIt(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer t;
+        t.start();
+        work();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return median(ms);
+}
+
+void print(const char* name, double value) {
+    std::printf("%s: %.3f\n", name, value);
+}
+
+// A page in the online test markup, padded with the layout and script markup
+// such pages carry around each question.
+QString testPage(int questions) {
+    const QString six = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
+    QString page = QStringLiteral("<html><head><meta charset='utf-8'><title>模拟测试</title></head><body>\n");
+    for (int n = 1; n <= questions; ++n) {
+        const QString no = QString::number(n);
+        page += QStringLiteral("<table class='item' width='100%' cellpadding='2'><tr><td>\n");
+        page += QStringLiteral("<b>") + no +
+                QStringLiteral(".</b>&nbsp;&nbsp;根据我国有关法律的规定，下列关于合同订立与效力的表述中，"
+                               "符合法律规定的是（ ）。第") +
+                no + QStringLiteral("题<br>");
+        const int options = n <= 40 ? 4 : 5;
+        for (int i = 0; i < options; ++i) {
+            const QString letter = QString(QLatin1Char(char('A' + i)));
+            page += six + letter + QStringLiteral(":<input type='checkbox' name='q") + no +
+                    QStringLiteral("' value='") + letter +
+                    QStringLiteral("'>&nbsp;&nbsp;当事人可以约定合同的成立时间与生效条件，选项") + letter +
+                    QStringLiteral("<br>\n");
+        }
+        page +=
+            QStringLiteral("<font color='#0000FF'>参考答案:&nbsp;A C&nbsp;&nbsp;题目分值:2分</font><br>\n");
+        page += QStringLiteral(
+            "<font color='#008000'>详细解答:本题考查合同的订立。依照法律规定，要约到达受要约人时生效，"
+            "承诺生效时合同成立。<br>故本题答案为AC。</font><br>\n");
+        page += QStringLiteral("</td></tr></table>\n");
+        // Layout and script markup of the page around the question.
+        for (int k = 0; k < 12; ++k)
+            page += QStringLiteral("<div class='toolbar' style='display:none' id='tb") + no +
+                    QLatin1Char('_') + QString::number(k) + QStringLiteral("'><span onclick=\"mark(") + no +
+                    QStringLiteral(", this)\">标记本题</span><input type='hidden' name='t") + no +
+                    QStringLiteral("' value='0'></div>\n");
+    }
+    page += QStringLiteral("</body></html>\n");
+    return page;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    LawApplication app(argc, argv);
+    Dialogs::SetTestMode(true);
+    SqliteHelper::SetErrorReporter(
+        [](const QString& m) { std::fprintf(stderr, "bench_collect: %s\n", qPrintable(m)); });
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    IniHelper::SetConfigDirForTesting(dir.path());
+    QString error;
+    if (!BankSchema::CreateEmptyBank(dir.filePath(QStringLiteral("law.dll")), false, &error)) {
+        std::fprintf(stderr, "bench_collect: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    TFrmCollectData w;
+    w.show();
+    QCoreApplication::processEvents();
+    const QString page = testPage(100);
+    print("page_kb", page.toUtf8().size() / 1024.0);
+
+    print("analyse_page_ms", timeIt(
+                                 7,
+                                 [&] {
+                                     w.btnCleanMemHtmlClick();
+                                     w.memHtml->setPlainText(page);
+                                     QCoreApplication::processEvents();
+                                 },
+                                 [&] { w.btnHTMLClick(); }));
+    if (w.sg->RowCount() != 102 || w.sg->Cell(9, 90) != QLatin1String("AC")) {
+        std::fprintf(stderr, "bench_collect: unexpected analysis (%d rows)\n", w.sg->RowCount());
+        return 1;
+    }
+
+    w.sg->SetCell(2, 71, QStringLiteral("案例一"));
+    w.sg->SetCell(2, 81, QStringLiteral("案例二"));
+    w.edBegin->setText(QStringLiteral("2015"));
+    w.edEnd->setText(QStringLiteral("2015"));
+    w.btnCreatePaperClick();
+    w.FillPaperList();
+    print("save_rows_ms", timeIt(7, nullptr, [&] {
+              w.SaveRange(1);
+              w.SaveRange(2);
+              w.SaveRange(3);
+          }));
+    const int stored =
+        int(QueryTable(QStringLiteral("select count(*) from tb_Single1"))->FieldAsInteger(0)) +
+        int(QueryTable(QStringLiteral("select count(*) from tb_Multi1"))->FieldAsInteger(0)) +
+        int(QueryTable(QStringLiteral("select count(*) from tb_CaseItem1"))->FieldAsInteger(0));
+    if (stored != 7 * 90) {
+        std::fprintf(stderr, "bench_collect: %d rows stored\n", stored);
+        return 1;
+    }
+    return 0;
+}

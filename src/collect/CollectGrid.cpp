@@ -1,0 +1,88 @@
+// Preparing and correcting the collection grid: reset, numbering, added rows,
+// clearing option E, the row view and moving to a row.
+#include "CollectDataFrm.h"
+
+#include "CollectRules.h"
+#include "platform/Dialogs.h"
+#include "platform/StringGrid.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include <exception>
+
+using namespace CollectRules;
+
+void TFrmCollectData::btnCleanMemHtmlClick() {
+    memHtml->clear();
+    memLine->clear();
+    lblSave->setText(QStringLiteral("0"));
+    // Every stored data cell goes, also those beyond the row count (surplus
+    // matches of an earlier page), or a later page would show them again.
+    QStringList header;
+    for (int c = 0; c < ColumnCount; ++c)
+        header << sg->Cell(c, 0);
+    sg->ClearCells();
+    for (int c = 0; c < ColumnCount; ++c)
+        sg->SetCell(c, 0, header[c]);
+    SetGridRows(1);
+}
+
+void TFrmCollectData::btnExamIDClick() {
+    sg->SetRowCount(91);
+    for (int r = 1; r <= 90; ++r)
+        sg->SetCell(ColNumber, r, QString::number(r));
+}
+
+void TFrmCollectData::btnSgAddRowClick() {
+    sg->SetRowCount(sg->RowCount() + 1);
+}
+
+void TFrmCollectData::btnClearEClick() {
+    for (int r = 1; r < sg->RowCount(); ++r)
+        sg->SetCell(ColOpE, r, QString());
+}
+
+void TFrmCollectData::sgClick() {
+    const int r = sg->Row();
+    if (r == 0)
+        return;
+    // The picture name comes before the analysis, which is the longest text.
+    const struct {
+        const char* label;
+        int column;
+    } lines[] = {{"【题号】", ColNumber},  {"【案例】", ColCase},    {"【题目】", ColTopic},
+                 {"【选项A】", ColOpA},    {"【选项B】", ColOpB},    {"【选项C】", ColOpC},
+                 {"【选项D】", ColOpD},    {"【选项E】", ColOpE},    {"【答案】", ColAnswer},
+                 {"【图片】", ColPicName}, {"【详解】", ColAnalysis}};
+    QStringList text;
+    for (const auto& line : lines)
+        text << QString::fromUtf8(line.label) + sg->Cell(line.column, r);
+    memLine->clear();
+    memLine->setPlainText(text.join(QLatin1Char('\n')));
+    memLine->moveCursor(QTextCursor::Start);
+    memLine->verticalScrollBar()->setValue(0);
+}
+
+void TFrmCollectData::menuFirstLineClick() {
+    sg->SetRow(1);
+}
+
+void TFrmCollectData::menuLastLineClick() {
+    sg->SetRow(sg->RowCount() - 1);
+}
+
+void TFrmCollectData::menuNLineClick() {
+    try {
+        const QString answer = Dialogs::InputBox(
+            QStringLiteral("前往第 n 条记录"),
+            QStringLiteral("输入 1-") + QString::number(sg->RowCount() - 1) + QStringLiteral(" 范围的数字："),
+            QStringLiteral("1"));
+        if (answer == QLatin1String("0"))
+            return;
+        sg->SetRow(ToWholeNumber(answer));
+    } catch (const std::exception&) {
+        // A wrong number or a row outside the grid leaves the current row.
+    }
+}

@@ -1,0 +1,196 @@
+// Choosing the picture folder and importing the pictures named in the bank.
+#include "support/TestBank.h"
+#include "support/TestMain.h"
+
+#include "collect/CollectDataFrm.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+QStringList shown(const QString& kind) {
+    QStringList out;
+    for (const Dialogs::Shown& s : Dialogs::ShownLog())
+        if (s.kind == kind)
+            out << s.text;
+    return out;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+} // namespace
+
+class TestCollectPictures : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBank> bank;
+    std::unique_ptr<TFrmCollectData> w;
+    QString folder; // the picture folder, inside the test's own folder
+    int paper = 0;
+
+    void chooseFolder() {
+        Dialogs::QueueAnswer(folder);
+        w->btnPicFolder->click();
+    }
+    QByteArray stored(const QString& name) const {
+        QByteArray out;
+        // Hex keeps the bytes intact through the text reader.
+        const QString hex = bank->text(QStringLiteral("select hex(Pic) from tb_Pic where PicName = '") +
+                                       name + QStringLiteral("' order by id desc"));
+        return QByteArray::fromHex(hex.toLatin1());
+    }
+    qint64 rows(const QString& where = QStringLiteral("1")) const {
+        return bank->number(QStringLiteral("select count(*) from tb_Pic where ") + where);
+    }
+
+private slots:
+    void init() {
+        bank = std::make_unique<TestBank>();
+        w = std::make_unique<TFrmCollectData>();
+        folder = QDir(bank->dir()).filePath(QStringLiteral("图片"));
+        QDir().mkpath(folder);
+        paper = bank->addPaper(1, QStringLiteral("2004综合法律知识真题"));
+    }
+    void cleanup() {
+        w.reset();
+        bank.reset();
+    }
+
+    void chooseAndCancelTheFolder() {
+        QCOMPARE(w->lblPicFolder->text(), QStringLiteral("选择图片目录"));
+        chooseFolder();
+        QCOMPARE(Dialogs::ShownLog().last().caption, QStringLiteral("请选择图片文件夹"));
+        QCOMPARE(w->lblPicFolder->text(), folder + QLatin1Char('/'));
+        w->btnPicFolder->click(); // no answer queued: cancelled
+        QCOMPARE(w->lblPicFolder->text(), folder + QLatin1Char('/'));
+    }
+
+    void importsEveryNamedPicture() {
+        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("单选"), {"a", "b"}, "A", "1",
+                          0, QStringLiteral("s.jpg"));
+        bank->addQuestion(QStringLiteral("tb_Multi2"), paper, QStringLiteral("多选"), {"a", "b"}, "AB", "2",
+                          0, QStringLiteral("m.jpg"));
+        bank->addCaseTopic(4, QStringLiteral("案例"), QStringLiteral("c.jpg"));
+        // Names are not gathered from case questions, nor from empty or missing names.
+        bank->addQuestion(QStringLiteral("tb_CaseItem1"), paper, QStringLiteral("案例题"), {"a"}, "A", "2", 1,
+                          QStringLiteral("item.jpg"));
+        bank->addQuestion(QStringLiteral("tb_Single3"), paper, QStringLiteral("无图"), {"a"}, "A");
+        const int noName =
+            bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("无图"), {"a"}, "A");
+        bank->exec(QStringLiteral("update tb_Multi1 set PicName = null where id = ") +
+                   QString::number(noName));
+        const QByteArray s = TestBank::jpeg(20, 10), m = TestBank::jpeg(30, 12), c = TestBank::jpeg(8, 8);
+        writeFile(folder + QStringLiteral("/s.jpg"), s);
+        writeFile(folder + QStringLiteral("/m.jpg"), m);
+        writeFile(folder + QStringLiteral("/c.jpg"), c);
+
+        chooseFolder();
+        w->btnImportPic->click();
+        QCOMPARE(shown(QStringLiteral("message")), QStringList{QStringLiteral("成功导入图片数量:3")});
+        QVERIFY(shown(QStringLiteral("exception")).isEmpty());
+        QCOMPARE(w->lblMsg->text(), QStringLiteral("3"));
+        QCOMPARE(rows(), qint64(3));
+        QCOMPARE(stored(QStringLiteral("s.jpg")), s);
+        QCOMPARE(stored(QStringLiteral("m.jpg")), m);
+        QCOMPARE(stored(QStringLiteral("c.jpg")), c);
+    }
+
+    void secondRunReloadsWithoutNewRows() {
+        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("一"), {"a"}, "A", "1", 0,
+                          QStringLiteral("p.jpg"));
+        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("二"), {"a"}, "A", "1", 0,
+                          QStringLiteral("p.jpg"));
+        bank->addCaseTopic(1, QStringLiteral("案例"), QStringLiteral("p.jpg"));
+        writeFile(folder + QStringLiteral("/p.jpg"), TestBank::jpeg(10, 10));
+        chooseFolder();
+        w->btnImportPic->click();
+        QCOMPARE(rows(), qint64(1)); // one row per picture name
+
+        const QByteArray changed = TestBank::jpeg(40, 20);
+        writeFile(folder + QStringLiteral("/p.jpg"), changed);
+        w->btnImportPic->click();
+        QCOMPARE(rows(), qint64(1));
+        QCOMPARE(stored(QStringLiteral("p.jpg")), changed);
+        QCOMPARE(shown(QStringLiteral("message")),
+                 (QStringList{QStringLiteral("成功导入图片数量:1"), QStringLiteral("成功导入图片数量:1")}));
+    }
+
+    void rowsOfEarlierRunsStay() {
+        // A bank filled before may hold a name twice: both rows are loaded, none removed.
+        bank->exec(QStringLiteral("insert into tb_Pic (PicName) values ('old.jpg')"));
+        bank->exec(QStringLiteral("insert into tb_Pic (PicName) values ('old.jpg')"));
+        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("一"), {"a"}, "A", "1", 0,
+                          QStringLiteral("old.jpg"));
+        writeFile(folder + QStringLiteral("/old.jpg"), TestBank::jpeg(5, 5));
+        chooseFolder();
+        w->btnImportPic->click();
+        QCOMPARE(rows(), qint64(2));
+        QCOMPARE(rows(QStringLiteral("Pic is null")), qint64(0));
+        QCOMPARE(shown(QStringLiteral("message")), QStringList{QStringLiteral("成功导入图片数量:2")});
+    }
+
+    void nameBelowTheFolder() {
+        bank->addCaseTopic(2, QStringLiteral("案例"), QStringLiteral("2004/case.jpg"));
+        const QByteArray bytes = TestBank::jpeg(12, 9);
+        writeFile(folder + QStringLiteral("/2004/case.jpg"), bytes);
+        chooseFolder();
+        w->btnImportPic->click();
+        QCOMPARE(stored(QStringLiteral("2004/case.jpg")), bytes);
+        QCOMPARE(shown(QStringLiteral("message")), QStringList{QStringLiteral("成功导入图片数量:1")});
+    }
+
+    void importStops_data() {
+        QTest::addColumn<QString>("badName"); // the second picture
+        QTest::addColumn<bool>("chooseFolder");
+        QTest::addColumn<QString>("error"); // start of the error text
+        QTest::newRow("missing file")
+            << QStringLiteral("missing.jpg") << true << QStringLiteral("Cannot open file");
+        QTest::newRow("no folder chosen") << QString() << false << QStringLiteral("Cannot open file");
+        // These two files exist: without the check they would be read.
+        QTest::newRow("parent folder")
+            << QStringLiteral("../outside.jpg") << true << QStringLiteral("图片名称");
+        QTest::newRow("absolute path") << QStringLiteral("ABSOLUTE") << true << QStringLiteral("图片名称");
+    }
+    void importStops() {
+        QFETCH(QString, badName);
+        QFETCH(bool, chooseFolder);
+        QFETCH(QString, error);
+        const QString outside = QDir(bank->dir()).filePath(QStringLiteral("outside.jpg"));
+        writeFile(outside, TestBank::jpeg(6, 6));
+        if (badName == QLatin1String("ABSOLUTE"))
+            badName = outside;
+        // The good picture comes first by id and by name, whichever order the query returns.
+        writeFile(folder + QStringLiteral("/+1.jpg"), TestBank::jpeg(7, 7));
+        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("一"), {"a"}, "A", "1", 0,
+                          QStringLiteral("+1.jpg"));
+        if (!badName.isEmpty())
+            bank->addQuestion(QStringLiteral("tb_Single2"), paper, QStringLiteral("二"), {"a"}, "A", "1", 0,
+                              badName);
+        if (chooseFolder)
+            this->chooseFolder();
+        w->btnImportPic->click();
+
+        const QStringList errors = shown(QStringLiteral("exception"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith(error), qPrintable(errors[0]));
+        QVERIFY(shown(QStringLiteral("message")).isEmpty());
+        // The names stay gathered; rows loaded before the failure stay loaded.
+        QCOMPARE(rows(), qint64(badName.isEmpty() ? 1 : 2));
+        QCOMPARE(rows(QStringLiteral("Pic is not null")), qint64(chooseFolder ? 1 : 0));
+        if (!badName.isEmpty())
+            QCOMPARE(rows(QStringLiteral("PicName = '") + badName + QStringLiteral("' and Pic is null")),
+                     qint64(1));
+    }
+};
+
+LAW_TEST_MAIN(TestCollectPictures)
+#include "tst_collectpictures.moc"

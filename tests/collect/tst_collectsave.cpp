@@ -1,0 +1,394 @@
+// Creating papers, the paper list and storing grid rows as questions.
+#include "support/TestBank.h"
+#include "support/TestMain.h"
+
+#include "collect/CollectDataFrm.h"
+#include "platform/Dialogs.h"
+#include "platform/StringGrid.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+QStringList shown(const QString& kind) {
+    QStringList out;
+    for (const Dialogs::Shown& s : Dialogs::ShownLog())
+        if (s.kind == kind)
+            out << s.text;
+    return out;
+}
+} // namespace
+
+class TestCollectSave : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBank> bank;
+    std::unique_ptr<TFrmCollectData> w;
+
+    // Rows 1..rows as the analysis would leave them; the grid gets a spare row.
+    void fillRows(int rows) {
+        w->sg->SetRowCount(rows + 2);
+        for (int r = 1; r <= rows; ++r) {
+            const QString n = QString::number(r);
+            w->sg->SetCell(1, r, n + QLatin1Char('.'));
+            w->sg->SetCell(3, r, QStringLiteral("题目") + n);
+            for (int c = 4; c <= 8; ++c)
+                w->sg->SetCell(c, r, QStringLiteral("选项") + QLatin1Char(char('A' + c - 4)) + n);
+            w->sg->SetCell(9, r, QStringLiteral("AC"));
+            w->sg->SetCell(10, r, QStringLiteral("解析") + n);
+        }
+    }
+    void setRange(QComboBox* begin, QComboBox* end, const QString& from, const QString& to) {
+        begin->setEditText(from);
+        end->setEditText(to);
+    }
+    // Chooses the subject's paper list item of the given paper id.
+    void choosePaper(int id) {
+        w->FillPaperList();
+        for (int i = 0; i < w->cbPaper->count(); ++i)
+            if (w->cbPaper->itemText(i).startsWith(QString::number(id) + QLatin1Char('.')))
+                w->cbPaper->setCurrentIndex(i);
+    }
+    qint64 count(const QString& table) const {
+        return bank->number(QStringLiteral("select count(*) from ") + table);
+    }
+    QString column(const QString& table, const QString& col, const QString& where) const {
+        return bank->text(QStringLiteral("select ") + col + QStringLiteral(" from ") + table +
+                          QStringLiteral(" where ") + where);
+    }
+
+private slots:
+    void init() {
+        bank = std::make_unique<TestBank>();
+        w = std::make_unique<TFrmCollectData>();
+    }
+    void cleanup() {
+        w.reset();
+        bank.reset();
+    }
+
+    // ---- creating papers ----
+
+    void createPapers_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("isReal");
+        QTest::newRow("mock 1-3 of subject 1")
+            << 1 << "1"
+            << "3"
+            << "tb_Paper1" << QStringList{"001综合法律知识模拟", "002综合法律知识模拟", "003综合法律知识模拟"}
+            << 0;
+        QTest::newRow("real years of subject 3")
+            << 4 << "2004"
+            << "2005"
+            << "tb_Paper3" << QStringList{"2004企业管理知识真题", "2005企业管理知识真题"} << 1;
+        QTest::newRow("mock of subject 4") << 7 << "12"
+                                           << "12"
+                                           << "tb_Paper4" << QStringList{"012企业法律顾问实务模拟"} << 0;
+        QTest::newRow("end before begin") << 0 << "2013"
+                                          << "2004"
+                                          << "tb_Paper1" << QStringList{} << 1;
+    }
+    void createPapers() {
+        QFETCH(int, item);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, table);
+        QFETCH(QStringList, titles);
+        QFETCH(int, isReal);
+        w->cbKm->setCurrentIndex(item);
+        w->edBegin->setText(from);
+        w->edEnd->setText(to);
+        w->btnCreatePaper->click();
+        QCOMPARE(count(table), qint64(titles.size()));
+        for (int i = 0; i < titles.size(); ++i) {
+            const QString where = QStringLiteral("id = ") + QString::number(i + 1);
+            QCOMPARE(column(table, QStringLiteral("Title"), where), titles[i]);
+            QCOMPARE(column(table, QStringLiteral("isReal"), where), QString::number(isReal));
+            QCOMPARE(column(table, QStringLiteral("isShow"), where), QStringLiteral("1"));
+        }
+        QVERIFY(Dialogs::ShownLog().isEmpty());
+        QCOMPARE(w->cbPaper->count(), 0); // creating does not refill the list
+    }
+
+    void creatingTheSameRangeTwiceKeepsOnePaperPerTitle() {
+        bank->addPaper(1, QStringLiteral("002综合法律知识模拟"), 0);
+        w->cbKm->setCurrentIndex(1);
+        w->edBegin->setText(QStringLiteral("1"));
+        w->edEnd->setText(QStringLiteral("3"));
+        w->btnCreatePaper->click();
+        w->btnCreatePaper->click();
+        QCOMPARE(count(QStringLiteral("tb_Paper1")), qint64(3));
+        QCOMPARE(bank->number(QStringLiteral("select count(distinct Title) from tb_Paper1")), qint64(3));
+        // The same title in another subject's table is another paper.
+        w->cbKm->setCurrentIndex(3);
+        w->btnCreatePaper->click();
+        QCOMPARE(count(QStringLiteral("tb_Paper2")), qint64(3));
+        QVERIFY(Dialogs::ShownLog().isEmpty());
+    }
+
+    void createPapersRejectsANonNumber() {
+        w->edBegin->setText(QStringLiteral("20x4"));
+        w->btnCreatePaper->click();
+        QCOMPARE(shown(QStringLiteral("exception")), QStringList{"'20x4' is not a valid integer value"});
+        QCOMPARE(count(QStringLiteral("tb_Paper1")), qint64(0));
+    }
+
+    // ---- paper list and subject choice ----
+
+    void paperListPerSubject() {
+        const int mock = bank->addPaper(1, QStringLiteral("001综合法律知识模拟"), 0);
+        const int real = bank->addPaper(1, QStringLiteral("2004综合法律知识真题"), 1);
+        const int practice = bank->addPaper(4, QStringLiteral("2005企业法律顾问实务真题"), 1);
+        w->FillPaperList();
+        QCOMPARE(w->cbPaper->count(), 2);
+        QCOMPARE(w->cbPaper->itemText(0), QString::number(real) + QStringLiteral(".2004综合法律知识真题"));
+        QCOMPARE(w->cbPaper->itemText(1), QString::number(mock) + QStringLiteral(".001综合法律知识模拟"));
+        QCOMPARE(w->cbPaper->currentIndex(), 0);
+
+        w->cbKmSave->setCurrentIndex(3);
+        QCOMPARE(w->cbPaper->count(), 1);
+        QCOMPARE(w->cbPaper->currentText(),
+                 QString::number(practice) + QStringLiteral(".2005企业法律顾问实务真题"));
+        QCOMPARE(w->btnSingle->text(), QStringLiteral("单选 1-30"));
+        QCOMPARE(w->btnMulti->text(), QStringLiteral("多选 31-60"));
+        QCOMPARE(w->btnCase->text(), QStringLiteral("案例 61-85"));
+        QCOMPARE(w->cbSingleEnd->currentText(), QStringLiteral("40")); // only the captions change
+
+        w->cbKmSave->setCurrentIndex(2);
+        QCOMPARE(w->cbPaper->count(), 0);
+        QCOMPARE(w->cbPaper->currentIndex(), -1);
+        QCOMPARE(w->btnSingle->text(), QStringLiteral("单选 1-40"));
+        QCOMPARE(w->btnCase->text(), QStringLiteral("案例 71-90"));
+    }
+
+    // ---- saving ranges ----
+
+    void saveRange_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QList<int>>("rows"); // grid rows expected in the table, in order
+        QTest::addColumn<QString>("score");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("counter");
+        QTest::newRow("single") << 1 << "2"
+                                << "4"
+                                << "tb_Single1" << QList<int>{2, 3, 4} << "1"
+                                << "单选保存:"
+                                << "3";
+        QTest::newRow("multi") << 2 << "5"
+                               << "6"
+                               << "tb_Multi1" << QList<int>{5, 6} << "2"
+                               << "多选保存:"
+                               << "2";
+        QTest::newRow("end past the last row") << 1 << "4"
+                                               << "90"
+                                               << "tb_Single1" << QList<int>{4, 5, 6, 7} << "1"
+                                               << "单选保存:"
+                                               << "4";
+        QTest::newRow("list items with their tab") << 2 << "3\t"
+                                                   << " 4\t"
+                                                   << "tb_Multi1" << QList<int>{3, 4} << "2"
+                                                   << "多选保存:"
+                                                   << "2";
+        QTest::newRow("end before begin: counter of the last save") << 1 << "5"
+                                                                    << "4"
+                                                                    << "tb_Single1" << QList<int>{} << "1"
+                                                                    << "单选保存:"
+                                                                    << "9";
+    }
+    void saveRange() {
+        QFETCH(int, kind);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, table);
+        QFETCH(QList<int>, rows);
+        QFETCH(QString, score);
+        QFETCH(QString, caption);
+        QFETCH(QString, counter);
+        const int paper = bank->addPaper(1, QStringLiteral("2004综合法律知识真题"));
+        choosePaper(paper);
+        fillRows(7); // rows 1-7 and a spare row 8 without a question
+        w->lblSave->setText(QStringLiteral("9"));
+        QPushButton* button = kind == 1 ? w->btnSingle : w->btnMulti;
+        if (kind == 1)
+            setRange(w->cbSingleBegin, w->cbSingleEnd, from, to);
+        else
+            setRange(w->cbMultiBegin, w->cbMultiEnd, from, to);
+        button->click();
+
+        QCOMPARE(w->lblCaption->text(), caption);
+        QCOMPARE(w->lblSave->text(), counter);
+        QCOMPARE(count(table), qint64(rows.size()));
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString r = QString::number(rows[i]);
+            const QString where = QStringLiteral("id = ") + QString::number(i + 1);
+            const QString values = column(
+                table,
+                QStringLiteral(
+                    "PaperID||'|'||Topic||'|'||OpA||OpB||OpC||OpD||OpE||'|'||Answer||'|'||Analysis||'|'||"
+                    "tbName||'|'||TopicID||'|'||isWrong||'|'||WrongTimes||'|'||Score||'|'||PicName"),
+                where);
+            QCOMPARE(values, QString::number(paper) + QStringLiteral("|题目") + r + QStringLiteral("|选项A") +
+                                 r + QStringLiteral("选项B") + r + QStringLiteral("选项C") + r +
+                                 QStringLiteral("选项D") + r + QStringLiteral("选项E") + r +
+                                 QStringLiteral("|AC|解析") + r + QLatin1Char('|') + table +
+                                 QStringLiteral("|0|0|0|") + score + QLatin1Char('|'));
+        }
+        QVERIFY(Dialogs::ShownLog().isEmpty());
+    }
+
+    void rangeThatIsNotANumber() {
+        fillRows(3);
+        choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
+        w->cbMultiEnd->setEditText(QStringLiteral("3x"));
+        w->btnMulti->click();
+        QCOMPARE(shown(QStringLiteral("exception")), QStringList{"'3x' is not a valid integer value"});
+        QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(0));
+    }
+
+    void quotesAndBlankTopics_data() {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("quotes kept") << QStringLiteral("甲说'不'，乙说''是'") << true;
+        QTest::newRow("percent sign kept") << QStringLiteral("%1 与 %2") << true;
+        QTest::newRow("only quotes and blanks") << QStringLiteral(" ' '' \t'") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void quotesAndBlankTopics() {
+        QFETCH(QString, topic);
+        QFETCH(bool, stored);
+        choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
+        fillRows(1);
+        w->sg->SetCell(3, 1, topic);
+        w->sg->SetCell(10, 1, QStringLiteral("分析里的'引号'"));
+        setRange(w->cbSingleBegin, w->cbSingleEnd, QStringLiteral("1"), QStringLiteral("1"));
+        w->btnSingle->click();
+        QCOMPARE(count(QStringLiteral("tb_Single1")), qint64(stored ? 1 : 0));
+        QCOMPARE(w->lblSave->text(), stored ? QStringLiteral("1") : QStringLiteral("0"));
+        if (stored) {
+            QCOMPARE(bank->text(QStringLiteral("select Topic from tb_Single1")), topic);
+            QCOMPARE(bank->text(QStringLiteral("select Analysis from tb_Single1")),
+                     QStringLiteral("分析里的'引号'"));
+        }
+        QVERIFY(Dialogs::ShownLog().isEmpty());
+    }
+
+    void noPaperChosen() {
+        fillRows(3);
+        w->sg->SetCell(3, 2, QString());
+        w->sg->SetCell(2, 1, QStringLiteral("案例"));
+        QCOMPARE(w->cbPaper->count(), 0);
+        setRange(w->cbCaseBegin, w->cbCaseEnd, QStringLiteral("1"), QStringLiteral("3"));
+        w->btnCase->click();
+        // One message per row with a question; the case text is stored all the same.
+        QCOMPARE(shown(QStringLiteral("message")).size(), 2);
+        QCOMPARE(count(QStringLiteral("tb_CaseItem1")), qint64(0));
+        QCOMPARE(count(QStringLiteral("tb_CaseTopic1")), qint64(1));
+        QCOMPARE(w->lblSave->text(), QStringLiteral("0"));
+        QCOMPARE(w->lblCaption->text(), QStringLiteral("案例保存:"));
+    }
+
+    void paperIdMustBeAWholeNumber_data() {
+        QTest::addColumn<QString>("item");
+        // Text before the first point would otherwise go into the statement as it is.
+        QTest::newRow("sub-query") << QStringLiteral("(select max(id) from tb_Paper1).2004综合法律知识真题");
+        QTest::newRow("expression") << QStringLiteral("1+1.2004综合法律知识真题");
+        QTest::newRow("no id") << QStringLiteral("2004综合法律知识真题");
+    }
+    void paperIdMustBeAWholeNumber() {
+        QFETCH(QString, item);
+        bank->addPaper(1, QStringLiteral("2004综合法律知识真题"));
+        fillRows(2);
+        w->cbPaper->clear();
+        w->cbPaper->addItem(item);
+        setRange(w->cbSingleBegin, w->cbSingleEnd, QStringLiteral("1"), QStringLiteral("2"));
+        w->btnSingle->click();
+        QCOMPARE(count(QStringLiteral("tb_Single1")), qint64(0));
+        const QStringList messages = shown(QStringLiteral("message"));
+        QCOMPARE(messages.size(), 2);
+        QVERIFY(messages[0].startsWith(QStringLiteral("Error executing SQL statement")));
+        QCOMPARE(w->lblSave->text(), QStringLiteral("0"));
+    }
+
+    void caseRowsLinkToTheNewestTopic() {
+        const int paper = bank->addPaper(1, QStringLiteral("2004综合法律知识真题"));
+        const int older = bank->addCaseTopic(1, QStringLiteral("别的试卷的案例"));
+        choosePaper(paper);
+        fillRows(6);
+        // Row 1 has no case text: it joins the newest topic already stored.
+        w->sg->SetCell(2, 2, QStringLiteral("案例'甲'"));
+        w->sg->SetCell(11, 2, QStringLiteral("a.jpg"));
+        w->sg->SetCell(11, 3, QStringLiteral("ignored.jpg"));
+        w->sg->SetCell(2, 5, QStringLiteral("案例乙"));
+        w->sg->SetCell(3, 5, QString()); // a case text without a question: only the topic
+        setRange(w->cbCaseBegin, w->cbCaseEnd, QStringLiteral("1"), QStringLiteral("6"));
+        w->btnCase->click();
+
+        QCOMPARE(count(QStringLiteral("tb_CaseTopic1")), qint64(3));
+        const QString first = column(QStringLiteral("tb_CaseTopic1"), QStringLiteral("ID"),
+                                     QStringLiteral("Article = '案例''甲'''"));
+        const QString second = column(QStringLiteral("tb_CaseTopic1"), QStringLiteral("ID"),
+                                      QStringLiteral("Article = '案例乙'"));
+        QCOMPARE(column(QStringLiteral("tb_CaseTopic1"), QStringLiteral("PicName"),
+                        QStringLiteral("ID = ") + first),
+                 QStringLiteral("a.jpg"));
+        QStringList topicIds;
+        for (int id = 1; id <= 5; ++id)
+            topicIds << column(QStringLiteral("tb_CaseItem1"), QStringLiteral("TopicID"),
+                               QStringLiteral("id = ") + QString::number(id));
+        QCOMPARE(topicIds, (QStringList{QString::number(older), first, first, first, second}));
+        QCOMPARE(column(QStringLiteral("tb_CaseItem1"), QStringLiteral("Topic"), QStringLiteral("id = 5")),
+                 QStringLiteral("题目6"));
+        QCOMPARE(
+            column(QStringLiteral("tb_CaseItem1"), QStringLiteral("Score||tbName"), QStringLiteral("id = 1")),
+            QStringLiteral("2tb_CaseItem1"));
+        QCOMPARE(w->lblSave->text(), QStringLiteral("5"));
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_CaseItem1 where PicName <> ''")),
+                 qint64(0));
+    }
+
+    void caseRowWithoutAnyTopic() {
+        choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
+        fillRows(1);
+        setRange(w->cbCaseBegin, w->cbCaseEnd, QStringLiteral("1"), QStringLiteral("1"));
+        w->btnCase->click();
+        QCOMPARE(bank->text(QStringLiteral("select TopicID from tb_CaseItem1")), QStringLiteral("0"));
+        QCOMPARE(count(QStringLiteral("tb_CaseTopic1")), qint64(0));
+    }
+
+    void subjectFourSavesTheRangeBoxes() {
+        const int paper = bank->addPaper(4, QStringLiteral("2005企业法律顾问实务真题"));
+        w->cbKmSave->setCurrentIndex(3);
+        choosePaper(paper);
+        fillRows(3);
+        setRange(w->cbSingleBegin, w->cbSingleEnd, QStringLiteral("1"), QStringLiteral("40"));
+        w->btnSingle->click();
+        QCOMPARE(count(QStringLiteral("tb_Single4")), qint64(3));
+        QCOMPARE(count(QStringLiteral("tb_Single1")), qint64(0));
+        QCOMPARE(bank->text(QStringLiteral("select distinct tbName from tb_Single4")),
+                 QStringLiteral("tb_Single4"));
+    }
+
+    void savingTwiceStoresTwice() {
+        choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
+        fillRows(2);
+        setRange(w->cbMultiBegin, w->cbMultiEnd, QStringLiteral("1"), QStringLiteral("2"));
+        w->btnMulti->click();
+        w->btnMulti->click();
+        QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(4));
+        QCOMPARE(w->lblSave->text(), QStringLiteral("2"));
+    }
+};
+
+LAW_TEST_MAIN(TestCollectSave)
+#include "tst_collectsave.moc"
