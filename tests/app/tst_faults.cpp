@@ -43,12 +43,14 @@ QStringList linesStarting(const QByteArray& out, const QString& prefix) {
     return found;
 }
 
-// Starts the driver, lets it write for a random moment, kills it without warning.
+// Starts the driver, lets it write for a random moment once it has begun, and
+// kills it without warning.
 QByteArray runAndKill(const QString& scenario, const QString& dir, int minMs, int maxMs) {
     QProcess p;
     p.start(driver(), {scenario, dir});
     if (!p.waitForStarted())
         return {};
+    p.waitForReadyRead(60000);
     QTest::qWait(int(QRandomGenerator::global()->bounded(minMs, maxMs)));
     p.kill(); // SIGKILL: no cleanup, no flush beyond what was written
     p.waitForFinished();

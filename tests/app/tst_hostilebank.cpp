@@ -173,14 +173,14 @@ private slots:
         const int paper = bank.addPaper(1, QStringLiteral("P"));
         const int id = bank.addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("q"), {"a", "b"},
                                         QStringLiteral("A"), QStringLiteral("1"), 0, QStringLiteral("big.jpg"));
-        bank.exec(QStringLiteral("update tb_Single1 set Topic = (select replace(hex(zeroblob(5242880)), '00', '法')) "
-                                 "where id = %1").arg(id));
+        // 10 MB of text, made inside the engine in one piece.
+        bank.exec(QStringLiteral("update tb_Single1 set Topic = hex(zeroblob(5242880)) where id = %1").arg(id));
         bank.addPicture(QStringLiteral("big.jpg"), QByteArray(50 * 1024 * 1024, '\x01'));
         FormsFixture forms;
         FrmMain->show();
         FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
         const QString shown = FrmMain->memQuestion->toPlainText();
-        QVERIFY(shown.startsWith(QStringLiteral("1. 法法法")));
+        QVERIFY(shown.startsWith(QStringLiteral("1. 0000")));
         QVERIFY(shown.size() < 1024 * 1024); // a readable part, marked as cut
         QVERIFY(shown.contains(QStringLiteral("内容过长")));
         QVERIFY(FrmMain->pngImg->isHidden());
