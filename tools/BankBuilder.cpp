@@ -20,12 +20,6 @@
 #include <stdexcept>
 
 namespace {
-struct Conn {
-    sqlite3* db;
-    explicit Conn(const QString& path) : db(SqliteHelper::OpenBankAt(path)) {}
-    ~Conn() { SqliteHelper::CloseBank(db); }
-};
-
 // A prepared statement with positional binds, for bulk inserts.
 class Stmt {
 public:
@@ -177,7 +171,7 @@ bool BuildDemoBank(const QString& path, const QString& sourceDir, bool overwrite
     if (!BankSchema::CreateEmptyBank(path, overwrite, error))
         return false;
     try {
-        Conn c(path);
+        SqliteHelper::BankConnection c(path);
         BankSchema::Exec(c.db, QStringLiteral("begin"));
         for (const QString& file : paperFiles) {
             const QJsonObject paper = readJson(papers.filePath(file));
@@ -238,7 +232,7 @@ bool BuildGeneratedBank(const QString& path, int papersPerSubject, bool overwrit
     if (!BankSchema::CreateEmptyBank(path, overwrite, error))
         return false;
     try {
-        Conn c(path);
+        SqliteHelper::BankConnection c(path);
         BankSchema::Exec(c.db, QStringLiteral("begin"));
         for (int km = 1; km <= 4; ++km) {
             const QString N = QString::number(km);

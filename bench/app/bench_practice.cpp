@@ -2,6 +2,7 @@
 // loading a 90-question paper, showing a choice and a case question, recording an
 // answer, and submitting a sheet of 90 wrong answers (180 updates, 3 inserts).
 #include "BankBuilder.h"
+#include "BenchUtil.h"
 #include "app/Forms.h"
 #include "app/MainFrm.h"
 #include "platform/Dialogs.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -19,27 +19,8 @@
 #include <functional>
 #include <vector>
 
-namespace {
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double timeIt(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return median(ms);
-}
-
-void print(const char* name, double value) { std::printf("%s: %.3f\n", name, value); }
-} // namespace
+using bench::print;
+using bench::timeIt;
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,6 +2,7 @@
 // 100-question test page (about 300 KB, one event round per match as the window
 // does) and storing its 90 rows as 40 single-choice, 30 multiple-choice and 20
 // case questions into a bank of its own, one statement per row.
+#include "BenchUtil.h"
 #include "collect/CollectDataFrm.h"
 #include "platform/Dialogs.h"
 #include "platform/LawApplication.h"
@@ -12,7 +13,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -22,29 +22,10 @@
 #include <functional>
 #include <vector>
 
+using bench::print;
+using bench::timeIt;
+
 namespace {
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double timeIt(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return median(ms);
-}
-
-void print(const char* name, double value) {
-    std::printf("%s: %.3f\n", name, value);
-}
-
 // A page in the online test markup, padded with the layout and script markup
 // such pages carry around each question.
 QString testPage(int questions) {

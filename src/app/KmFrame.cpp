@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 #include "MainFrm.h"
+#include "platform/Fonts.h"
 #include "platform/ImageList.h"
 #include "review/WrongTestFrm.h"
 #include "storage/BankSchema.h"
@@ -26,9 +27,7 @@ TFrameKm::TFrameKm(int km, QWidget* parent) : QWidget(parent), m_km(km) {
     tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tv->setSelectionMode(QAbstractItemView::SingleSelection);
     tv->setIconSize(QSize(20, 20));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(15);
-    tv->setFont(f);
+    tv->setFont(TahomaFont(15));
     l->addWidget(tv);
 
     auto* wrongItem = new QTreeWidgetItem(tv);

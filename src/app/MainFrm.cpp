@@ -5,6 +5,7 @@
 #include "Image.h"
 #include "KmFrame.h"
 #include "collect/CollectDataFrm.h"
+#include "platform/Fonts.h"
 #include "platform/FrameBar.h"
 #include "platform/ImageList.h"
 #include "platform/SkinManager.h"
@@ -47,13 +48,6 @@ void InitFormFrame(QWidget* window) {
 }
 
 namespace {
-QFont tahoma(int pixels, bool bold = false) {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 QLabel* boldLabel(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     QFont f = l->font();
@@ -83,7 +77,7 @@ QString TFrmMain::MainCaption() {
 TFrmMain::TFrmMain(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(MainCaption());
-    setFont(tahoma(11));
+    setFont(TahomaFont(11));
     resize(1096, 692);
     InitFormFrame(this);
     ImgList = MakeImageList();
@@ -153,7 +147,7 @@ void TFrmMain::buildControls() {
     memQuestion = new QPlainTextEdit(gbQuestion);
     memQuestion->setObjectName(QStringLiteral("memQuestion"));
     memQuestion->setReadOnly(true);
-    memQuestion->setFont(tahoma(21));
+    memQuestion->setFont(TahomaFont(21));
     memQuestion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memQuestion->setStyleSheet(QStringLiteral("QPlainTextEdit#memQuestion { background: white; color: black; }"));
     memQuestion->setPlainText(QString::fromUtf8(kPlaceholder));
@@ -197,7 +191,7 @@ void TFrmMain::buildAnswerPanel() {
         *cap = new QLabel(caption, box);
         (*cap)->move(0, 12);
         *value = new QLabel(QStringLiteral("ABCD"), box);
-        (*value)->setFont(tahoma(24));
+        (*value)->setFont(TahomaFont(24));
         (*value)->setStyleSheet(QStringLiteral("color: #c00000;"));
         (*value)->setGeometry(68, 0, 120, 30);
         return box;
@@ -224,7 +218,7 @@ void TFrmMain::buildAnswerPanel() {
     auto letter = [this](const QString& text) {
         auto* b = new QPushButton(text, gbAnswer);
         b->setFixedSize(44, 32);
-        b->setFont(tahoma(16, true));
+        b->setFont(TahomaFont(16, true));
         b->setObjectName(QStringLiteral("btn") + text);
         return b;
     };
@@ -293,7 +287,7 @@ void TFrmMain::buildSheet() {
     for (int c = 0; c < kSheetColumns; ++c)
         sgShow->SetColWidth(c, 37);
     sgShow->SetGridBackground(QColor(0, 128, 128));
-    sgShow->setFont(tahoma(13));
+    sgShow->setFont(TahomaFont(13));
     sgShow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sgShow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sgShow->setStyleSheet(QStringLiteral("QTableView#sgShow { background: #008080; gridline-color: #c0c0c0; }"));
@@ -302,7 +296,7 @@ void TFrmMain::buildSheet() {
     memAnalysis = new QPlainTextEdit(gbIndex);
     memAnalysis->setObjectName(QStringLiteral("memAnalysis"));
     memAnalysis->setReadOnly(true);
-    memAnalysis->setFont(tahoma(17));
+    memAnalysis->setFont(TahomaFont(17));
     memAnalysis->setStyleSheet(QStringLiteral("QPlainTextEdit#memAnalysis { background: white; color: black; }"));
     memAnalysis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memAnalysis->hide();

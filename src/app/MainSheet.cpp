@@ -3,6 +3,7 @@
 
 #include "common/SGridHelper.h"
 #include "common/StringHelper.h"
+#include "platform/Fonts.h"
 #include "platform/StringGrid.h"
 #include "storage/SqliteHelper.h"
 
@@ -104,9 +105,7 @@ void TFrmMain::sgShowDrawCell(int col, int row, const QRect& rect, QPainter& pai
     QRect r = rect;
     r.setLeft(r.left() - 4);
     painter.fillRect(r, SheetCellColor(col, row));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(13);
-    painter.setFont(f);
+    painter.setFont(TahomaFont(13));
     painter.setPen(Qt::white);
     painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, sgShow->Cell(col, row));
     // The fill tells the state; a frame tells the candidate where they are.

@@ -3,6 +3,7 @@
 
 #include "CollectRules.h"
 #include "platform/Dialogs.h"
+#include "platform/Fonts.h"
 #include "platform/StringGrid.h"
 
 #include <QAction>
@@ -22,13 +23,6 @@
 #include <exception>
 
 namespace {
-QFont tahoma(int pixels, bool bold = false) {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 QPushButton* boldButton(const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     QFont f = b->font();
@@ -66,7 +60,7 @@ template <typename F> auto guarded(F f) {
 TFrmCollectData::TFrmCollectData(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmCollectData"));
     setWindowTitle(QStringLiteral("试题采集模块"));
-    setFont(tahoma(11));
+    setFont(TahomaFont(11));
     resize(932, 556);
     setWindowState(Qt::WindowMaximized);
     buildControls();
@@ -128,7 +122,7 @@ void TFrmCollectData::buildGetDataBox() {
     lblMsgCaption = new QLabel(QStringLiteral("总行数："), gbGetData);
     lblMsg = new QLabel(QStringLiteral("0"), gbGetData);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
-    lblMsg->setFont(tahoma(24));
+    lblMsg->setFont(TahomaFont(24));
     lblMsg->setMinimumWidth(60);
     lblPicFolder = new QLabel(QStringLiteral("选择图片目录"), gbGetData);
     lblPicFolder->setObjectName(QStringLiteral("lblPicFolder"));
@@ -207,7 +201,7 @@ void TFrmCollectData::buildSaveDataBox() {
     lblCaption = new QLabel(QStringLiteral("单选保存:"), gbSaveData);
     lblSave = new QLabel(QStringLiteral("0"), gbSaveData);
     lblSave->setObjectName(QStringLiteral("lblSave"));
-    lblSave->setFont(tahoma(16, true));
+    lblSave->setFont(TahomaFont(16, true));
 
     g->addWidget(new QLabel(QStringLiteral("科目:"), gbSaveData), 0, 0);
     g->addWidget(cbKmSave, 0, 1);
@@ -244,7 +238,7 @@ void TFrmCollectData::buildGrid() {
     sg->SetFixedRows(0);
     sg->SetEditable(true);
     sg->setMinimumHeight(188);
-    sg->setFont(tahoma(16));
+    sg->setFont(TahomaFont(16));
     sg->SetDefaultRowHeight(26);
     sg->SetGridBackground(QColor(0, 128, 128));
     sg->setShowGrid(true);

@@ -77,6 +77,16 @@ sqlite3* OpenBank();
 // The same opening for a bank file elsewhere (the bank tool, tests, benchmarks).
 sqlite3* OpenBankAt(const QString& path);
 void CloseBank(sqlite3* db);
+// A connection opened with OpenBankAt and closed when it goes out of scope.
+class BankConnection {
+public:
+    explicit BankConnection(const QString& path) : db(OpenBankAt(path)) {}
+    ~BankConnection() { CloseBank(db); }
+    BankConnection(const BankConnection&) = delete;
+    BankConnection& operator=(const BankConnection&) = delete;
+    sqlite3* const db;
+};
+
 // Raises the layer's error with the engine's code suffix when it has one.
 [[noreturn]] void RaiseError(sqlite3* db, const QString& message, const QString& sql);
 

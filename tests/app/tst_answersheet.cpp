@@ -1,6 +1,5 @@
 // Loading papers into the answer sheet: slot strings, kind ranges, selection and colours.
-#include "support/FormsFixture.h"
-#include "support/TestBank.h"
+#include "support/GuiTest.h"
 #include "support/TestMain.h"
 
 #include "app/MainFrm.h"
@@ -38,16 +37,14 @@ int makePaper(const TestBank& bank, const QString& title, int singles, int multi
 }
 } // namespace
 
-class TestAnswerSheet : public QObject {
+class TestAnswerSheet : public GuiTest {
     Q_OBJECT
 private slots:
     void init() {
-        bank = std::make_unique<TestBank>();
-        forms = std::make_unique<FormsFixture>();
+        startGui();
     }
     void cleanup() {
-        forms.reset();
-        bank.reset();
+        stopGui();
     }
 
     void rangeCaptions_data() {
@@ -222,9 +219,6 @@ private slots:
         QCOMPARE(FrmMain->SheetCellColor(5, 0), red);
     }
 
-private:
-    std::unique_ptr<TestBank> bank;
-    std::unique_ptr<FormsFixture> forms;
 };
 
 LAW_TEST_MAIN(TestAnswerSheet)

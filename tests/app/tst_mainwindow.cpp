@@ -1,8 +1,7 @@
 // The main window at its first showing, for several Config.ini files: the
 // collection button, the font size, automatic advance, the windows, the page bar
 // and its pages, and the answer sheet's column layout.
-#include "support/FormsFixture.h"
-#include "support/TestBank.h"
+#include "support/GuiTest.h"
 #include "support/TestMain.h"
 
 #include "app/BigPicFrm.h"
@@ -57,12 +56,11 @@ QList<int> columnWidths(const TStringGrid* grid) {
 }
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public GuiTest {
     Q_OBJECT
 private slots:
     void cleanup() {
-        forms.reset();
-        bank.reset();
+        stopGui();
     }
 
     void collectionButton_data() {
@@ -306,8 +304,6 @@ private:
         return QTest::qWaitForWindowExposed(FrmMain) && FrmMain->FormShown();
     }
 
-    std::unique_ptr<TestBank> bank;
-    std::unique_ptr<FormsFixture> forms;
 };
 
 LAW_TEST_MAIN(TestMainWindow)

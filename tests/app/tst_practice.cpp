@@ -1,6 +1,5 @@
 // Showing questions, answering, moving, the error-prone mark and the display options.
-#include "support/FormsFixture.h"
-#include "support/TestBank.h"
+#include "support/GuiTest.h"
 #include "support/TestMain.h"
 
 #include "app/BigPicFrm.h"
@@ -25,18 +24,16 @@ const QString kTitle = QStringLiteral("2010综合法律知识真题");
 QStringList memoLines() { return FrmMain->memQuestion->toPlainText().split(QLatin1Char('\n')); }
 } // namespace
 
-class TestPractice : public QObject {
+class TestPractice : public GuiTest {
     Q_OBJECT
 private slots:
     void init() {
-        bank = std::make_unique<TestBank>();
-        forms = std::make_unique<FormsFixture>();
+        startGui();
         FrmMain->show();
         paper = bank->addPaper(1, kTitle);
     }
     void cleanup() {
-        forms.reset();
-        bank.reset();
+        stopGui();
     }
 
     void optionLinesAndButtons_data() {
@@ -328,8 +325,7 @@ private slots:
         QCOMPARE(ReadIniString("Main", "FontSize", ""), QStringLiteral("7"));
         QCOMPARE(ReadIniString("Main", "AutoNext", ""), QStringLiteral("0"));
 
-        forms.reset();
-        forms = std::make_unique<FormsFixture>();
+        restartGui();
         FrmMain->show();
         QCOMPARE(FrmMain->cbFontSize->currentText(), QStringLiteral("20 px"));
         QCOMPARE(FrmMain->memQuestion->font().pointSize(), 20);
@@ -339,8 +335,7 @@ private slots:
         FrmMain->cbFontSize->setCurrentIndex(0);
         QCOMPARE(ReadIniString("Main", "FontSize", ""), QStringLiteral("0"));
         QCOMPARE(FrmMain->memQuestion->font().pointSize(), 20);
-        forms.reset();
-        forms = std::make_unique<FormsFixture>();
+        restartGui();
         FrmMain->show();
         QCOMPARE(FrmMain->memQuestion->font().pixelSize(), 21);
         QCOMPARE(FrmMain->memAnalysis->font().pixelSize(), 17);
@@ -360,8 +355,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestBank> bank;
-    std::unique_ptr<FormsFixture> forms;
     int paper = 0;
 };
 

@@ -1,6 +1,5 @@
 // The countdown, submission, scoring, result rows and exam mode.
-#include "support/FormsFixture.h"
-#include "support/TestBank.h"
+#include "support/GuiTest.h"
 #include "support/TestMain.h"
 
 #include "app/MainFrm.h"
@@ -25,12 +24,11 @@ QString lastInfoBox() {
 }
 } // namespace
 
-class TestSubmission : public QObject {
+class TestSubmission : public GuiTest {
     Q_OBJECT
 private slots:
     void init() {
-        bank = std::make_unique<TestBank>();
-        forms = std::make_unique<FormsFixture>();
+        startGui();
         paper = bank->addPaper(2, kTitle);
         FrmMain->ckbAutoNext->setChecked(true);
         FrmMain->FCurrentKm = kKm;
@@ -38,8 +36,7 @@ private slots:
         FrmMain->Timer1->start();
     }
     void cleanup() {
-        forms.reset();
-        bank.reset();
+        stopGui();
     }
 
     void fullSubmission() {
@@ -188,8 +185,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestBank> bank;
-    std::unique_ptr<FormsFixture> forms;
     int paper = 0;
 };
 

@@ -1,6 +1,5 @@
 // The results history window: filters, average accuracy, clearing.
-#include "support/FormsFixture.h"
-#include "support/TestBank.h"
+#include "support/GuiTest.h"
 #include "support/TestMain.h"
 
 #include "app/Forms.h"
@@ -45,16 +44,14 @@ int confirmCount() {
 }
 } // namespace
 
-class TestExamResults : public QObject {
+class TestExamResults : public GuiTest {
     Q_OBJECT
 private slots:
     void init() {
-        bank = std::make_unique<TestBank>();
-        forms = std::make_unique<FormsFixture>();
+        startGui();
     }
     void cleanup() {
-        forms.reset();
-        bank.reset();
+        stopGui();
     }
 
     void queryLines_data() {
@@ -240,9 +237,6 @@ private slots:
         }
     }
 
-private:
-    std::unique_ptr<TestBank> bank;
-    std::unique_ptr<FormsFixture> forms;
 };
 
 LAW_TEST_MAIN(TestExamResults)

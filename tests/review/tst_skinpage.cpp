@@ -1,7 +1,6 @@
 // The skin page and the stored skin: which skin the program starts with, and a
 // click restyling every open window at once.
-#include "support/FormsFixture.h"
-#include "support/TestBank.h"
+#include "support/GuiTest.h"
 #include "support/TestMain.h"
 
 #include "app/Forms.h"
@@ -36,16 +35,14 @@ QString storedSkin() {
 }
 } // namespace
 
-class TestSkinPage : public QObject {
+class TestSkinPage : public GuiTest {
     Q_OBJECT
 private slots:
     void init() {
-        bank = std::make_unique<TestBank>();
-        forms = std::make_unique<FormsFixture>();
+        startGui();
     }
     void cleanup() {
-        forms.reset();
-        bank.reset();
+        stopGui();
     }
 
     void skinAtStart_data() {
@@ -164,9 +161,6 @@ private slots:
         QCOMPARE(qApp->styleSheet(), sheet);
     }
 
-private:
-    std::unique_ptr<TestBank> bank;
-    std::unique_ptr<FormsFixture> forms;
 };
 
 LAW_TEST_MAIN(TestSkinPage)

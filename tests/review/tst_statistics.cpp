@@ -1,6 +1,5 @@
 // The statistics page and its two windows: question counts and the paper list.
-#include "support/FormsFixture.h"
-#include "support/TestBank.h"
+#include "support/GuiTest.h"
 #include "support/TestMain.h"
 
 #include "app/Forms.h"
@@ -39,16 +38,14 @@ void clickNode(TFrameStat* page, int index) {
 }
 } // namespace
 
-class TestStatistics : public QObject {
+class TestStatistics : public GuiTest {
     Q_OBJECT
 private slots:
     void init() {
-        bank = std::make_unique<TestBank>();
-        forms = std::make_unique<FormsFixture>();
+        startGui();
     }
     void cleanup() {
-        forms.reset();
-        bank.reset();
+        stopGui();
     }
 
     void topicCountQueryLines() {
@@ -245,9 +242,6 @@ private slots:
         QVERIFY(!FrmStatPaper->isVisible());
     }
 
-private:
-    std::unique_ptr<TestBank> bank;
-    std::unique_ptr<FormsFixture> forms;
 };
 
 LAW_TEST_MAIN(TestStatistics)

@@ -1,6 +1,5 @@
 // The wrong-question bank window: counting, clearing, starting practice.
-#include "support/FormsFixture.h"
-#include "support/TestBank.h"
+#include "support/GuiTest.h"
 #include "support/TestMain.h"
 
 #include "app/Forms.h"
@@ -47,16 +46,14 @@ void clickWrongBankItem(int km) {
 }
 } // namespace
 
-class TestWrongBank : public QObject {
+class TestWrongBank : public GuiTest {
     Q_OBJECT
 private slots:
     void init() {
-        bank = std::make_unique<TestBank>();
-        forms = std::make_unique<FormsFixture>();
+        startGui();
     }
     void cleanup() {
-        forms.reset();
-        bank.reset();
+        stopGui();
     }
 
     void statements() {
@@ -247,9 +244,6 @@ private slots:
         QCOMPARE(FrmMain->sgHide->Cell(0, 0) + FrmMain->sgHide->Cell(1, 0), before);
     }
 
-private:
-    std::unique_ptr<TestBank> bank;
-    std::unique_ptr<FormsFixture> forms;
 };
 
 LAW_TEST_MAIN(TestWrongBank)

@@ -17,14 +17,6 @@
 
 #include <stdexcept>
 
-namespace {
-struct Conn {
-    sqlite3* db;
-    explicit Conn(const QString& path) : db(SqliteHelper::OpenBankAt(path)) {}
-    ~Conn() { SqliteHelper::CloseBank(db); }
-};
-} // namespace
-
 TestBank::TestBank(bool createBank) : m_oldCwd(QDir::currentPath()) {
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder");
@@ -48,12 +40,12 @@ TestBank::~TestBank() {
 QString TestBank::bankPath() const { return QDir(m_dir.path()).filePath(QStringLiteral("law.dll")); }
 
 void TestBank::exec(const QString& sql) const {
-    Conn c(bankPath());
+    SqliteHelper::BankConnection c(bankPath());
     BankSchema::Exec(c.db, sql);
 }
 
 QString TestBank::text(const QString& sql) const {
-    Conn c(bankPath());
+    SqliteHelper::BankConnection c(bankPath());
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(c.db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(c.db));
@@ -108,7 +100,7 @@ int TestBank::addCaseTopic(int km, const QString& article, const QString& picNam
 }
 
 void TestBank::addPicture(const QString& name, const QByteArray& bytes) const {
-    Conn c(bankPath());
+    SqliteHelper::BankConnection c(bankPath());
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(c.db, "insert into tb_Pic (PicName, Pic) values (?, ?)", -1, &st, nullptr);
     const QByteArray n = name.toUtf8();
