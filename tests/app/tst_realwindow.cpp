@@ -2,6 +2,7 @@
 // click a paper, answer questions of all three kinds, submit, see the report and
 // the red and green sheet; the bank then holds the result rows and wrong marks.
 #include "support/FormsFixture.h"
+#include "support/Screenshot.h"
 #include "support/TestBank.h"
 #include "support/TestMain.h"
 
@@ -21,14 +22,7 @@
 #include <QTreeWidget>
 
 namespace {
-void screenshot(const QString& name) {
-    const QString dir = qEnvironmentVariable("LAW_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QApplication::processEvents();
-    FrmMain->screen()->grabWindow(0).save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
+void screenshot(const QString& name) { TakeScreenshot(FrmMain, name); }
 
 void click(QWidget* w) {
     QVERIFY(w->isVisible() && w->isEnabled());

@@ -1,10 +1,13 @@
 // The author's whole road: analyse a page, create its paper, save the three
 // kinds, load the picture, then practise the paper in the main window.
 #include "support/FormsFixture.h"
+#include "support/Screenshot.h"
 #include "support/TestBank.h"
 #include "support/TestMain.h"
 
+#include "app/KmFrame.h"
 #include "app/MainFrm.h"
+#include "platform/FrameBar.h"
 #include "collect/CollectDataFrm.h"
 #include "platform/Dialogs.h"
 #include "platform/StringGrid.h"
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -39,7 +43,9 @@ private slots:
         QVERIFY(page.open(QIODevice::ReadOnly));
         w->btnCleanMemHtml->click();
         w->memHtml->setPlainText(QString::fromUtf8(page.readAll()));
+        TakeScreenshot(w, QStringLiteral("collect_before_analysis"));
         w->btnHTML->click();
+        TakeScreenshot(w, QStringLiteral("collect_after_analysis"));
         QCOMPARE(w->lblMsg->text(), QStringLiteral("90"));
 
         // By hand: the case texts and a picture, and option E where it belongs.
@@ -79,8 +85,17 @@ private slots:
             QVERIFY2(s.kind != QLatin1String("exception") && s.kind != QLatin1String("box"),
                      qPrintable(s.text));
 
+        // The new paper is listed in the navigator and opens from there.
+        w->close();
         FrmMain->ckbAutoNext->setChecked(false);
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("2015综合法律知识真题"));
+        FrmMain->sFrameBar1->TitleClicked(0);
+        auto* page1 = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
+        QVERIFY(page1);
+        QCOMPARE(page1->tv->topLevelItemCount(), 2);
+        QTreeWidgetItem* item = page1->tv->topLevelItem(1);
+        QCOMPARE(item->text(0), QStringLiteral("2015综合法律知识真题"));
+        page1->tv->setCurrentItem(item);
+        page1->tvClick();
         QCOMPARE(FrmMain->FTopicCount, 90);
         QCOMPARE(FrmMain->gbIndex->title(),
                  QStringLiteral("单项选择题范围：1~40；多项选择题范围：41~70；案例分析题范围：71~90；"));
@@ -100,6 +115,7 @@ private slots:
         QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(
             QStringLiteral("【案例一】甲有限责任公司的股权转让")));
         QVERIFY(!FrmMain->pngImg->isHidden());
+        TakeScreenshot(FrmMain, QStringLiteral("collected_paper_practised"));
     }
 };
 
