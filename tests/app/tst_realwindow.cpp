@@ -8,6 +8,11 @@
 
 #include "BankBuilder.h"
 #include "app/KmFrame.h"
+#include "review/StatEXamResultFrm.h"
+#include "review/StatFrame.h"
+#include "review/StatPaperFrm.h"
+#include "review/StatTopicFrm.h"
+#include "review/WrongTestFrm.h"
 #include "app/MainFrm.h"
 #include "platform/FrameBar.h"
 #include "platform/StringGrid.h"
@@ -19,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -87,6 +93,42 @@ private slots:
 
         QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_ExamResult where Km = '综合法律知识'")), 3);
         QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_Single1 where isWrong = 1 and WrongTimes = 1")), 1);
+
+        // Looking back: the history with its rows and average, the two statistics windows.
+        click(FrmMain->sFrameBar1->TitleButton(4));
+        auto* stat = qobject_cast<TFrameStat*>(FrmMain->sFrameBar1->Frame(4));
+        QVERIFY(stat);
+        for (int node = 0; node < 3; ++node) {
+            stat->sTreeView1->setCurrentItem(stat->sTreeView1->topLevelItem(node));
+            stat->sTreeView1Click();
+        }
+        QVERIFY(FrmStatEXamResult->isVisible() && FrmStatPaper->isVisible() && FrmStatTopic->isVisible());
+        QCOMPARE(FrmStatEXamResult->sg->RowCount(), 4);
+        // No single choice right, one multiple choice of six (16.67), no case question.
+        QCOMPARE(FrmStatEXamResult->lblAllAccuracyRate->text(), QStringLiteral("5.56 %"));
+        QCOMPARE(FrmStatTopic->sg->Cell(1, 14), QStringLiteral("试题总量：175"));
+        QCOMPARE(FrmStatPaper->sg->Cell(0, 1), QStringLiteral("2012综合法律知识真题"));
+        TakeScreenshot(FrmStatTopic, QStringLiteral("stat_topic"));
+        FrmStatTopic->close();
+        FrmStatPaper->close();
+        TakeScreenshot(FrmStatEXamResult, QStringLiteral("stat_history"));
+        FrmStatEXamResult->close();
+
+        // The wrong bank of the subject counts the wrongly answered question and
+        // practice starts from it.
+        click(FrmMain->sFrameBar1->TitleButton(0));
+        page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
+        QString counted;
+        QTimer::singleShot(300, FrmWrongTest, [&] {
+            counted = FrmWrongTest->lblNum->text();
+            TakeScreenshot(FrmWrongTest, QStringLiteral("wrong_bank"));
+            FrmWrongTest->sbtnStart->click();
+        });
+        QTest::mouseClick(page->tv->viewport(), Qt::LeftButton, {},
+                          page->tv->visualItemRect(page->tv->topLevelItem(0)).center());
+        QCOMPARE(counted, QStringLiteral("当前题库错题数量有：1 题"));
+        QCOMPARE(FrmMain->FTopicCount, 1);
+        QCOMPARE(FrmMain->FSlotTable, QStringLiteral("tb_Single1"));
     }
 };
 
