@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 #include "MainFrm.h"
+#include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/ImageList.h"
 #include "review/WrongTestFrm.h"
@@ -38,7 +39,7 @@ TFrameKm::TFrameKm(int km, QWidget* parent) : QWidget(parent), m_km(km) {
                         QStringLiteral(" where isShow = 1 \r\n") + QStringLiteral(" order by isReal desc \r\n");
     FillTreeView(tv, sql, QStringLiteral("Title"), 10, 11);
 
-    connect(tv, &QTreeWidget::clicked, this, [this] { tvClick(); });
+    connect(tv, &QTreeWidget::clicked, this, [this] { Guarded([this] { tvClick(); }); });
 }
 
 QString TFrameKm::KmName() const { return BankSchema::SubjectName(m_km); }

@@ -5,6 +5,7 @@
 #include "Image.h"
 #include "KmFrame.h"
 #include "collect/CollectDataFrm.h"
+#include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/FrameBar.h"
 #include "platform/ImageList.h"
@@ -395,24 +396,28 @@ void TFrmMain::btnCollectTestClick() {
 }
 
 void TFrmMain::connectHandlers() {
-    connect(btnA, &QPushButton::clicked, this, [this] { RecordAnswer(QStringLiteral("A")); });
-    connect(btnB, &QPushButton::clicked, this, [this] { RecordAnswer(QStringLiteral("B")); });
-    connect(btnC, &QPushButton::clicked, this, [this] { RecordAnswer(QStringLiteral("C")); });
-    connect(btnD, &QPushButton::clicked, this, [this] { RecordAnswer(QStringLiteral("D")); });
-    connect(btnE, &QPushButton::clicked, this, [this] { RecordAnswer(QStringLiteral("E")); });
-    connect(sbtnSelectedOK, &QToolButton::clicked, this, [this] { RecordAnswer(QStringLiteral("OK")); });
-    connect(btnPre, &QPushButton::clicked, this, [this] { MoveQuestion(MoveDirection::Previous); });
-    connect(btnNext, &QPushButton::clicked, this, [this] { MoveQuestion(MoveDirection::Next); });
-    connect(btnShowAnswer, &QPushButton::clicked, this, &TFrmMain::btnShowAnswerClick);
-    connect(btnShowAnalysis, &QPushButton::clicked, this, &TFrmMain::btnShowAnalysisClick);
-    connect(btnSetWrong, &QPushButton::clicked, this, &TFrmMain::btnSetWrongClick);
-    connect(sbtnSubmit, &QToolButton::clicked, this, &TFrmMain::sbtnSubmitClick);
-    connect(Timer1, &QTimer::timeout, this, &TFrmMain::Timer1Timer);
-    connect(btnCollectTest, &QPushButton::clicked, this, &TFrmMain::btnCollectTestClick);
-    connect(cbFontSize, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { cbFontSizeChange(); });
+    // Every handler runs guarded: what it throws ends the action in the error box.
+    auto on = [this](auto* sender, auto signal, auto handler) {
+        connect(sender, signal, this, [handler] { Guarded(handler); });
+    };
+    on(btnA, &QPushButton::clicked, [this] { RecordAnswer(QStringLiteral("A")); });
+    on(btnB, &QPushButton::clicked, [this] { RecordAnswer(QStringLiteral("B")); });
+    on(btnC, &QPushButton::clicked, [this] { RecordAnswer(QStringLiteral("C")); });
+    on(btnD, &QPushButton::clicked, [this] { RecordAnswer(QStringLiteral("D")); });
+    on(btnE, &QPushButton::clicked, [this] { RecordAnswer(QStringLiteral("E")); });
+    on(sbtnSelectedOK, &QToolButton::clicked, [this] { RecordAnswer(QStringLiteral("OK")); });
+    on(btnPre, &QPushButton::clicked, [this] { MoveQuestion(MoveDirection::Previous); });
+    on(btnNext, &QPushButton::clicked, [this] { MoveQuestion(MoveDirection::Next); });
+    on(btnShowAnswer, &QPushButton::clicked, [this] { btnShowAnswerClick(); });
+    on(btnShowAnalysis, &QPushButton::clicked, [this] { btnShowAnalysisClick(); });
+    on(btnSetWrong, &QPushButton::clicked, [this] { btnSetWrongClick(); });
+    on(sbtnSubmit, &QToolButton::clicked, [this] { sbtnSubmitClick(); });
+    on(Timer1, &QTimer::timeout, [this] { Timer1Timer(); });
+    on(btnCollectTest, &QPushButton::clicked, [this] { btnCollectTestClick(); });
+    on(cbFontSize, qOverload<int>(&QComboBox::currentIndexChanged), [this] { cbFontSizeChange(); });
     // Only a user's click stores the setting, not the load at start.
-    connect(ckbAutoNext, &QCheckBox::clicked, this, [this] { ckbAutoNextClick(); });
-    imgTest->OnClick = [this] { imgTestClick(); };
+    on(ckbAutoNext, &QCheckBox::clicked, [this] { ckbAutoNextClick(); });
+    imgTest->OnClick = [this] { Guarded([this] { imgTestClick(); }); };
 }
 
 void TFrmMain::buildShortcuts() {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <exception>
+
 class QWidget;
 
 namespace Dialogs {
@@ -40,3 +42,14 @@ void QueueAnswer(const QString& answer);
 const QVector<Shown>& ShownLog();
 void ClearLog();
 } // namespace Dialogs
+
+// Runs a handler and shows what it throws in the default error box, so that an
+// exception ends the user's action there instead of unwinding through Qt.
+template <typename F>
+void Guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        Dialogs::ShowException(QString::fromUtf8(e.what()));
+    }
+}

@@ -1,5 +1,7 @@
 #include "StringGrid.h"
 
+#include "Dialogs.h"
+
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -254,7 +256,14 @@ void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
     const int row = current.row() + m_fixedRows;
     if (col == m_col && row == m_row)
         return;
-    moveTo(col, row);
+    // A move by the user: a failing handler ends it in the error box and the
+    // view returns to the cell that is still current.
+    try {
+        moveTo(col, row);
+    } catch (const std::exception& e) {
+        syncView();
+        Dialogs::ShowException(QString::fromUtf8(e.what()));
+    }
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent* event) {
@@ -263,7 +272,7 @@ void TStringGrid::mousePressEvent(QMouseEvent* event) {
     // A click on the cell that is already current is still a click.
     if (event->button() == Qt::LeftButton && currentIndex() == before && indexAt(event->pos()).isValid() &&
         OnClick)
-        OnClick();
+        Guarded(OnClick);
 }
 
 int TStringGrid::ColWidth(int col) const { return columnWidth(col); }
