@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -123,7 +124,10 @@ void TFrmCollectData::buildGetDataBox() {
     lblMsg = new QLabel(QStringLiteral("0"), gbGetData);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setFont(TahomaFont(24));
-    lblMsg->setMinimumWidth(60);
+    // A fixed size: the counter changes at every match, and a label that may
+    // grow would lay out the whole window each time.
+    lblMsg->setFixedSize(QFontMetrics(lblMsg->font()).horizontalAdvance(QStringLiteral("0000000")),
+                         QFontMetrics(lblMsg->font()).height() + 4);
     lblPicFolder = new QLabel(QStringLiteral("选择图片目录"), gbGetData);
     lblPicFolder->setObjectName(QStringLiteral("lblPicFolder"));
     btnPicFolder = new QPushButton(QStringLiteral("···"), gbGetData);
