@@ -9,30 +9,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
-// First occurrence of `what` in `text` replaced by `with`.
-QString replaceFirst(const QString& text, const QString& what, const QString& with) {
-    const int at = int(text.indexOf(what));
-    if (at < 0)
-        return text;
-    QString out = text;
-    out.replace(at, what.size(), with);
-    return out;
-}
-} // namespace
-
 void TFrmMain::RecordAnswer(const QString& choice) {
     DecodeSlot(sgHide->Col(), sgHide->Row());
     const int answerLength = int(StringHelper::Trim(FSlotAnswer).size());
     if (answerLength == 1) {
         lblUserAnswer->setText(choice);
     } else {
-        QString given = lblUserAnswer->text();
-        const int at = int(given.indexOf(choice));
-        if (at >= 0)
-            given.remove(at, choice.size());
-        else
-            given += choice;
+        const QString shown = lblUserAnswer->text();
+        const QString given =
+            shown.contains(choice) ? StringHelper::ReplaceFirst(shown, choice, QString()) : shown + choice;
         QString ordered;
         for (const char* letter : {"A", "B", "C", "D", "E"})
             if (given.contains(QLatin1String(letter)))
@@ -52,8 +37,8 @@ void TFrmMain::RecordAnswer(const QString& choice) {
     }
 
     if (answerLength < 2 || choice == QLatin1String("OK")) {
-        QString slot = replaceFirst(FCurrentSlot, oldGiven, newGiven);
-        slot = replaceFirst(slot, oldEarned, newEarned);
+        QString slot = StringHelper::ReplaceFirst(FCurrentSlot, oldGiven, newGiven);
+        slot = StringHelper::ReplaceFirst(slot, oldEarned, newEarned);
         sgHide->SetCell(sgHide->Col(), sgHide->Row(), slot);
         sgShow->Repaint();
         if (ckbAutoNext->isChecked())

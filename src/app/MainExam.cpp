@@ -50,16 +50,10 @@ void TFrmMain::SubmitPaper() {
                 SetWrongFlag(FSlotId, FSlotTable);
                 AddWrongTime(FSlotId, FSlotTable);
             }
-            int kind = -1;
-            if (FSlotTable.contains(QLatin1String("tb_Single")))
-                kind = 0;
-            else if (FSlotTable.contains(QLatin1String("tb_Multi")))
-                kind = 1;
-            else if (FSlotTable.contains(QLatin1String("tb_CaseItem")))
-                kind = 2;
-            if (kind < 0)
+            const QuestionKind kind = KindOfTable(FSlotTable);
+            if (kind == QuestionKind::None)
                 continue;
-            Tally& k = tally[kind];
+            Tally& k = tally[int(kind)];
             ++k.count;
             // A score that is not a number (a damaged bank row) earns nothing
             // rather than stopping the submission half-way.
@@ -98,7 +92,7 @@ void TFrmMain::SubmitPaper() {
     }
     lines << QString(53, QLatin1Char('_')) + kEol;
     lines << QStringLiteral("【考试总分】") + StringHelper::FloatToStr(total);
-    ShowInfoBox(lines.join(kEol) + kEol);
+    ShowInfoBox(StringHelper::JoinLines(lines));
     sgShow->Repaint();
 }
 
@@ -113,5 +107,5 @@ void TFrmMain::SaveExamResult(const QString& km, const QString& kind, int count,
           << QString::number(wrong) + QLatin1Char(',') + StringHelper::FloatToStr(accuracy) + QLatin1Char(',')
           << StringHelper::QuotedStr(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))) +
                  QLatin1Char(')');
-    ExecSql(lines.join(kEol) + kEol);
+    ExecSql(StringHelper::JoinLines(lines));
 }

@@ -34,6 +34,9 @@ class TSqliteTable;
 void InitFormFrame(QWidget* window);
 
 enum class PaperSelector { Normal, WrongBank };
+// The question kind a source table names: tested in this order, as substrings.
+enum class QuestionKind { None = -1, Single = 0, Multi = 1, Case = 2 };
+QuestionKind KindOfTable(const QString& table);
 enum class MoveDirection { Previous, Next };
 
 class TFrmMain : public QWidget {
@@ -158,5 +161,4 @@ private:
     void showQuestionLines(const TSqliteTable& row);
     void showWrongMark(const TSqliteTable& row);
     bool m_shown = false;
-    bool m_fontSizeLoading = false;
 };

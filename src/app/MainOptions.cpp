@@ -4,6 +4,7 @@
 #include "BigPicFrm.h"
 #include "Forms.h"
 #include "Image.h"
+#include "common/StringHelper.h"
 #include "platform/SkinManager.h"
 #include "storage/IniHelper.h"
 
@@ -23,10 +24,7 @@ void TFrmMain::cbFontSizeChange() {
 }
 
 void TFrmMain::ApplyFontSize() {
-    QString text = cbFontSize->currentText();
-    const int at = int(text.indexOf(QLatin1String(" px")));
-    if (at >= 0)
-        text.remove(at, 3);
+    const QString text = StringHelper::ReplaceFirst(cbFontSize->currentText(), QStringLiteral(" px"), QString());
     bool ok = false;
     const int size = text.toInt(&ok);
     if (!ok || size <= 0)

@@ -15,7 +15,7 @@
 #include <QToolButton>
 
 namespace {
-const QString kEol = QStringLiteral("\r\n");
+const QString kPictureJoin = QStringLiteral(" left outer join tb_Pic  b on  a.PicName = b.PicName ");
 
 // A damaged or hostile bank can hold texts of megabytes; laying out one such line
 // freezes the window for seconds, so only a readable part is shown.
@@ -56,12 +56,17 @@ void TFrmMain::DecodeSlot(int col, int row) {
 }
 
 void TFrmMain::ShowQuestion() {
-    if (FSlotTable.contains(QLatin1String("tb_Single")) || FSlotTable.contains(QLatin1String("tb_Multi")))
+    switch (KindOfTable(FSlotTable)) {
+    case QuestionKind::Single:
+    case QuestionKind::Multi:
         ShowChoiceQuestion();
-    else if (FSlotTable.contains(QLatin1String("tb_CaseItem")))
+        break;
+    case QuestionKind::Case:
         ShowCaseQuestion();
-    else
+        break;
+    case QuestionKind::None:
         return;
+    }
     if (FExamMode == 1) {
         const bool right = lblUserAnswer->text() == lblAnswer->text();
         imgRight->setVisible(right);
@@ -133,11 +138,9 @@ void TFrmMain::showWrongMark(const TSqliteTable& t) {
 
 void TFrmMain::ShowChoiceQuestion() {
     checkReference(FSlotTable, FSlotId);
-    const QString sql = QStringLiteral(" select a.* , b.Pic ") + kEol + QStringLiteral(" from  ") + FSlotTable +
-                        QStringLiteral(" a ") + kEol +
-                        QStringLiteral(" left outer join tb_Pic  b on  a.PicName = b.PicName ") + kEol +
-                        QStringLiteral(" where a.ID =") + FSlotId + kEol;
-    auto t = QueryTable(sql);
+    auto t = QueryTable(StringHelper::JoinLines({QStringLiteral(" select a.* , b.Pic "),
+                                                 QStringLiteral(" from  ") + FSlotTable + QStringLiteral(" a "),
+                                                 kPictureJoin, QStringLiteral(" where a.ID =") + FSlotId}));
     memQuestion->clear();
     showQuestionLines(*t);
     const QString picName = t->FieldAsString(QStringLiteral("PicName"));
@@ -153,20 +156,17 @@ void TFrmMain::ShowCaseQuestion() {
     QString rest = FSlotTable;
     rest.remove(rest.indexOf(QLatin1String("tb_CaseItem")), int(qstrlen("tb_CaseItem")));
 
-    const QString topicSql = QStringLiteral(" select a.* , b.Pic ") + kEol + QStringLiteral(" from tb_CaseTopic") +
-                             rest + QStringLiteral(" a ") + kEol +
-                             QStringLiteral(" left outer join tb_Pic  b on  a.PicName = b.PicName ") + kEol +
-                             QStringLiteral(" where a.ID =") + FSlotTopicId + kEol;
-    auto topic = QueryTable(topicSql);
+    auto topic = QueryTable(StringHelper::JoinLines({QStringLiteral(" select a.* , b.Pic "),
+                                                     QStringLiteral(" from tb_CaseTopic") + rest + QStringLiteral(" a "),
+                                                     kPictureJoin, QStringLiteral(" where a.ID =") + FSlotTopicId}));
     memQuestion->clear();
     memQuestion->appendPlainText(shown(topic->FieldAsString(QStringLiteral("Article"))));
     const QString picName = topic->FieldAsString(QStringLiteral("PicName"));
     showPicture(picName,
                 picName.isEmpty() ? QByteArray() : topic->FieldAsBlob(topic->FieldIndex(QStringLiteral("Pic"))));
 
-    const QString itemSql = QStringLiteral(" select * ") + kEol + QStringLiteral(" from ") + FSlotTable + kEol +
-                            QStringLiteral(" where ID =") + FSlotId + kEol;
-    auto t = QueryTable(itemSql);
+    auto t = QueryTable(StringHelper::JoinLines(
+        {QStringLiteral(" select * "), QStringLiteral(" from ") + FSlotTable, QStringLiteral(" where ID =") + FSlotId}));
     showQuestionLines(*t);
     showWrongMark(*t);
 }

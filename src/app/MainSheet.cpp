@@ -11,8 +11,14 @@
 #include <QGroupBox>
 #include <QPainter>
 
-namespace {
-const QString kEol = QStringLiteral("\r\n");
+QuestionKind KindOfTable(const QString& table) {
+    if (table.contains(QLatin1String("tb_Single")))
+        return QuestionKind::Single;
+    if (table.contains(QLatin1String("tb_Multi")))
+        return QuestionKind::Multi;
+    if (table.contains(QLatin1String("tb_CaseItem")))
+        return QuestionKind::Case;
+    return QuestionKind::None;
 }
 
 QString TFrmMain::PaperQuery(int km, PaperSelector selector, const QString& title) {
@@ -30,7 +36,7 @@ QString TFrmMain::PaperQuery(int km, PaperSelector selector, const QString& titl
                      QStringLiteral(" b ")
               << QStringLiteral(" where a.id = b.PaperID ") << condition;
     }
-    return lines.join(kEol) + kEol;
+    return StringHelper::JoinLines(lines);
 }
 
 void TFrmMain::LoadPaper(int km, PaperSelector selector, const QString& title) {
@@ -42,7 +48,7 @@ void TFrmMain::LoadPaper(int km, PaperSelector selector, const QString& title) {
         gbIndex->setTitle(QString());
         return;
     }
-    int single = 0, multi = 0, cases = 0;
+    int counts[3] = {0, 0, 0}; // single, multiple, case
     for (int r = 0; r < sgShow->RowCount(); ++r) {
         QCoreApplication::processEvents();
         for (int c = 0; c < sgShow->ColCount(); ++c) {
@@ -58,14 +64,12 @@ void TFrmMain::LoadPaper(int km, PaperSelector selector, const QString& title) {
                                  tbName + QStringLiteral("》〖") + table->FieldAsString(QStringLiteral("TopicID")) +
                                  QStringLiteral("〗");
             sgHide->SetCell(c, r, slot);
-            if (tbName.contains(QLatin1String("tb_Single")))
-                ++single;
-            else if (tbName.contains(QLatin1String("tb_Multi")))
-                ++multi;
-            else if (tbName.contains(QLatin1String("tb_CaseItem")))
-                ++cases;
+            const QuestionKind kind = KindOfTable(tbName);
+            if (kind != QuestionKind::None)
+                ++counts[int(kind)];
             table->Next();
         }
+        const int single = counts[0], multi = counts[1], cases = counts[2];
         QString caption;
         if (single > 0)
             caption += QStringLiteral("单项选择题范围：1~%1；").arg(single);

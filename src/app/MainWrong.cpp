@@ -1,6 +1,7 @@
 // The error-prone mark and error count of a question row.
 #include "MainFrm.h"
 
+#include "common/StringHelper.h"
 #include "storage/BankSchema.h"
 #include "storage/SqliteHelper.h"
 
@@ -8,8 +9,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kEol = QStringLiteral("\r\n");
-
 // Table and id come from the answer sheet, which holds what the bank gave; a
 // reference that is not a question table and a whole number never reaches SQL.
 bool validReference(const QString& id, const QString& table) {
@@ -22,7 +21,7 @@ bool validReference(const QString& id, const QString& table) {
 void updateRow(const QString& id, const QString& table, const QString& setClause) {
     if (!validReference(id, table))
         return;
-    ExecSql(QStringLiteral(" update ") + table + kEol + setClause + kEol + QStringLiteral(" where id = ") + id + kEol);
+    ExecSql(StringHelper::JoinLines({QStringLiteral(" update ") + table, setClause, QStringLiteral(" where id = ") + id}));
 }
 } // namespace
 
@@ -42,21 +41,18 @@ void TFrmMain::btnSetWrongClick() {
     // Nothing is on display before a paper is loaded or right after submission.
     if (FSlotId.isEmpty() || FSlotTable.isEmpty())
         return;
-    QString sql = QStringLiteral(" update ") + FSlotTable + kEol;
+    const QString mark = QStringLiteral("【易错题】");
+    QString setClause;
     if (btnSetWrong->text() == QStringLiteral("设为易错题")) {
-        sql += QStringLiteral(" set isWrong = 1 ") + kEol;
+        setClause = QStringLiteral(" set isWrong = 1 ");
         btnSetWrong->setText(QStringLiteral("取消易错题"));
-        gbAnswer->setTitle(gbAnswer->title() + QStringLiteral("【易错题】"));
+        gbAnswer->setTitle(gbAnswer->title() + mark);
     } else if (btnSetWrong->text() == QStringLiteral("取消易错题")) {
-        sql += QStringLiteral(" set isWrong = 0 ") + kEol;
+        setClause = QStringLiteral(" set isWrong = 0 ");
         btnSetWrong->setText(QStringLiteral("设为易错题"));
-        QString caption = gbAnswer->title();
-        const int at = int(caption.indexOf(QStringLiteral("【易错题】")));
-        if (at >= 0)
-            caption.remove(at, int(QStringLiteral("【易错题】").size()));
-        gbAnswer->setTitle(caption);
+        gbAnswer->setTitle(StringHelper::ReplaceFirst(gbAnswer->title(), mark, QString()));
     }
-    sql += QStringLiteral(" where ID = ") + FSlotId + kEol;
     if (validReference(FSlotId, FSlotTable))
-        ExecSql(sql);
+        ExecSql(StringHelper::JoinLines(
+            {QStringLiteral(" update ") + FSlotTable, setClause, QStringLiteral(" where ID = ") + FSlotId}));
 }

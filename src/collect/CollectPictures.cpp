@@ -2,6 +2,7 @@
 #include "CollectDataFrm.h"
 
 #include "CollectRules.h"
+#include "common/StringHelper.h"
 #include "platform/Dialogs.h"
 #include "storage/BankSchema.h"
 #include "storage/SqliteHelper.h"
@@ -16,7 +17,6 @@
 #include <stdexcept>
 
 namespace {
-const QString kEol = QStringLiteral("\r\n");
 
 // The import's own connection, closed however the import ends.
 class BankConnection {
@@ -49,8 +49,8 @@ private:
 };
 
 void storePicture(sqlite3* db, const QString& id, const QByteArray& bytes) {
-    const QString sql = QStringLiteral(" update tb_Pic ") + kEol + QStringLiteral(" set Pic = ? ") + kEol +
-                        QStringLiteral(" where id = ") + id + kEol;
+    const QString sql = StringHelper::JoinLines(
+        {QStringLiteral(" update tb_Pic "), QStringLiteral(" set Pic = ? "), QStringLiteral(" where id = ") + id});
     Statement st(db, sql);
     if (sqlite3_bind_blob(st.get(), 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC) != SQLITE_OK ||
         sqlite3_step(st.get()) != SQLITE_DONE)
@@ -85,16 +85,14 @@ void TFrmCollectData::btnImportPicClick() {
     // One row per picture name: a name already gathered by an earlier run, or by
     // an earlier table of this run, is not added again.
     for (const char* t : tables)
-        ExecSql(
-            QStringLiteral(" insert into tb_Pic( PicName)") + kEol +
-            QStringLiteral(" select distinct PicName from ") + QLatin1String(t) +
-            QStringLiteral(" where PicName <> ''") + kEol +
-            QStringLiteral(" and PicName not in ( select PicName from tb_Pic where PicName is not null )") +
-            kEol);
+        ExecSql(StringHelper::JoinLines(
+            {QStringLiteral(" insert into tb_Pic( PicName)"),
+             QStringLiteral(" select distinct PicName from ") + QLatin1String(t) + QStringLiteral(" where PicName <> ''"),
+             QStringLiteral(" and PicName not in ( select PicName from tb_Pic where PicName is not null )")}));
 
     const QString folder = lblPicFolder->text();
-    auto rows = QueryTable(QStringLiteral(" select id, PicName ") + kEol + QStringLiteral(" from tb_Pic ") +
-                           kEol + QStringLiteral(" where PicName <> ''") + kEol);
+    auto rows = QueryTable(StringHelper::JoinLines(
+        {QStringLiteral(" select id, PicName "), QStringLiteral(" from tb_Pic "), QStringLiteral(" where PicName <> ''")}));
     lblMsg->setText(QString::number(rows->RowCount()));
 
     int count = 0;

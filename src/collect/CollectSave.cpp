@@ -19,12 +19,6 @@ using StringHelper::QuotedStr;
 using StringHelper::Trim;
 
 namespace {
-const QString kEol = QStringLiteral("\r\n");
-
-QString joinLines(const QStringList& lines) {
-    return lines.join(kEol) + kEol;
-}
-
 // Empty once its single quotes are gone and it is trimmed: nothing worth storing.
 bool isBlank(QString text) {
     return Trim(text.remove(QLatin1Char('\''))).isEmpty();
@@ -44,7 +38,7 @@ void TFrmCollectData::btnCreatePaperClick() {
         const QString title = QuotedStr(CollectRules::PaperTitle(int(n), cbKm->itemText(i)));
         // Papers are loaded by title, so a title already in the table is not
         // created a second time (the two would be practised as one paper).
-        ExecSql(joinLines(
+        ExecSql(StringHelper::JoinLines(
             {QStringLiteral(" insert into ") + table + QStringLiteral("( Title, isReal, isShow )"),
              QStringLiteral(" select ") + title + QLatin1Char(',') + isReal + QStringLiteral(", 1 "),
              QStringLiteral(" where not exists ( select 1 from ") + table +
@@ -55,7 +49,7 @@ void TFrmCollectData::btnCreatePaperClick() {
 void TFrmCollectData::FillPaperList() {
     const QString s = QString::number(cbKmSave->currentIndex() + 1);
     FillComboBox(cbPaper,
-                 joinLines({QStringLiteral(" select id, Title "),
+                 StringHelper::JoinLines({QStringLiteral(" select id, Title "),
                             QStringLiteral(" from tb_Paper") + s + QLatin1Char(' '),
                             QStringLiteral(" order by isReal desc ")}),
                  QStringLiteral("id"), QStringLiteral("Title"));
@@ -87,7 +81,7 @@ void TFrmCollectData::btnCaseClick() {
 QString TFrmCollectData::SaveCaseTopic(const QString& subject, const QString& quotedCase,
                                        const QString& quotedPicName) {
     if (!isBlank(quotedCase))
-        ExecSql(joinLines({QStringLiteral(" insert into tb_CaseTopic") + subject,
+        ExecSql(StringHelper::JoinLines({QStringLiteral(" insert into tb_CaseTopic") + subject,
                            QStringLiteral(" ( Article, PicName ) "),
                            QStringLiteral(" values( ") + quotedCase + QLatin1Char(',') + quotedPicName +
                                QLatin1Char(')')}));
@@ -128,7 +122,7 @@ void TFrmCollectData::SaveRange(int kind) {
         QString topicId = QStringLiteral("0");
         if (kind == 3)
             topicId = SaveCaseTopic(s, q[CollectRules::ColCase], q[CollectRules::ColPicName]);
-        const QString sql = joinLines({
+        const QString sql = StringHelper::JoinLines({
             QStringLiteral(" insert into ") + table,
             QStringLiteral(" ( PaperID, Topic, "),
             QStringLiteral(" OpA, OpB, OpC, OpD, OpE,  "),

@@ -42,6 +42,22 @@ QString FloatToStr(double value) {
     return QString::number(value, 'g', 15);
 }
 
+QString JoinLines(const QStringList& lines) {
+    QString out;
+    for (const QString& line : lines)
+        out += line + QStringLiteral("\r\n");
+    return out;
+}
+
+QString ReplaceFirst(const QString& text, const QString& what, const QString& with) {
+    const qsizetype at = text.indexOf(what);
+    if (at < 0)
+        return text;
+    QString out = text;
+    out.replace(at, what.size(), with);
+    return out;
+}
+
 QString QuotedStr(const QString& s) {
     QString out = s;
     out.replace(QLatin1Char('\''), QStringLiteral("''"));

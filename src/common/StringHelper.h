@@ -3,6 +3,7 @@
 // slot strings and markers were designed; a search that finds nothing gives 0.
 
 #include <QString>
+#include <QStringList>
 
 QString TextBetween(const QString& text, const QString& open, const QString& close);
 QString TextBefore(const QString& text, int start, const QString& marker);
@@ -12,6 +13,10 @@ namespace StringHelper {
 QString Trim(const QString& s);
 // A decimal number in its shortest general form, up to 15 significant digits, "." as point.
 QString FloatToStr(double value);
+// Lines joined as the statements and reports are written: each followed by CR LF.
+QString JoinLines(const QStringList& lines);
+// The first occurrence of `what` in text replaced by `with` (text unchanged when missing).
+QString ReplaceFirst(const QString& text, const QString& what, const QString& with);
 // An SQL string literal: single quotes around, embedded single quotes doubled.
 QString QuotedStr(const QString& s);
 // A strict decimal number ("." as point, optional sign); false when the text is not one.

@@ -283,8 +283,6 @@ void TStringGrid::SetDefaultRowHeight(int height) {
     verticalHeader()->setDefaultSectionSize(height);
 }
 
-int TStringGrid::ClientWidth() const { return viewport()->width(); }
-
 void TStringGrid::SetEditable(bool on) {
     setEditTriggers(on ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed)

@@ -47,8 +47,6 @@ public:
     void SetColWidth(int col, int width);
     void SetDefaultRowHeight(int height);
     int DefaultRowHeight() const { return m_rowHeight; }
-    // Width of the grid's client area in pixels.
-    int ClientWidth() const;
 
     void SetEditable(bool on);
     void SetRowSelect(bool on);
@@ -83,5 +81,4 @@ private:
     int m_row = 0;
     int m_rowHeight = 24;
     bool m_syncing = false;
-    bool m_clickPending = false;
 };

@@ -11,13 +11,6 @@ QString AllItem() {
     return QStringLiteral("全部");
 }
 
-QString JoinLines(const QStringList& lines) {
-    QString sql;
-    for (const QString& line : lines)
-        sql += line + QStringLiteral("\r\n");
-    return sql;
-}
-
 QString ExamResultsQuery(const QString& km, const QString& kind) {
     QStringList lines;
     lines << QStringLiteral(
@@ -32,11 +25,11 @@ QString ExamResultsQuery(const QString& km, const QString& kind) {
         lines << (byKm ? QStringLiteral(" and TestType = ") : QStringLiteral(" where TestType = ")) +
                      StringHelper::QuotedStr(kind);
     lines << QStringLiteral(" order by ID desc ");
-    return JoinLines(lines);
+    return StringHelper::JoinLines(lines);
 }
 
 QString ClearExamResultsStatement() {
-    return JoinLines({QStringLiteral(" delete from tb_ExamResult ")});
+    return StringHelper::JoinLines({QStringLiteral(" delete from tb_ExamResult ")});
 }
 
 QString AverageAccuracyText(TSqliteTable& table) {
@@ -83,7 +76,7 @@ QString TopicCountQuery() {
                          QStringLiteral(" ");
         }
     }
-    return JoinLines(lines);
+    return StringHelper::JoinLines(lines);
 }
 
 QString PaperListQuery() {
@@ -99,12 +92,12 @@ QString PaperListQuery() {
                      QStringLiteral(" as km, Title from tb_Paper") + QString::number(column % 4 + 1) +
                      QStringLiteral(" where isShow = 1 ") + (column < 4 ? realTail : mockTail);
     }
-    return JoinLines(lines);
+    return StringHelper::JoinLines(lines);
 }
 
 QString WrongCountQuery(int km) {
     const QString n = QString::number(km);
-    return JoinLines(
+    return StringHelper::JoinLines(
         {QStringLiteral("select sum("),
          QStringLiteral("(select count(*) from tb_Single") + n + QStringLiteral(" where isWrong = 1)+"),
          QStringLiteral("(select count(*) from tb_Multi") + n + QStringLiteral(" where isWrong=1) + "),
@@ -116,7 +109,7 @@ namespace {
 QStringList resetColumn(int km, const QString& column) {
     QStringList statements;
     for (const char* table : {"tb_Single", "tb_Multi", "tb_CaseItem"})
-        statements << JoinLines({QStringLiteral(" update ") + QLatin1String(table) + QString::number(km) +
+        statements << StringHelper::JoinLines({QStringLiteral(" update ") + QLatin1String(table) + QString::number(km) +
                                      QStringLiteral(" set ") + column + QStringLiteral(" = 0 "),
                                  QStringLiteral(" where ") + column + QStringLiteral(" <> 0 ")});
     return statements;

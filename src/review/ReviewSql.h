@@ -29,7 +29,4 @@ QString WrongCountQuery(int km);
 // Three statements each, single, multiple and case questions in this order.
 QStringList ClearWrongTimesStatements(int km);
 QStringList ClearWrongBankStatements(int km);
-
-// Lines joined as every statement of the program is: each one followed by CR LF.
-QString JoinLines(const QStringList& lines);
 } // namespace ReviewSql

@@ -3,6 +3,7 @@
 // their statements, and never change the file when they only read.
 #include "support/FormsFixture.h"
 #include "support/TestBank.h"
+#include "support/Interaction.h"
 #include "support/TestMain.h"
 
 #include "app/KmFrame.h"
@@ -34,16 +35,9 @@ QTreeWidget* openSubjectPage() {
     return page ? page->tv : nullptr;
 }
 
-// Clicks a tree item as the user does; errors go to the default error box.
-void clickItem(QTreeWidget* tv, int index) {
-    QTreeWidgetItem* item = tv->topLevelItem(index);
-    tv->setCurrentItem(item);
-    QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(item).center());
-}
-
 bool logContains(const QString& kind, const QString& text) {
-    for (const Dialogs::Shown& s : Dialogs::ShownLog())
-        if (s.kind == kind && s.text.contains(text))
+    for (const QString& shown : ShownTexts(kind))
+        if (shown.contains(text))
             return true;
     return false;
 }
@@ -98,13 +92,13 @@ private slots:
         FrmMain->show();
         QTreeWidget* tv = openSubjectPage();
         QCOMPARE(tv->topLevelItemCount(), 2);
-        clickItem(tv, 1);
+        ClickTreeItem(tv, 1);
         QVERIFY(logContains(QStringLiteral("exception"), QStringLiteral("Field not found in dataset: Analysis")));
         QCOMPARE(FrmMain->FTopicCount, 1);
 
         Dialogs::ClearLog();
         bank.exec(QStringLiteral("drop table tb_Multi1"));
-        clickItem(tv, 1);
+        ClickTreeItem(tv, 1);
         QVERIFY(logContains(QStringLiteral("exception"), QStringLiteral("no such table: tb_Multi1")));
         QVERIFY(logContains(QStringLiteral("exception"), QStringLiteral("Error [1]: SQL error or missing database")));
     }

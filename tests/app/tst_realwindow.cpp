@@ -4,6 +4,7 @@
 #include "support/FormsFixture.h"
 #include "support/Screenshot.h"
 #include "support/TestBank.h"
+#include "support/Interaction.h"
 #include "support/TestMain.h"
 
 #include "BankBuilder.h"
@@ -54,10 +55,8 @@ private slots:
         auto* page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
         QVERIFY(page);
         QVERIFY(page->tv->topLevelItemCount() >= 3); // the wrong bank item and two papers
-        QTreeWidgetItem* realPaper = page->tv->topLevelItem(1);
-        QCOMPARE(realPaper->text(0), QStringLiteral("2012综合法律知识真题"));
-        const QRect itemRect = page->tv->visualItemRect(realPaper);
-        QTest::mouseClick(page->tv->viewport(), Qt::LeftButton, {}, itemRect.center());
+        QCOMPARE(page->tv->topLevelItem(1)->text(0), QStringLiteral("2012综合法律知识真题"));
+        ClickTreeItem(page->tv, 1);
         QApplication::processEvents();
         QCOMPARE(FrmMain->lblCurrentPage->text(), QStringLiteral("当前试卷：《2012综合法律知识真题》"));
         QVERIFY(FrmMain->FTopicCount > 20);
@@ -124,8 +123,7 @@ private slots:
             TakeScreenshot(FrmWrongTest, QStringLiteral("wrong_bank"));
             FrmWrongTest->sbtnStart->click();
         });
-        QTest::mouseClick(page->tv->viewport(), Qt::LeftButton, {},
-                          page->tv->visualItemRect(page->tv->topLevelItem(0)).center());
+        ClickTreeItem(page->tv, 0);
         QCOMPARE(counted, QStringLiteral("当前题库错题数量有：1 题"));
         QCOMPARE(FrmMain->FTopicCount, 1);
         QCOMPARE(FrmMain->FSlotTable, QStringLiteral("tb_Single1"));

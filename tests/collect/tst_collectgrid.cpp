@@ -1,6 +1,7 @@
 // The collection window: analysing a pasted page, the grid commands, the row
 // view, moving to a row and the column widths.
 #include "support/TestBank.h"
+#include "support/Interaction.h"
 #include "support/TestMain.h"
 
 #include "collect/CollectDataFrm.h"
@@ -65,13 +66,6 @@ class TestCollectGrid : public QObject {
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < CollectRules::ColumnCount; ++c)
                 out << w->sg->Cell(c, r);
-        return out;
-    }
-    QStringList exceptionsShown() const {
-        QStringList out;
-        for (const Dialogs::Shown& s : Dialogs::ShownLog())
-            if (s.kind == QLatin1String("exception"))
-                out << s.text;
         return out;
     }
 
@@ -166,7 +160,7 @@ private slots:
                 QVERIFY2(letters.match(w->sg->Cell(9, r)).hasMatch(), qPrintable(w->sg->Cell(9, r)));
             QVERIFY(!w->sg->Cell(10, r).contains(QLatin1Char('<')));
         }
-        QVERIFY(exceptionsShown().isEmpty());
+        QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
     }
 
     void analysingTwiceGivesTheSameCells() {
@@ -351,12 +345,12 @@ private slots:
         QVERIFY(w->memLine->toPlainText().startsWith(QStringLiteral("【题号】1.\n")));
         w->menuLastLine->trigger();
         QCOMPARE(w->sg->Row(), 91);
-        QVERIFY(exceptionsShown().isEmpty());
+        QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
     }
 
     void firstRowWithoutDataRows() {
         w->menuFirstLine->trigger();
-        QCOMPARE(exceptionsShown().size(), 1);
+        QCOMPARE(ShownTexts(QStringLiteral("exception")).size(), 1);
         QCOMPARE(w->sg->Row(), 0);
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, w->menuFirstLineClick());
     }

@@ -2,6 +2,7 @@
 // patterns backtrack. The analysis ends with its rows or with a clear error, and
 // the window keeps handling events while it runs.
 #include "support/TestBank.h"
+#include "support/Interaction.h"
 #include "support/TestMain.h"
 
 #include "collect/CollectDataFrm.h"
@@ -20,13 +21,6 @@ QString oneQuestion(int n) {
         .arg(n);
 }
 
-QStringList shown(const QString& kind) {
-    QStringList out;
-    for (const Dialogs::Shown& s : Dialogs::ShownLog())
-        if (s.kind == kind)
-            out << s.text;
-    return out;
-}
 } // namespace
 
 class TestCollectHostile : public QObject {
@@ -51,7 +45,7 @@ private slots:
         QCOMPARE(w.sg->RowCount(), 5);
         QCOMPARE(w.sg->Cell(3, 3), QStringLiteral("题干3"));
         QCOMPARE(w.sg->Cell(10, 2), QStringLiteral("解析2"));
-        QVERIFY(shown(QStringLiteral("exception")).isEmpty());
+        QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
     }
 
     // Thousands of answer labels whose closing word stands only at the very end:
@@ -67,7 +61,7 @@ private slots:
         page += QStringLiteral("题目分值");
         w.memHtml->setPlainText(page);
         w.btnHTML->click();
-        QVERIFY(shown(QStringLiteral("exception")).isEmpty());
+        QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
         QCOMPARE(w.sg->RowCount(), 3);
         QCOMPARE(w.sg->Cell(9, 1), QStringLiteral("A"));
         const QString swallowed = w.sg->Cell(9, 2);

@@ -1,5 +1,6 @@
 // Choosing the picture folder and importing the pictures named in the bank.
 #include "support/TestBank.h"
+#include "support/Interaction.h"
 #include "support/TestMain.h"
 
 #include "collect/CollectDataFrm.h"
@@ -13,14 +14,6 @@
 #include <memory>
 
 namespace {
-QStringList shown(const QString& kind) {
-    QStringList out;
-    for (const Dialogs::Shown& s : Dialogs::ShownLog())
-        if (s.kind == kind)
-            out << s.text;
-    return out;
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -95,8 +88,8 @@ private slots:
 
         chooseFolder();
         w->btnImportPic->click();
-        QCOMPARE(shown(QStringLiteral("message")), QStringList{QStringLiteral("成功导入图片数量:3")});
-        QVERIFY(shown(QStringLiteral("exception")).isEmpty());
+        QCOMPARE(ShownTexts(QStringLiteral("message")), QStringList{QStringLiteral("成功导入图片数量:3")});
+        QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
         QCOMPARE(w->lblMsg->text(), QStringLiteral("3"));
         QCOMPARE(rows(), qint64(3));
         QCOMPARE(stored(QStringLiteral("s.jpg")), s);
@@ -120,7 +113,7 @@ private slots:
         w->btnImportPic->click();
         QCOMPARE(rows(), qint64(1));
         QCOMPARE(stored(QStringLiteral("p.jpg")), changed);
-        QCOMPARE(shown(QStringLiteral("message")),
+        QCOMPARE(ShownTexts(QStringLiteral("message")),
                  (QStringList{QStringLiteral("成功导入图片数量:1"), QStringLiteral("成功导入图片数量:1")}));
     }
 
@@ -135,7 +128,7 @@ private slots:
         w->btnImportPic->click();
         QCOMPARE(rows(), qint64(2));
         QCOMPARE(rows(QStringLiteral("Pic is null")), qint64(0));
-        QCOMPARE(shown(QStringLiteral("message")), QStringList{QStringLiteral("成功导入图片数量:2")});
+        QCOMPARE(ShownTexts(QStringLiteral("message")), QStringList{QStringLiteral("成功导入图片数量:2")});
     }
 
     void nameBelowTheFolder() {
@@ -145,7 +138,7 @@ private slots:
         chooseFolder();
         w->btnImportPic->click();
         QCOMPARE(stored(QStringLiteral("2004/case.jpg")), bytes);
-        QCOMPARE(shown(QStringLiteral("message")), QStringList{QStringLiteral("成功导入图片数量:1")});
+        QCOMPARE(ShownTexts(QStringLiteral("message")), QStringList{QStringLiteral("成功导入图片数量:1")});
     }
 
     void importStops_data() {
@@ -179,10 +172,10 @@ private slots:
             this->chooseFolder();
         w->btnImportPic->click();
 
-        const QStringList errors = shown(QStringLiteral("exception"));
+        const QStringList errors = ShownTexts(QStringLiteral("exception"));
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].startsWith(error), qPrintable(errors[0]));
-        QVERIFY(shown(QStringLiteral("message")).isEmpty());
+        QVERIFY(ShownTexts(QStringLiteral("message")).isEmpty());
         // The names stay gathered; rows loaded before the failure stay loaded.
         QCOMPARE(rows(), qint64(badName.isEmpty() ? 1 : 2));
         QCOMPARE(rows(QStringLiteral("Pic is not null")), qint64(chooseFolder ? 1 : 0));

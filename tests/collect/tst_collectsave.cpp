@@ -1,5 +1,6 @@
 // Creating papers, the paper list and storing grid rows as questions.
 #include "support/TestBank.h"
+#include "support/Interaction.h"
 #include "support/TestMain.h"
 
 #include "collect/CollectDataFrm.h"
@@ -12,16 +13,6 @@
 #include <QPushButton>
 
 #include <memory>
-
-namespace {
-QStringList shown(const QString& kind) {
-    QStringList out;
-    for (const Dialogs::Shown& s : Dialogs::ShownLog())
-        if (s.kind == kind)
-            out << s.text;
-    return out;
-}
-} // namespace
 
 class TestCollectSave : public QObject {
     Q_OBJECT
@@ -137,7 +128,7 @@ private slots:
     void createPapersRejectsANonNumber() {
         w->edBegin->setText(QStringLiteral("20x4"));
         w->btnCreatePaper->click();
-        QCOMPARE(shown(QStringLiteral("exception")), QStringList{"'20x4' is not a valid integer value"});
+        QCOMPARE(ShownTexts(QStringLiteral("exception")), QStringList{"'20x4' is not a valid integer value"});
         QCOMPARE(count(QStringLiteral("tb_Paper1")), qint64(0));
     }
 
@@ -252,7 +243,7 @@ private slots:
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
         w->cbMultiEnd->setEditText(QStringLiteral("3x"));
         w->btnMulti->click();
-        QCOMPARE(shown(QStringLiteral("exception")), QStringList{"'3x' is not a valid integer value"});
+        QCOMPARE(ShownTexts(QStringLiteral("exception")), QStringList{"'3x' is not a valid integer value"});
         QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(0));
     }
 
@@ -291,7 +282,7 @@ private slots:
         setRange(w->cbCaseBegin, w->cbCaseEnd, QStringLiteral("1"), QStringLiteral("3"));
         w->btnCase->click();
         // One message per row with a question; the case text is stored all the same.
-        QCOMPARE(shown(QStringLiteral("message")).size(), 2);
+        QCOMPARE(ShownTexts(QStringLiteral("message")).size(), 2);
         QCOMPARE(count(QStringLiteral("tb_CaseItem1")), qint64(0));
         QCOMPARE(count(QStringLiteral("tb_CaseTopic1")), qint64(1));
         QCOMPARE(w->lblSave->text(), QStringLiteral("0"));
@@ -314,7 +305,7 @@ private slots:
         setRange(w->cbSingleBegin, w->cbSingleEnd, QStringLiteral("1"), QStringLiteral("2"));
         w->btnSingle->click();
         QCOMPARE(count(QStringLiteral("tb_Single1")), qint64(0));
-        const QStringList messages = shown(QStringLiteral("message"));
+        const QStringList messages = ShownTexts(QStringLiteral("message"));
         QCOMPARE(messages.size(), 2);
         QVERIFY(messages[0].startsWith(QStringLiteral("Error executing SQL statement")));
         QCOMPARE(w->lblSave->text(), QStringLiteral("0"));

@@ -1,5 +1,6 @@
 // The results history window: filters, average accuracy, clearing.
 #include "support/GuiTest.h"
+#include "support/Interaction.h"
 #include "support/TestMain.h"
 
 #include "app/Forms.h"
@@ -36,12 +37,7 @@ QStringList listed() {
     return rows;
 }
 
-int confirmCount() {
-    int n = 0;
-    for (const Dialogs::Shown& s : Dialogs::ShownLog())
-        n += s.kind == QLatin1String("confirm") ? 1 : 0;
-    return n;
-}
+int confirmCount() { return int(ShownTexts(QStringLiteral("confirm")).size()); }
 } // namespace
 
 class TestExamResults : public GuiTest {

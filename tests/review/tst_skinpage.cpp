@@ -1,6 +1,7 @@
 // The skin page and the stored skin: which skin the program starts with, and a
 // click restyling every open window at once.
 #include "support/GuiTest.h"
+#include "support/Interaction.h"
 #include "support/TestMain.h"
 
 #include "app/Forms.h"
@@ -24,11 +25,7 @@ TFrameSkin* openSkinPage() {
     return qobject_cast<TFrameSkin*>(FrmMain->sFrameBar1->Frame(kSkinPage));
 }
 
-void clickNode(TFrameSkin* page, int index) {
-    QTreeWidget* tv = page->tv;
-    const QRect r = tv->visualItemRect(tv->topLevelItem(index));
-    QTest::mouseClick(tv->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-}
+void clickNode(TFrameSkin* page, int index) { ClickTreeItem(page->tv, index); }
 
 QString storedSkin() {
     return ReadIniString(QStringLiteral("Main"), QStringLiteral("Skin"), QStringLiteral("<none>"));

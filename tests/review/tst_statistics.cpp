@@ -1,5 +1,6 @@
 // The statistics page and its two windows: question counts and the paper list.
 #include "support/GuiTest.h"
+#include "support/Interaction.h"
 #include "support/TestMain.h"
 
 #include "app/Forms.h"
@@ -31,11 +32,7 @@ TFrameStat* openStatPage() {
 }
 
 // A click on a node as the user makes it.
-void clickNode(TFrameStat* page, int index) {
-    QTreeWidget* tv = page->sTreeView1;
-    const QRect r = tv->visualItemRect(tv->topLevelItem(index));
-    QTest::mouseClick(tv->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-}
+void clickNode(TFrameStat* page, int index) { ClickTreeItem(page->sTreeView1, index); }
 } // namespace
 
 class TestStatistics : public GuiTest {

@@ -1,5 +1,6 @@
 // The wrong-question bank window: counting, clearing, starting practice.
 #include "support/GuiTest.h"
+#include "support/Interaction.h"
 #include "support/TestMain.h"
 
 #include "app/Forms.h"
@@ -40,9 +41,7 @@ void clickWrongBankItem(int km) {
     FrmMain->sFrameBar1->OpenItem(km - 1);
     auto* page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(km - 1));
     QVERIFY(page);
-    QTreeWidget* tv = page->tv;
-    const QRect r = tv->visualItemRect(tv->topLevelItem(0));
-    QTest::mouseClick(tv->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    ClickTreeItem(page->tv, 0);
 }
 } // namespace
 
