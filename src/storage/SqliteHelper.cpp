@@ -75,11 +75,50 @@ sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
 }
 } // namespace
 
+namespace {
+void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params, const QString& sql) {
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        const int at = i + 1;
+        int rc;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(stmt, at);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(stmt, at, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(stmt, at, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(stmt, at, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text64(stmt, at, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            SqliteHelper::RaiseError(db, QStringLiteral("Could not bind parameter %1").arg(at), sql);
+    }
+}
+} // namespace
+
 class SqliteReader {
 public:
-    static std::unique_ptr<TSqliteTable> read(sqlite3* db, const QString& sql) {
+    static std::unique_ptr<TSqliteTable> read(sqlite3* db, const QString& sql, const QVariantList& params = {}) {
         StmtGuard g;
         g.stmt = prepare(db, sql);
+        bindAll(db, g.stmt, params, sql);
         auto table = std::make_unique<TSqliteTable>();
         const int cols = sqlite3_column_count(g.stmt);
         for (;;) {
@@ -314,6 +353,27 @@ QString DbFilePath(const QString& fileName) {
 std::unique_ptr<TSqliteTable> QueryTable(const QString& sql) {
     DbGuard g{SqliteHelper::OpenBank()};
     return SqliteReader::read(g.db, sql);
+}
+
+std::unique_ptr<TSqliteTable> QueryTable(const QString& sql, const QVariantList& params) {
+    DbGuard g{SqliteHelper::OpenBank()};
+    return SqliteReader::read(g.db, sql, params);
+}
+
+std::unique_ptr<TSqliteTable> SqliteHelper::Query(sqlite3* db, const QString& sql, const QVariantList& params) {
+    return SqliteReader::read(db, sql, params);
+}
+
+int SqliteHelper::Exec(sqlite3* db, const QString& sql, const QVariantList& params) {
+    StmtGuard s;
+    s.stmt = prepare(db, sql);
+    bindAll(db, s.stmt, params, sql);
+    const int rc = sqlite3_step(s.stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        sqlite3_reset(s.stmt);
+        SqliteHelper::RaiseError(db, QStringLiteral("Error executing SQL statement"), sql);
+    }
+    return sqlite3_changes(db);
 }
 
 bool ExecSql(const QString& sql) {

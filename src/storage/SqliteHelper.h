@@ -53,7 +53,6 @@ public:
     static QString TextOf(const QVariant& value);
 
 private:
-    friend std::unique_ptr<TSqliteTable> QueryTable(const QString& sql);
     friend class SqliteReader;
     const QVariant& cell(int column) const;
 
@@ -67,6 +66,8 @@ extern const QString kBankFileName; // "law.dll"
 
 QString DbFilePath(const QString& fileName);
 std::unique_ptr<TSqliteTable> QueryTable(const QString& sql);
+// The same with values bound to the statement's "?" parameters, in order.
+std::unique_ptr<TSqliteTable> QueryTable(const QString& sql, const QVariantList& params);
 bool ExecSql(const QString& sql);
 int SelectMax(const QString& column, const QString& table);
 
@@ -86,6 +87,12 @@ public:
     BankConnection& operator=(const BankConnection&) = delete;
     sqlite3* const db;
 };
+
+// Runs one query or statement on an open connection, values bound in order
+// (null QVariant → NULL, integers, doubles, QByteArray → blob, anything else → text).
+std::unique_ptr<TSqliteTable> Query(sqlite3* db, const QString& sql, const QVariantList& params = {});
+// Returns the number of rows changed.
+int Exec(sqlite3* db, const QString& sql, const QVariantList& params = {});
 
 // Raises the layer's error with the engine's code suffix when it has one.
 [[noreturn]] void RaiseError(sqlite3* db, const QString& message, const QString& sql);
