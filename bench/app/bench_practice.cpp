@@ -1,10 +1,12 @@
 // Costs of the road of one paper on a bank of 9,000 questions, offscreen:
 // loading a 90-question paper, showing a choice and a case question, recording an
-// answer, and submitting a sheet of 90 wrong answers (180 updates, 3 inserts).
+// answer (saved durably with the sitting), resuming a saved 90-question sitting,
+// and submitting a sheet of 90 wrong answers (180 updates, 3 inserts, one transaction).
 #include "BankBuilder.h"
 #include "BenchUtil.h"
 #include "app/Forms.h"
 #include "app/MainFrm.h"
+#include "attempt/AttemptStore.h"
 #include "platform/Dialogs.h"
 #include "platform/LawApplication.h"
 #include "platform/StringGrid.h"
@@ -43,17 +45,25 @@ int main(int argc, char** argv) {
     print("show_choice_ms", timeIt(100, [&] { m->SelectNumber(1); }, [&] { m->SelectNumber(2); }));
     print("show_case_ms", timeIt(100, [&] { m->SelectNumber(71); }, [&] { m->SelectNumber(72); }));
     m->SelectNumber(3);
-    print("record_answer_ms", timeIt(100, nullptr, [&] { m->RecordAnswer(QStringLiteral("D")); }));
+    const double record = timeIt(100, nullptr, [&] { m->RecordAnswer(QStringLiteral("D")); });
+    print("record_answer_ms", record);
+    print("save_answer_ms", record);
 
+    // Every question answered with a letter that is not its answer.
     auto answerAllWrong = [&] {
         m->LoadPaper(1, PaperSelector::Normal, title);
-        for (int n = 1; n <= 90; ++n) {
-            const int c = (n - 1) % 18, r = (n - 1) / 18;
-            QString slot = m->sgHide->Cell(c, r);
-            slot.replace(QStringLiteral("{}"), QStringLiteral("{E}"));
-            m->sgHide->SetCell(c, r, slot);
+        for (int n = 1; n <= m->CurrentAttempt().count(); ++n) {
+            m->SelectNumber(n);
+            const PaperQuestion& q = m->CurrentAttempt().question(n - 1);
+            const QString wrong = q.answer.contains(QLatin1Char('A')) ? QStringLiteral("B") : QStringLiteral("A");
+            m->RecordAnswer(wrong);
+            if (q.answer.trimmed().size() != 1)
+                m->RecordAnswer(QStringLiteral("OK"));
         }
     };
+    answerAllWrong();
+    print("resume_ms", timeIt(30, [&] { Dialogs::QueueAnswer(QStringLiteral("继续")); },
+                              [&] { m->OfferResume(); }));
     print("submit_90_wrong_ms", timeIt(7, answerAllWrong, [&] { m->SubmitPaper(); }));
     DestroyForms();
     return 0;

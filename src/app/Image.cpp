@@ -7,11 +7,19 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::SetImage(const QImage& image) {
     m_image = image;
+    m_notice.clear();
     update();
 }
 
 void TImage::Clear() {
     m_image = QImage();
+    m_notice.clear();
+    update();
+}
+
+void TImage::SetNotice(const QString& text) {
+    m_image = QImage();
+    m_notice = text;
     update();
 }
 
@@ -26,9 +34,15 @@ void TImage::SetCenter(bool on) {
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-    if (m_image.isNull())
-        return;
     QPainter p(this);
+    if (m_image.isNull()) {
+        if (!m_notice.isEmpty()) {
+            p.fillRect(rect(), QColor(240, 240, 240));
+            p.setPen(QColor(90, 90, 90));
+            p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_notice);
+        }
+        return;
+    }
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (m_stretch) {
         p.drawImage(rect(), m_image);

@@ -16,6 +16,9 @@ public:
     const QImage& Image() const { return m_image; }
     bool HasImage() const { return !m_image.isNull(); }
     void Clear();
+    // No picture, a short notice in its place.
+    void SetNotice(const QString& text);
+    const QString& Notice() const { return m_notice; }
     // Stretched fills the control whatever the proportions; otherwise natural size.
     void SetStretch(bool on);
     void SetCenter(bool on);
@@ -28,6 +31,7 @@ protected:
 
 private:
     QImage m_image;
+    QString m_notice;
     bool m_stretch = false;
     bool m_center = false;
 };

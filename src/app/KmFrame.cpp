@@ -48,16 +48,10 @@ void TFrameKm::tvClick() {
     QTreeWidgetItem* item = tv->currentItem();
     if (!item || !item->isSelected())
         return;
-    TFrmMain* m = FrmMain;
-    m->FExamMode = 0;
-    m->sbtnSubmit->setEnabled(true);
-    m->lblDJS->setText(QStringLiteral("02:30:00"));
-    m->Timer1->start();
-    m->lblCurrentPage->setText(QStringLiteral("当前试卷：《") + item->text(0) + QStringLiteral("》"));
-    m->FCurrentKm = KmName();
     if (tv->indexOfTopLevelItem(item) != 0) {
-        m->LoadPaper(m_km, PaperSelector::Normal, item->text(0));
+        FrmMain->BeginPractice(m_km, PaperSelector::Normal, item->text(0));
     } else {
+        // Only a practice started there changes the sitting on the sheet.
         FrmWrongTest->Km = m_km;
         FrmWrongTest->setWindowTitle(QStringLiteral("《") + KmName() + QStringLiteral("》错题库"));
         FrmWrongTest->exec();

@@ -1,79 +1,68 @@
 // Answering and moving through the paper.
 #include "MainFrm.h"
 
-#include "common/StringHelper.h"
+#include "attempt/AttemptStore.h"
+#include "platform/Dialogs.h"
 #include "platform/StringGrid.h"
+#include "storage/BankTransaction.h"
+#include "storage/SqliteHelper.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+void TFrmMain::persist(const std::function<void()>& save) {
+    if (m_persistFailed)
+        return;
+    try {
+        save();
+    } catch (const ESqliteException& e) {
+        // Practice goes on; the candidate hears once that it is not being kept.
+        m_persistFailed = true;
+        Dialogs::MessageBox(QStringLiteral("提示"),
+                            QStringLiteral("本次作答无法保存到题库（%1），程序意外退出后将不能继续本次作答。")
+                                .arg(BankErrors::Reason(e)),
+                            Dialogs::Icon::Warning);
+    }
+}
 
 void TFrmMain::RecordAnswer(const QString& choice) {
-    DecodeSlot(sgHide->Col(), sgHide->Row());
-    const int answerLength = int(StringHelper::Trim(FSlotAnswer).size());
-    if (answerLength == 1) {
-        lblUserAnswer->setText(choice);
-    } else {
-        const QString shown = lblUserAnswer->text();
-        const QString given =
-            shown.contains(choice) ? StringHelper::ReplaceFirst(shown, choice, QString()) : shown + choice;
-        QString ordered;
-        for (const char* letter : {"A", "B", "C", "D", "E"})
-            if (given.contains(QLatin1String(letter)))
-                ordered += QLatin1String(letter);
-        lblUserAnswer->setText(ordered);
+    const Attempt::Recorded r = m_attempt.RecordAnswer(choice, ckbAutoNext->isChecked());
+    lblUserAnswer->setText(m_attempt.pending());
+    if (r.written >= 0 && !m_attempt.examMode() && !m_persistFailed) {
+        persist([&] { AttemptStore::SaveAnswer(m_attempt, r.written, r.matched == r.written); });
+        if (r.matched >= 0 && r.matched != r.written) {
+            const PaperQuestion& q = m_attempt.question(r.matched);
+            ClearWrongFlag(q.id, q.table);
+        }
+    } else if (r.matched >= 0) {
+        const PaperQuestion& q = m_attempt.question(r.matched);
+        ClearWrongFlag(q.id, q.table);
     }
-
-    const QString oldGiven = QLatin1Char('{') + FSlotUserAnswer + QLatin1Char('}');
-    const QString newGiven = QLatin1Char('{') + lblUserAnswer->text() + QLatin1Char('}');
-    const QString oldEarned = QLatin1Char('<') + FSlotEarned + QLatin1Char('>');
-    QString newEarned;
-    if (lblUserAnswer->text() == FSlotAnswer) {
-        newEarned = QLatin1Char('<') + FSlotScore + QLatin1Char('>');
-        ClearWrongFlag(FSlotId, FSlotTable);
+    if (r.moved) {
+        syncSheetCursor();
+        ShowQuestion();
     } else {
-        newEarned = QStringLiteral("<0>");
-    }
-
-    if (answerLength < 2 || choice == QLatin1String("OK")) {
-        QString slot = StringHelper::ReplaceFirst(FCurrentSlot, oldGiven, newGiven);
-        slot = StringHelper::ReplaceFirst(slot, oldEarned, newEarned);
-        sgHide->SetCell(sgHide->Col(), sgHide->Row(), slot);
         sgShow->Repaint();
-        if (ckbAutoNext->isChecked())
-            MoveQuestion(MoveDirection::Next);
     }
 }
 
 void TFrmMain::MoveQuestion(MoveDirection direction) {
-    int no = FSlotNo.toInt();
-    if (FCurrentSlot.isEmpty()) {
-        no = 1;
-    } else if (direction == MoveDirection::Previous) {
-        if (no >= 2)
-            --no;
-    } else {
-        if (no < FTopicCount)
-            ++no;
-        else
-            no = 1;
-    }
-    FSlotNo = QString::number(no);
-    SelectNumber(no);
+    m_attempt.Move(direction);
+    syncSheetCursor();
     ShowQuestion();
 }
 
 void TFrmMain::btnShowAnswerClick() {
     if (btnShowAnswer->text() == QStringLiteral("显示答案")) {
         btnShowAnswer->setText(QStringLiteral("隐藏答案"));
-        lblAnswerCaption->show();
-        lblAnswer->show();
     } else if (btnShowAnswer->text() == QStringLiteral("隐藏答案")) {
         btnShowAnswer->setText(QStringLiteral("显示答案"));
-        lblAnswerCaption->hide();
-        lblAnswer->hide();
     }
+    updateControls();
 }
 
 void TFrmMain::btnShowAnalysisClick() {
@@ -85,4 +74,21 @@ void TFrmMain::btnShowAnalysisClick() {
         btnShowAnalysis->setText(QStringLiteral("显示分析"));
         memAnalysis->hide();
     }
+}
+
+void TFrmMain::sbtnPauseClick() { setPaused(!m_paused); }
+
+void TFrmMain::setPaused(bool paused) {
+    if (paused && !Timer1->isActive())
+        return; // only a running countdown can be paused
+    m_paused = paused;
+    sbtnPause->setText(paused ? QStringLiteral("继续") : QStringLiteral("暂停"));
+    memQuestion->setVisible(!paused);
+    if (paused) {
+        Timer1->stop();
+        persist([this] { AttemptStore::SaveProgress(m_attempt); });
+    } else if (m_attempt.hasPaper() && !m_attempt.examMode()) {
+        Timer1->start();
+    }
+    updateControls();
 }

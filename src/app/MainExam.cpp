@@ -1,111 +1,89 @@
 // The countdown, the submission and its score report.
 #include "MainFrm.h"
 
-#include "common/ExamClock.h"
+#include "attempt/AttemptStore.h"
+#include "attempt/ExamReport.h"
 #include "common/SGridHelper.h"
-#include "common/StringHelper.h"
+#include "platform/Dialogs.h"
 #include "platform/StringGrid.h"
-#include "storage/SqliteHelper.h"
+#include "storage/BankTransaction.h"
 
 #include <QDateTime>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 
-
 namespace {
-const QString kEol = QStringLiteral("\r\n");
-
-struct Tally {
-    int count = 0;
-    double points = 0;
-    int right = 0;
-    int wrong = 0;
-};
+// The remaining time is written to the bank at least this often.
+constexpr int kSaveEverySeconds = 10;
 } // namespace
 
+void TFrmMain::showRemaining() {
+    const int left = m_attempt.remainingSeconds();
+    lblDJS->setText(m_attempt.remainingText());
+    // The last minutes are shown in red, with a short notice that steals no input.
+    lblDJS->setStyleSheet(left <= 5 * 60 ? QStringLiteral("color: #d00000;") : QString());
+    if (left == 5 * 60 || left == 60) {
+        lblTimeNotice->setText(left == 60 ? QStringLiteral("距离交卷只剩 1 分钟！") : QStringLiteral("距离交卷还有 5 分钟。"));
+        lblTimeNotice->show();
+        QTimer::singleShot(5000, lblTimeNotice, [label = lblTimeNotice] { label->hide(); });
+    }
+}
+
+void TFrmMain::SetRemaining(int seconds) {
+    m_attempt.SetRemainingSeconds(seconds);
+    showRemaining();
+}
+
 void TFrmMain::Timer1Timer() {
-    lblDJS->setText(ExamClock::Tick(lblDJS->text()));
-    if (lblDJS->text() == QLatin1String("00:00:00"))
+    const bool timeUp = m_attempt.Tick();
+    showRemaining();
+    if (timeUp) {
         SubmitPaper();
+        return;
+    }
+    if (++m_ticksSinceSave >= kSaveEverySeconds) {
+        m_ticksSinceSave = 0;
+        persist([this] { AttemptStore::SaveProgress(m_attempt); });
+    }
 }
 
-void TFrmMain::sbtnSubmitClick() { SubmitPaper(); }
-
-void TFrmMain::SubmitPaper() {
-    FExamMode = 1;
-    sbtnSubmit->setEnabled(false);
+void TFrmMain::sbtnSubmitClick() {
+    // The countdown waits while the candidate decides, so it cannot submit
+    // behind the open question.
+    const bool wasRunning = Timer1->isActive();
     Timer1->stop();
-
-    Tally tally[3];
-    for (int c = 0; c < sgHide->ColCount(); ++c) {
-        for (int r = 0; r < sgHide->RowCount(); ++r) {
-            FCurrentSlot = sgHide->Cell(c, r);
-            FSlotEarned = TextBetween(FCurrentSlot, QStringLiteral("<"), QStringLiteral(">"));
-            FSlotId = TextBetween(FCurrentSlot, QStringLiteral("["), QStringLiteral("]"));
-            FSlotTable = TextBetween(FCurrentSlot, QStringLiteral("《"), QStringLiteral("》"));
-            FSlotAnswer = TextBetween(FCurrentSlot, QStringLiteral("("), QStringLiteral(")"));
-            FSlotUserAnswer = TextBetween(FCurrentSlot, QStringLiteral("{"), QStringLiteral("}"));
-            if (!FSlotUserAnswer.isEmpty() && FSlotUserAnswer != FSlotAnswer) {
-                SetWrongFlag(FSlotId, FSlotTable);
-                AddWrongTime(FSlotId, FSlotTable);
-            }
-            const QuestionKind kind = KindOfTable(FSlotTable);
-            if (kind == QuestionKind::None)
-                continue;
-            Tally& k = tally[int(kind)];
-            ++k.count;
-            // A score that is not a number (a damaged bank row) earns nothing
-            // rather than stopping the submission half-way.
-            double earned = 0;
-            if (StringHelper::TryStrToFloat(FSlotEarned, &earned))
-                k.points += earned;
-            if (FSlotEarned == QLatin1String("0"))
-                ++k.wrong;
-            else
-                ++k.right;
-        }
+    const int open = m_attempt.count() - m_attempt.answeredCount();
+    const QString question = open > 0 ? QStringLiteral("还有 %1 题未作答，确定交卷吗？").arg(open)
+                                      : QStringLiteral("确定交卷吗？");
+    if (!Dialogs::ConfirmYesNo(QStringLiteral("提示"), question)) {
+        if (wasRunning)
+            Timer1->start();
+        return;
     }
-    // The walk leaves the current question behind; nothing is current until a
-    // cell of the sheet is selected again.
-    FCurrentSlot.clear();
-    FSlotId.clear();
-    FSlotAnswer.clear();
-    FSlotUserAnswer.clear();
-    FSlotEarned.clear();
-    FSlotTable.clear();
-
-    static const char* headings[] = {"【单项选择题】共 ", "【多项选择题】共 ", "【案例分析题】共 "};
-    static const char* kinds[] = {"单项选择题", "多项选择题", "案例分析题"};
-    QStringList lines;
-    double total = 0;
-    for (int i = 0; i < 3; ++i) {
-        const Tally& k = tally[i];
-        total += k.points;
-        if (k.count <= 0)
-            continue;
-        const double accuracy = double(k.right) / k.count;
-        lines << QString::fromUtf8(headings[i]) + QString::number(k.count) + QStringLiteral(" 题，得分 ") +
-                     StringHelper::FloatToStr(k.points) + QStringLiteral("。其中答对 ") + QString::number(k.right) +
-                     QStringLiteral(" 题，答错 ") + QString::number(k.wrong) + QStringLiteral(" 题。") + kEol;
-        SaveExamResult(FCurrentKm, QString::fromUtf8(kinds[i]), k.count, k.right, k.wrong, accuracy);
-    }
-    lines << QString(53, QLatin1Char('_')) + kEol;
-    lines << QStringLiteral("【考试总分】") + StringHelper::FloatToStr(total);
-    ShowInfoBox(StringHelper::JoinLines(lines));
-    sgShow->Repaint();
+    SubmitPaper();
 }
 
-void TFrmMain::SaveExamResult(const QString& km, const QString& kind, int count, int right, int wrong,
-                              double accuracy) {
-    QStringList lines;
-    lines << QStringLiteral(" insert into tb_ExamResult ") << QStringLiteral("( Km, TestType, ")
-          << QStringLiteral(" TopicCount, AnswerRight, ") << QStringLiteral(" AnswerWrong, AccuracyRate, ")
-          << QStringLiteral(" CreateDate )   values( ")
-          << StringHelper::QuotedStr(km) + QLatin1Char(',') + StringHelper::QuotedStr(kind) + QLatin1Char(',')
-          << QString::number(count) + QLatin1Char(',') + QString::number(right) + QLatin1Char(',')
-          << QString::number(wrong) + QLatin1Char(',') + StringHelper::FloatToStr(accuracy) + QLatin1Char(',')
-          << StringHelper::QuotedStr(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))) +
-                 QLatin1Char(')');
-    ExecSql(StringHelper::JoinLines(lines));
+bool TFrmMain::SubmitPaper() {
+    Timer1->stop();
+    const ExamReport report = ScoreAttempt(m_attempt);
+    try {
+        AttemptStore::Submit(m_attempt, report, QDateTime::currentDateTime());
+    } catch (const ESqliteException& e) {
+        // Nothing was stored: the paper stays open and can be submitted again.
+        Dialogs::MessageBoxWithDetails(
+            QStringLiteral("提示"),
+            QStringLiteral("交卷失败，成绩没有保存：%1。\n试卷仍未交卷，请稍后再次交卷。").arg(BankErrors::Reason(e)),
+            e.message(), Dialogs::Icon::Warning);
+        sbtnSubmit->setEnabled(true);
+        if (m_attempt.remainingSeconds() > 0 && !m_paused)
+            Timer1->start();
+        return false;
+    }
+    m_attempt.MarkSubmitted();
+    setPaused(false);
+    updateControls();
+    ShowInfoBox(report.boxText());
+    sgShow->Repaint();
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "Image.h"
 #include "KmFrame.h"
+#include "attempt/AttemptStore.h"
 #include "collect/CollectDataFrm.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -16,6 +17,8 @@
 #include "storage/IniHelper.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -92,10 +95,10 @@ TFrmMain::TFrmMain(QWidget* parent) : QWidget(parent) {
 }
 
 TFrmMain::~TFrmMain() {
-    // The grids' handlers reach into this window; silence them before the children go.
+    // The grid's handlers reach into this window; silence them before the children go.
     sgShow->OnSelectCell = nullptr;
     sgShow->OnDrawCell = nullptr;
-    sgHide->OnSelectCell = nullptr;
+    sgShow->OnClick = nullptr;
 }
 
 void TFrmMain::buildControls() {
@@ -133,13 +136,32 @@ void TFrmMain::buildControls() {
     lblTotalTime = new QLabel(QStringLiteral("每个科目的考试时间均为150分钟"), gbQuestion);
     lblDJSCaption = new QLabel(QStringLiteral("剩余时间:"), gbQuestion);
     lblDJS = boldLabel(QStringLiteral("02:30:00"), gbQuestion);
+    lblTimeNotice = new QLabel(gbQuestion);
+    lblTimeNotice->setObjectName(QStringLiteral("lblTimeNotice"));
+    lblTimeNotice->setStyleSheet(QStringLiteral("color: #d00000; font-weight: bold;"));
+    lblTimeNotice->hide();
     lblCurrentPage = boldLabel(QStringLiteral("当前试卷"), gbQuestion);
+    lblCurrentPage->setObjectName(QStringLiteral("lblCurrentPage"));
+    // Paper titles come from the bank: plain text, cut to the room there is,
+    // never widening the window.
+    lblCurrentPage->setTextFormat(Qt::PlainText);
+    lblCurrentPage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblCurrentPage->setMinimumWidth(40);
+    lblCurrentPage->installEventFilter(this);
     btnCollectTest = new QPushButton(QStringLiteral("试题采集模块"), gbQuestion);
     btnCollectTest->setVisible(false);
     top->addWidget(lblTotalTime);
     top->addSpacing(12);
     top->addWidget(lblDJSCaption);
     top->addWidget(lblDJS);
+    // Pausing belongs to the countdown it stops.
+    sbtnPause = new QToolButton(gbQuestion);
+    sbtnPause->setObjectName(QStringLiteral("sbtnPause"));
+    sbtnPause->setText(QStringLiteral("暂停"));
+    sbtnPause->setToolTip(QStringLiteral("暂停计时并隐藏试题，再次单击继续"));
+    sbtnPause->setEnabled(false);
+    top->addWidget(sbtnPause);
+    top->addWidget(lblTimeNotice);
     top->addSpacing(24);
     top->addWidget(lblCurrentPage, 1);
     top->addWidget(btnCollectTest);
@@ -191,7 +213,9 @@ void TFrmMain::buildAnswerPanel() {
         box->setFixedSize(190, 36);
         *cap = new QLabel(caption, box);
         (*cap)->move(0, 12);
-        *value = new QLabel(QStringLiteral("ABCD"), box);
+        // Empty until a paper is loaded; answers come from the bank: plain text.
+        *value = new QLabel(box);
+        (*value)->setTextFormat(Qt::PlainText);
         (*value)->setFont(TahomaFont(24));
         (*value)->setStyleSheet(QStringLiteral("color: #c00000;"));
         (*value)->setGeometry(68, 0, 120, 30);
@@ -202,18 +226,21 @@ void TFrmMain::buildAnswerPanel() {
     QWidget* userBox = answerPair(QStringLiteral("您的答案:___________"), &lblUserAnswerCaption, &lblUserAnswer);
     lblAnswerCaption->hide();
     lblAnswer->hide();
-    imgRight = new QLabel(gbAnswer);
+    // Both marks share one place that keeps its size, so showing one never
+    // moves the rest of the window.
+    auto* markBox = new QWidget(gbAnswer);
+    markBox->setFixedSize(32, 32);
+    imgRight = new QLabel(markBox);
     imgRight->setFixedSize(32, 32);
     imgRight->setPixmap(QPixmap::fromImage(RightMark()));
     imgRight->hide();
-    imgWrong = new QLabel(gbAnswer);
+    imgWrong = new QLabel(markBox);
     imgWrong->setFixedSize(32, 32);
     imgWrong->setPixmap(QPixmap::fromImage(WrongMark()));
     imgWrong->hide();
     row1->addWidget(answerBox);
     row1->addWidget(userBox);
-    row1->addWidget(imgRight);
-    row1->addWidget(imgWrong);
+    row1->addWidget(markBox);
     row1->addStretch(1);
 
     auto letter = [this](const QString& text) {
@@ -279,6 +306,24 @@ void TFrmMain::buildSheet() {
     gbIndex->setFixedHeight(153);
     auto* g = new QGridLayout(gbIndex);
     g->setContentsMargins(4, 4, 4, 4);
+    g->setSpacing(2);
+
+    // After submission: which questions the sheet and the moves go through.
+    gbFilter = new QWidget(gbIndex);
+    gbFilter->setObjectName(QStringLiteral("gbFilter"));
+    auto* fl = new QHBoxLayout(gbFilter);
+    fl->setContentsMargins(0, 0, 0, 0);
+    rgFilter = new QButtonGroup(gbFilter);
+    const char* filters[] = {"全部", "只看错题", "只看未答"};
+    for (int i = 0; i < 3; ++i) {
+        auto* rb = new QRadioButton(QString::fromUtf8(filters[i]), gbFilter);
+        rgFilter->addButton(rb, i);
+        fl->addWidget(rb);
+    }
+    rgFilter->button(0)->setChecked(true);
+    fl->addStretch(1);
+    gbFilter->setEnabled(false);
+    g->addWidget(gbFilter, 0, 0);
 
     sgShow = new TStringGrid(gbIndex);
     sgShow->setObjectName(QStringLiteral("sgShow"));
@@ -292,7 +337,7 @@ void TFrmMain::buildSheet() {
     sgShow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sgShow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sgShow->setStyleSheet(QStringLiteral("QTableView#sgShow { background: #008080; gridline-color: #c0c0c0; }"));
-    g->addWidget(sgShow, 0, 0);
+    g->addWidget(sgShow, 1, 0);
 
     memAnalysis = new QPlainTextEdit(gbIndex);
     memAnalysis->setObjectName(QStringLiteral("memAnalysis"));
@@ -301,17 +346,11 @@ void TFrmMain::buildSheet() {
     memAnalysis->setStyleSheet(QStringLiteral("QPlainTextEdit#memAnalysis { background: white; color: black; }"));
     memAnalysis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memAnalysis->hide();
-    g->addWidget(memAnalysis, 0, 0); // same cell: covers the sheet when shown
-
-    sgHide = new TStringGrid(this);
-    sgHide->setObjectName(QStringLiteral("sgHide"));
-    sgHide->SetColCount(kSheetColumns);
-    sgHide->SetRowCount(3);
-    sgHide->hide();
+    g->addWidget(memAnalysis, 0, 0, 2, 1); // covers the sheet when shown
 
     sgShow->OnDrawCell = [this](int c, int r, const QRect& rect, QPainter& p) { sgShowDrawCell(c, r, rect, p); };
     sgShow->OnSelectCell = [this](int c, int r, bool& can) { sgShowSelectCell(c, r, can); };
-    sgHide->OnSelectCell = [this](int c, int r, bool& can) { sgHideSelectCell(c, r, can); };
+    sgShow->OnClick = [this] { sgShowClick(); };
     sgShow->installEventFilter(this);
 }
 
@@ -356,6 +395,41 @@ void TFrmMain::FormShow() {
 
     LoadAutoNext();
     LayoutAnswerSheet();
+    updateControls();
+    // Asked once the window is up, not from inside its show event.
+    QTimer::singleShot(0, this, [this] { Guarded([this] { OfferResume(); }); });
+}
+
+void TFrmMain::setCurrentPageText(const QString& title) {
+    const QString text = QStringLiteral("当前试卷：《") + title + QStringLiteral("》");
+    lblCurrentPage->setProperty("fullText", text);
+    lblCurrentPage->setToolTip(QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() +
+                               QStringLiteral("</p>"));
+    lblCurrentPage->setText(lblCurrentPage->fontMetrics().elidedText(text, Qt::ElideMiddle,
+                                                                     qMax(40, lblCurrentPage->width())));
+}
+
+void TFrmMain::updateControls() {
+    const bool paper = m_attempt.hasPaper();
+    const bool exam = m_attempt.examMode();
+    const bool answering = paper && !m_paused;
+    for (QWidget* w : std::initializer_list<QWidget*>{btnA, btnB, btnPre, btnNext, btnShowAnswer, btnShowAnalysis,
+                                                       btnSetWrong})
+        w->setEnabled(answering);
+    if (!answering)
+        for (QWidget* w : std::initializer_list<QWidget*>{btnC, btnD, btnE, sbtnSelectedOK})
+            w->setEnabled(false);
+    if (!paper) {
+        lblAnswer->clear();
+        lblUserAnswer->clear();
+    }
+    sbtnSubmit->setEnabled(paper && !exam);
+    sbtnPause->setEnabled(paper && !exam);
+    gbFilter->setEnabled(paper && exam);
+    // After submission both answers are shown for every question.
+    const bool reveal = btnShowAnswer->text() == QStringLiteral("隐藏答案") || (paper && exam);
+    lblAnswerCaption->setVisible(reveal);
+    lblAnswer->setVisible(reveal);
 }
 
 void TFrmMain::LayoutAnswerSheet() {
@@ -371,6 +445,12 @@ void TFrmMain::resizeEvent(QResizeEvent* event) {
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == lblCurrentPage) {
+        const QString full = lblCurrentPage->property("fullText").toString();
+        if (!full.isEmpty())
+            lblCurrentPage->setText(
+                lblCurrentPage->fontMetrics().elidedText(full, Qt::ElideMiddle, qMax(40, lblCurrentPage->width())));
+    }
     if (event->type() == QEvent::Resize) {
         if (watched == memQuestion) {
             // Anchored to the lower right corner, clear of the scroll bar.
@@ -384,6 +464,10 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
+    // An unfinished sitting is kept for resuming at the next start.
+    Timer1->stop();
+    if (m_attempt.hasPaper() && !m_attempt.examMode())
+        Guarded([this] { persist([this] { AttemptStore::SaveProgress(m_attempt); }); });
     // Closing the main window ends the program with every other window.
     QWidget::closeEvent(event);
     QApplication::closeAllWindows();
@@ -412,6 +496,9 @@ void TFrmMain::connectHandlers() {
     on(btnShowAnalysis, &QPushButton::clicked, [this] { btnShowAnalysisClick(); });
     on(btnSetWrong, &QPushButton::clicked, [this] { btnSetWrongClick(); });
     on(sbtnSubmit, &QToolButton::clicked, [this] { sbtnSubmitClick(); });
+    on(sbtnPause, &QToolButton::clicked, [this] { sbtnPauseClick(); });
+    connect(rgFilter, &QButtonGroup::idClicked, this,
+            [this](int id) { Guarded([this, id] { SetFilter(static_cast<SheetFilter>(id)); }); });
     on(Timer1, &QTimer::timeout, [this] { Timer1Timer(); });
     on(btnCollectTest, &QPushButton::clicked, [this] { btnCollectTestClick(); });
     on(cbFontSize, qOverload<int>(&QComboBox::currentIndexChanged), [this] { cbFontSizeChange(); });

@@ -2,23 +2,28 @@
 // The main window: navigator on the left, question area with the answer sheet on
 // the right. Behaviour is split over several files by subject:
 //   MainFrm.cpp       creation, first show, layout, page bar
-//   MainSheet.cpp     loading a paper into the answer sheet, selection, painting
-//   MainQuestion.cpp  decoding a slot and showing its question
+//   MainSheet.cpp     loading a paper, the answer sheet's selection and painting
+//   MainQuestion.cpp  showing the current question
 //   MainAnswer.cpp    answering and moving
 //   MainExam.cpp      countdown, submission and scoring
 //   MainWrong.cpp     error-prone marks
 //   MainOptions.cpp   font size, automatic advance, picture viewer, skin
+
+#include "attempt/Attempt.h"
 
 #include <QIcon>
 #include <QImage>
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
+class QButtonGroup;
 class QPushButton;
 class QSplitter;
 class QTimer;
@@ -33,11 +38,6 @@ class TSqliteTable;
 // border, centred on the desktop.
 void InitFormFrame(QWidget* window);
 
-enum class PaperSelector { Normal, WrongBank };
-// The question kind a source table names: tested in this order, as substrings.
-enum class QuestionKind { None = -1, Single = 0, Multi = 1, Case = 2 };
-QuestionKind KindOfTable(const QString& table);
-enum class MoveDirection { Previous, Next };
 
 class TFrmMain : public QWidget {
     Q_OBJECT
@@ -48,12 +48,10 @@ public:
     static QString MainCaption();
     static constexpr int kSheetColumns = 18;
 
-    // ---- state fields ----
-    QString FCurrentKm;  // current subject name
-    int FTopicCount = 0; // question count of the loaded paper
-    int FExamMode = 0;   // 1 after submission
-    QString FCurrentSlot;
-    QString FSlotNo, FSlotId, FSlotAnswer, FSlotScore, FSlotUserAnswer, FSlotEarned, FSlotTable, FSlotTopicId;
+    // ---- state ----
+    QString FCurrentKm; // current subject name
+    // The sitting on the sheet: the paper, the answers, the time.
+    const Attempt& CurrentAttempt() const { return m_attempt; }
 
     // ---- controls ----
     TFrameBar* sFrameBar1;
@@ -88,7 +86,10 @@ public:
     QGroupBox* gbIndex;
     TStringGrid* sgShow;
     QPlainTextEdit* memAnalysis;
-    TStringGrid* sgHide;
+    QToolButton* sbtnPause;
+    QLabel* lblTimeNotice;
+    QWidget* gbFilter;
+    QButtonGroup* rgFilter; // 全部 / 只看错题 / 只看未答
     QPushButton* btnCollectTest;
     QWidget* pngImg;
     TImage* imgTest;
@@ -104,16 +105,21 @@ public:
     bool FormShown() const { return m_shown; }
 
     // ---- answer sheet (MainSheet.cpp) ----
+    // A navigator click (or the wrong bank's start): asks before an unfinished
+    // sitting with answers is given up, re-arms the countdown and loads. False
+    // when the candidate keeps the sitting.
+    bool BeginPractice(int km, PaperSelector selector, const QString& title);
     void LoadPaper(int km, PaperSelector selector, const QString& title);
-    static QString PaperQuery(int km, PaperSelector selector, const QString& title);
     void SelectNumber(int n);
     QColor SheetCellColor(int col, int row) const;
     void sgShowDrawCell(int col, int row, const QRect& rect, QPainter& painter);
     void sgShowSelectCell(int col, int row, bool& canSelect);
-    void sgHideSelectCell(int col, int row, bool& canSelect);
+    void sgShowClick();
+    void SetFilter(SheetFilter filter);
+    // Offers to resume a sitting saved by an earlier run; true when one was resumed.
+    bool OfferResume();
 
     // ---- question display (MainQuestion.cpp) ----
-    void DecodeSlot(int col, int row);
     void ShowQuestion();
     void ShowChoiceQuestion();
     void ShowCaseQuestion();
@@ -123,18 +129,18 @@ public:
     void MoveQuestion(MoveDirection direction);
     void btnShowAnswerClick();
     void btnShowAnalysisClick();
+    void sbtnPauseClick();
 
     // ---- countdown and submission (MainExam.cpp) ----
     void Timer1Timer();
+    // The countdown set to a number of seconds (tests run to the end of the time).
+    void SetRemaining(int seconds);
     void sbtnSubmitClick();
-    void SubmitPaper();
-    void SaveExamResult(const QString& km, const QString& kind, int count, int right, int wrong,
-                        double accuracy);
+    // True when the results were stored and the paper is now in exam mode.
+    bool SubmitPaper();
 
     // ---- error-prone marks (MainWrong.cpp) ----
-    void SetWrongFlag(const QString& id, const QString& table);
     void ClearWrongFlag(const QString& id, const QString& table);
-    void AddWrongTime(const QString& id, const QString& table);
     void btnSetWrongClick();
 
     // ---- display options, picture, skin (MainOptions.cpp) ----
@@ -158,7 +164,23 @@ private:
     void buildShortcuts();
     void connectHandlers();
     void showPicture(const QString& picName, const QByteArray& bytes);
-    void showQuestionLines(const TSqliteTable& row);
+    void showQuestionLines(const PaperQuestion& q, const TSqliteTable& row);
     void showWrongMark(const TSqliteTable& row);
+    // Enables what needs a paper, exam mode or a running countdown.
+    void updateControls();
+    void syncSheetCursor();
+    void showRemaining();
+    void setPaused(bool paused);
+    // Asks before a sitting with answers is given up; true to go on.
+    bool confirmDiscard();
+    // Saving the sitting as it changes; one failure is said once.
+    void persist(const std::function<void()>& save);
+    void setCurrentPageText(const QString& title);
+
+    Attempt m_attempt;
     bool m_shown = false;
+    bool m_syncing = false;
+    bool m_paused = false;
+    bool m_persistFailed = false;
+    int m_ticksSinceSave = 0;
 };

@@ -1,9 +1,8 @@
-// Decoding a slot of the answer sheet and showing its question.
+// Showing the current question of the sitting.
 #include "MainFrm.h"
 
 #include "Image.h"
 #include "common/StringHelper.h"
-#include "platform/StringGrid.h"
 #include "storage/BankSchema.h"
 #include "storage/SqliteHelper.h"
 
@@ -32,8 +31,8 @@ void scrollToTop(QPlainTextEdit* memo) {
     memo->verticalScrollBar()->setValue(0);
 }
 
-// The slot's table and ids come from the bank: they must name a question table
-// and be whole numbers before they go into a statement.
+// The question's table and ids come from the bank: they must name a question
+// table and be whole numbers before they go into a statement.
 void checkReference(const QString& table, const QString& id) {
     if (!BankSchema::IsQuestionTable(table) || !BankSchema::IsWholeNumber(id))
         throw ESqliteException(
@@ -41,22 +40,10 @@ void checkReference(const QString& table, const QString& id) {
 }
 } // namespace
 
-void TFrmMain::DecodeSlot(int col, int row) {
-    FCurrentSlot = sgHide->Cell(col, row);
-    if (FCurrentSlot.isEmpty())
-        return;
-    FSlotNo = TextBefore(FCurrentSlot, 0, QStringLiteral("."));
-    FSlotId = TextBetween(FCurrentSlot, QStringLiteral("["), QStringLiteral("]"));
-    FSlotAnswer = TextBetween(FCurrentSlot, QStringLiteral("("), QStringLiteral(")"));
-    FSlotScore = TextBetween(FCurrentSlot, QStringLiteral("【"), QStringLiteral("】"));
-    FSlotUserAnswer = TextBetween(FCurrentSlot, QStringLiteral("{"), QStringLiteral("}"));
-    FSlotEarned = TextBetween(FCurrentSlot, QStringLiteral("<"), QStringLiteral(">"));
-    FSlotTable = TextBetween(FCurrentSlot, QStringLiteral("《"), QStringLiteral("》"));
-    FSlotTopicId = TextBetween(FCurrentSlot, QStringLiteral("〖"), QStringLiteral("〗"));
-}
-
 void TFrmMain::ShowQuestion() {
-    switch (KindOfTable(FSlotTable)) {
+    if (m_attempt.shown() < 0)
+        return;
+    switch (m_attempt.question(m_attempt.shown()).kind()) {
     case QuestionKind::Single:
     case QuestionKind::Multi:
         ShowChoiceQuestion();
@@ -67,7 +54,7 @@ void TFrmMain::ShowQuestion() {
     case QuestionKind::None:
         return;
     }
-    if (FExamMode == 1) {
+    if (m_attempt.examMode()) {
         const bool right = lblUserAnswer->text() == lblAnswer->text();
         imgRight->setVisible(right);
         imgWrong->setVisible(!right);
@@ -82,23 +69,21 @@ void TFrmMain::showPicture(const QString& picName, const QByteArray& bytes) {
         pngImg->hide();
         return;
     }
-    // A name without picture data, or data that is not a JPEG, shows no picture.
+    // The question speaks of its picture ("图示为…"): when it cannot be shown the
+    // panel says so instead of vanishing.
     const QImage image = QImage::fromData(bytes, "JPEG");
-    if (image.isNull()) {
-        imgTest->Clear();
-        pngImg->hide();
-        return;
-    }
-    imgTest->SetImage(image);
+    if (image.isNull())
+        imgTest->SetNotice(bytes.isEmpty() ? QStringLiteral("图片缺失") : QStringLiteral("图片无法显示"));
+    else
+        imgTest->SetImage(image);
     pngImg->show();
     pngImg->raise();
 }
 
-// Steps 2 to 8 of a display, from the question row: the numbered question, its
-// options and buttons, the two answer labels and the analysis.
-void TFrmMain::showQuestionLines(const TSqliteTable& t) {
+// The numbered question, its options and buttons, the two answer labels and the analysis.
+void TFrmMain::showQuestionLines(const PaperQuestion& q, const TSqliteTable& t) {
     const QString topic = t.FieldAsString(QStringLiteral("Topic")); // a missing row fails here
-    memQuestion->appendPlainText(FSlotNo + QStringLiteral(". ") + shown(topic));
+    memQuestion->appendPlainText(QString::number(m_attempt.shown() + 1) + QStringLiteral(". ") + shown(topic));
     memQuestion->appendPlainText(QStringLiteral("A. ") + shown(t.FieldAsString(QStringLiteral("OpA"))));
     memQuestion->appendPlainText(QStringLiteral("B. ") + shown(t.FieldAsString(QStringLiteral("OpB"))));
     const struct {
@@ -115,15 +100,16 @@ void TFrmMain::showQuestionLines(const TSqliteTable& t) {
     }
     scrollToTop(memQuestion);
 
-    lblAnswer->setText(FSlotAnswer);
-    sbtnSelectedOK->setEnabled(StringHelper::Trim(FSlotAnswer).size() >= 2);
-    lblUserAnswer->setText(FSlotUserAnswer);
+    lblAnswer->setText(q.answer);
+    sbtnSelectedOK->setEnabled(StringHelper::Trim(q.answer).size() >= 2);
+    m_attempt.ResetPending();
+    lblUserAnswer->setText(m_attempt.pending());
     memAnalysis->clear();
     memAnalysis->appendPlainText(shown(t.FieldAsString(QStringLiteral("Analysis"))));
     scrollToTop(memAnalysis);
 }
 
-// Step 10: the error count and the error-prone mark.
+// The error count and the error-prone mark.
 void TFrmMain::showWrongMark(const TSqliteTable& t) {
     QString caption = QStringLiteral("【本题已做错 ") + t.FieldAsString(QStringLiteral("WrongTimes")) +
                       QStringLiteral(" 次】");
@@ -137,28 +123,31 @@ void TFrmMain::showWrongMark(const TSqliteTable& t) {
 }
 
 void TFrmMain::ShowChoiceQuestion() {
-    checkReference(FSlotTable, FSlotId);
+    const PaperQuestion& q = m_attempt.question(m_attempt.shown());
+    checkReference(q.table, q.id);
     auto t = QueryTable(StringHelper::JoinLines({QStringLiteral(" select a.* , b.Pic "),
-                                                 QStringLiteral(" from  ") + FSlotTable + QStringLiteral(" a "),
-                                                 kPictureJoin, QStringLiteral(" where a.ID =") + FSlotId}));
+                                                 QStringLiteral(" from  ") + q.table + QStringLiteral(" a "),
+                                                 kPictureJoin, QStringLiteral(" where a.ID = ?")}),
+                        {q.id});
     memQuestion->clear();
-    showQuestionLines(*t);
+    showQuestionLines(q, *t);
     const QString picName = t->FieldAsString(QStringLiteral("PicName"));
     showPicture(picName, picName.isEmpty() ? QByteArray() : t->FieldAsBlob(t->FieldIndex(QStringLiteral("Pic"))));
     showWrongMark(*t);
 }
 
 void TFrmMain::ShowCaseQuestion() {
-    checkReference(FSlotTable, FSlotId);
-    if (!FSlotTable.startsWith(QLatin1String("tb_CaseItem")) || !BankSchema::IsWholeNumber(FSlotTopicId))
-        throw ESqliteException(QStringLiteral("Invalid case reference: table \"%1\", topic id \"%2\"")
-                                   .arg(FSlotTable, FSlotTopicId));
-    QString rest = FSlotTable;
-    rest.remove(rest.indexOf(QLatin1String("tb_CaseItem")), int(qstrlen("tb_CaseItem")));
+    const PaperQuestion& q = m_attempt.question(m_attempt.shown());
+    checkReference(q.table, q.id);
+    if (!q.table.startsWith(QLatin1String("tb_CaseItem")) || !BankSchema::IsWholeNumber(q.topicId))
+        throw ESqliteException(
+            QStringLiteral("Invalid case reference: table \"%1\", topic id \"%2\"").arg(q.table, q.topicId));
+    const QString rest = q.table.mid(int(qstrlen("tb_CaseItem")));
 
     auto topic = QueryTable(StringHelper::JoinLines({QStringLiteral(" select a.* , b.Pic "),
                                                      QStringLiteral(" from tb_CaseTopic") + rest + QStringLiteral(" a "),
-                                                     kPictureJoin, QStringLiteral(" where a.ID =") + FSlotTopicId}));
+                                                     kPictureJoin, QStringLiteral(" where a.ID = ?")}),
+                            {q.topicId});
     memQuestion->clear();
     memQuestion->appendPlainText(shown(topic->FieldAsString(QStringLiteral("Article"))));
     const QString picName = topic->FieldAsString(QStringLiteral("PicName"));
@@ -166,7 +155,8 @@ void TFrmMain::ShowCaseQuestion() {
                 picName.isEmpty() ? QByteArray() : topic->FieldAsBlob(topic->FieldIndex(QStringLiteral("Pic"))));
 
     auto t = QueryTable(StringHelper::JoinLines(
-        {QStringLiteral(" select * "), QStringLiteral(" from ") + FSlotTable, QStringLiteral(" where ID =") + FSlotId}));
-    showQuestionLines(*t);
+                            {QStringLiteral(" select * "), QStringLiteral(" from ") + q.table, QStringLiteral(" where ID = ?")}),
+                        {q.id});
+    showQuestionLines(q, *t);
     showWrongMark(*t);
 }

@@ -1,106 +1,150 @@
-// The answer sheet: loading a paper into the two grids, selection, painting.
+// The answer sheet: loading a paper, selection, painting, the review filter and
+// resuming a saved sitting.
 #include "MainFrm.h"
 
+#include "attempt/AttemptStore.h"
 #include "common/SGridHelper.h"
-#include "common/StringHelper.h"
+#include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/StringGrid.h"
+#include "storage/BankSchema.h"
 #include "storage/SqliteHelper.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPainter>
+#include <QTimer>
+#include <QToolButton>
 
-QuestionKind KindOfTable(const QString& table) {
-    if (table.contains(QLatin1String("tb_Single")))
-        return QuestionKind::Single;
-    if (table.contains(QLatin1String("tb_Multi")))
-        return QuestionKind::Multi;
-    if (table.contains(QLatin1String("tb_CaseItem")))
-        return QuestionKind::Case;
-    return QuestionKind::None;
+bool TFrmMain::confirmDiscard() {
+    if (!m_attempt.hasPaper() || m_attempt.examMode() || m_attempt.answeredCount() == 0)
+        return true;
+    return Dialogs::ConfirmYesNo(QStringLiteral("提示"),
+                                 QStringLiteral("当前试卷尚未交卷，已答 %1 题。放弃本次作答吗？")
+                                     .arg(m_attempt.answeredCount()));
 }
 
-QString TFrmMain::PaperQuery(int km, PaperSelector selector, const QString& title) {
-    const QString N = QString::number(km);
-    const QString condition = selector == PaperSelector::Normal
-                                  ? QStringLiteral(" and a.Title =") + StringHelper::QuotedStr(title)
-                                  : QStringLiteral(" and isWrong = 1 ");
-    QStringList lines;
-    const char* tables[] = {"tb_Single", "tb_Multi", "tb_CaseItem"};
-    for (int t = 0; t < 3; ++t) {
-        if (t > 0)
-            lines << QStringLiteral(" union ");
-        lines << QStringLiteral(" select %1 as T, b.id as id, Answer, Score, TopicID, tbName ").arg(t + 1)
-              << QStringLiteral(" from tb_Paper") + N + QStringLiteral(" a, ") + QLatin1String(tables[t]) + N +
-                     QStringLiteral(" b ")
-              << QStringLiteral(" where a.id = b.PaperID ") << condition;
+bool TFrmMain::BeginPractice(int km, PaperSelector selector, const QString& title) {
+    // The countdown must not run out while the question is open.
+    const bool wasRunning = Timer1->isActive();
+    Timer1->stop();
+    if (!confirmDiscard()) {
+        if (wasRunning)
+            Timer1->start();
+        return false;
     }
-    return StringHelper::JoinLines(lines);
+    setPaused(false);
+    FCurrentKm = BankSchema::SubjectName(km);
+    setCurrentPageText(title);
+    LoadPaper(km, selector, selector == PaperSelector::Normal ? title : QStringLiteral("无"));
+    return true;
 }
 
 void TFrmMain::LoadPaper(int km, PaperSelector selector, const QString& title) {
-    auto table = QueryTable(PaperQuery(km, selector, title));
-    FTopicCount = table->RowCount();
-    FillSheetNumbers(sgShow, FTopicCount, sgShow->ColCount());
-    FillSheetNumbers(sgHide, FTopicCount, sgHide->ColCount());
-    if (FTopicCount == 0) {
-        gbIndex->setTitle(QString());
+    Paper paper = Paper::Load(km, selector, title);
+    const bool empty = paper.isEmpty();
+    if (empty && selector == PaperSelector::Normal) {
+        auto found = QueryTable(QStringLiteral("select count(*) from tb_Paper%1 where Title = ?").arg(km), {title});
+        if (found->FieldAsString(0) == QLatin1String("0"))
+            Dialogs::MessageBox(QStringLiteral("提示"),
+                                QStringLiteral("未能载入试卷：题库中找不到这套试卷（标题可能含有无法识别的字符）。"),
+                                Dialogs::Icon::Warning);
+    }
+    m_attempt = Attempt(std::move(paper), FCurrentKm);
+    m_ticksSinceSave = 0;
+    m_persistFailed = false;
+    FillSheetNumbers(sgShow, m_attempt.count(), sgShow->ColCount());
+    gbIndex->setTitle(m_attempt.paper().RangeCaption());
+    {
+        const QSignalBlocker block(rgFilter);
+        rgFilter->button(0)->setChecked(true);
+    }
+    if (empty) {
+        Timer1->stop();
+        AttemptStore::Discard();
+        updateControls();
         return;
     }
-    int counts[3] = {0, 0, 0}; // single, multiple, case
-    for (int r = 0; r < sgShow->RowCount(); ++r) {
-        QCoreApplication::processEvents();
-        for (int c = 0; c < sgShow->ColCount(); ++c) {
-            if (StringHelper::Trim(sgShow->Cell(c, r)).isEmpty())
-                continue;
-            if (table->Eof())
-                break; // a load started meanwhile may have renumbered the sheet
-            const QString tbName = table->FieldAsString(QStringLiteral("tbName"));
-            const QString slot = sgHide->Cell(c, r) + QLatin1Char('.') + QLatin1Char('[') +
-                                 table->FieldAsString(QStringLiteral("id")) + QStringLiteral("](") +
-                                 table->FieldAsString(QStringLiteral("Answer")) + QStringLiteral(")【") +
-                                 table->FieldAsString(QStringLiteral("Score")) + QStringLiteral("】{}<0>《") +
-                                 tbName + QStringLiteral("》〖") + table->FieldAsString(QStringLiteral("TopicID")) +
-                                 QStringLiteral("〗");
-            sgHide->SetCell(c, r, slot);
-            const QuestionKind kind = KindOfTable(tbName);
-            if (kind != QuestionKind::None)
-                ++counts[int(kind)];
-            table->Next();
-        }
-        const int single = counts[0], multi = counts[1], cases = counts[2];
-        QString caption;
-        if (single > 0)
-            caption += QStringLiteral("单项选择题范围：1~%1；").arg(single);
-        if (multi > 0)
-            caption += QStringLiteral("多项选择题范围：%1~%2；").arg(single + 1).arg(single + multi);
-        if (cases > 0)
-            caption += QStringLiteral("案例分析题范围：%1~%2；").arg(single + multi + 1).arg(single + multi + cases);
-        gbIndex->setTitle(caption);
-    }
-    SelectNumber(1);
-    DecodeSlot(sgHide->Col(), sgHide->Row());
+    lblDJS->setText(m_attempt.remainingText());
+    lblDJS->setStyleSheet(QString());
+    Timer1->start();
+    persist([this] { AttemptStore::Save(m_attempt); });
+    syncSheetCursor();
     ShowQuestion();
+    updateControls();
+}
+
+bool TFrmMain::OfferResume() {
+    std::optional<AttemptStore::Saved> saved;
+    try {
+        saved = AttemptStore::Load();
+    } catch (const ESqliteException&) {
+        return false; // a bank that cannot be read says so at its first real use
+    }
+    if (!saved)
+        return false;
+    const QString title =
+        saved->selector == PaperSelector::WrongBank ? QStringLiteral("错题库练习") : saved->title;
+    const int choice = Dialogs::AskChoice(
+        QStringLiteral("提示"),
+        QStringLiteral("继续上次未完成的试卷《%1》？已答 %2 / 共 %3 题，剩余时间 %4")
+            .arg(title)
+            .arg(saved->answeredCount())
+            .arg(saved->questions.size())
+            .arg(Attempt::FormatTime(saved->remaining)),
+        {QStringLiteral("继续"), QStringLiteral("放弃")}, 0);
+    if (choice != 0) {
+        AttemptStore::Discard();
+        return false;
+    }
+    Attempt restored;
+    QString why;
+    if (!AttemptStore::Rebuild(*saved, &restored, &why)) {
+        Dialogs::MessageBox(QStringLiteral("提示"), QStringLiteral("无法继续上次的试卷：") + why,
+                            Dialogs::Icon::Warning);
+        AttemptStore::Discard();
+        return false;
+    }
+    m_attempt = std::move(restored);
+    FCurrentKm = m_attempt.subjectName();
+    setCurrentPageText(title);
+    FillSheetNumbers(sgShow, m_attempt.count(), sgShow->ColCount());
+    gbIndex->setTitle(m_attempt.paper().RangeCaption());
+    lblDJS->setText(m_attempt.remainingText());
+    if (!m_attempt.examMode())
+        Timer1->start();
+    syncSheetCursor();
+    ShowQuestion();
+    updateControls();
+    return true;
 }
 
 void TFrmMain::SelectNumber(int n) {
-    const int c = (n - 1) % kSheetColumns;
-    const int r = (n - 1) / kSheetColumns;
-    sgShow->SetCol(c);
-    sgShow->SetRow(r);
-    sgHide->SetCol(c);
-    sgHide->SetRow(r);
+    m_attempt.SelectNumber(n);
+    syncSheetCursor();
+    ShowQuestion();
+}
+
+void TFrmMain::syncSheetCursor() {
+    const int cell = m_attempt.cell();
+    m_syncing = true;
+    sgShow->SetCol(cell % kSheetColumns);
+    sgShow->SetRow(cell / kSheetColumns);
+    m_syncing = false;
+    sgShow->Repaint();
 }
 
 QColor TFrmMain::SheetCellColor(int col, int row) const {
-    const QString h = sgHide->Cell(col, row);
-    if (FExamMode == 1) {
-        if (h.contains(QLatin1String("<0>")) || h.isEmpty())
+    const int i = row * kSheetColumns + col;
+    const bool question = i < m_attempt.count();
+    if (m_attempt.examMode()) {
+        if (!question || !m_attempt.earnedPoints(i))
             return QColor(255, 0, 0);
         return QColor(0, 128, 0);
     }
-    if (h.contains(QLatin1String("{}")) || h.isEmpty())
+    if (!question || !m_attempt.isAnswered(i))
         return QColor(0, 128, 128);
     return QColor(128, 128, 0);
 }
@@ -108,9 +152,15 @@ QColor TFrmMain::SheetCellColor(int col, int row) const {
 void TFrmMain::sgShowDrawCell(int col, int row, const QRect& rect, QPainter& painter) {
     QRect r = rect;
     r.setLeft(r.left() - 4);
-    painter.fillRect(r, SheetCellColor(col, row));
+    QColor fill = SheetCellColor(col, row);
+    const int i = row * kSheetColumns + col;
+    // The review filter dims what it leaves out; the colours still tell right from wrong.
+    const bool dimmed = m_attempt.filter() != SheetFilter::All && i < m_attempt.count() && !m_attempt.passesFilter(i);
+    if (dimmed)
+        fill = QColor((fill.red() + 2 * 200) / 3, (fill.green() + 2 * 200) / 3, (fill.blue() + 2 * 200) / 3);
+    painter.fillRect(r, fill);
     painter.setFont(TahomaFont(13));
-    painter.setPen(Qt::white);
+    painter.setPen(dimmed ? QColor(90, 90, 90) : QColor(Qt::white));
     painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, sgShow->Cell(col, row));
     // The fill tells the state; a frame tells the candidate where they are.
     if (col == sgShow->Col() && row == sgShow->Row()) {
@@ -120,13 +170,21 @@ void TFrmMain::sgShowDrawCell(int col, int row, const QRect& rect, QPainter& pai
 }
 
 void TFrmMain::sgShowSelectCell(int col, int row, bool& canSelect) {
-    sgHide->SetCol(col);
-    sgHide->SetRow(row);
     canSelect = true;
+    if (m_syncing)
+        return;
+    m_attempt.SelectCell(col, row);
+    ShowQuestion();
 }
 
-void TFrmMain::sgHideSelectCell(int col, int row, bool& canSelect) {
-    DecodeSlot(col, row);
+void TFrmMain::sgShowClick() {
+    // A click on the current cell shows its question again (right after
+    // submission nothing is current until a cell is chosen).
+    m_attempt.SelectCell(sgShow->Col(), sgShow->Row());
     ShowQuestion();
-    canSelect = true;
+}
+
+void TFrmMain::SetFilter(SheetFilter filter) {
+    m_attempt.SetFilter(filter);
+    sgShow->Repaint();
 }

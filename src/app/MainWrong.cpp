@@ -1,4 +1,4 @@
-// The error-prone mark and error count of a question row.
+// The error-prone mark of a question row.
 #include "MainFrm.h"
 
 #include "common/StringHelper.h"
@@ -9,38 +9,29 @@
 #include <QPushButton>
 
 namespace {
-// Table and id come from the answer sheet, which holds what the bank gave; a
-// reference that is not a question table and a whole number never reaches SQL.
+// Table and id come from the bank; a reference that is not a question table and
+// a whole number never reaches SQL.
 bool validReference(const QString& id, const QString& table) {
     if (BankSchema::IsQuestionTable(table) && BankSchema::IsWholeNumber(id))
         return true;
     SqliteHelper::ReportError(QStringLiteral("Invalid question reference: table \"%1\", id \"%2\"").arg(table, id));
     return false;
 }
-
-void updateRow(const QString& id, const QString& table, const QString& setClause) {
-    if (!validReference(id, table))
-        return;
-    ExecSql(StringHelper::JoinLines({QStringLiteral(" update ") + table, setClause, QStringLiteral(" where id = ") + id}));
-}
 } // namespace
 
-void TFrmMain::SetWrongFlag(const QString& id, const QString& table) {
-    updateRow(id, table, QStringLiteral(" set isWrong = 1 "));
-}
-
 void TFrmMain::ClearWrongFlag(const QString& id, const QString& table) {
-    updateRow(id, table, QStringLiteral(" set isWrong = 0 "));
-}
-
-void TFrmMain::AddWrongTime(const QString& id, const QString& table) {
-    updateRow(id, table, QStringLiteral(" set WrongTimes = WrongTimes + 1 "));
+    if (!validReference(id, table))
+        return;
+    ExecSql(StringHelper::JoinLines(
+                {QStringLiteral(" update ") + table, QStringLiteral(" set isWrong = 0 "), QStringLiteral(" where id = ?")}),
+            {id});
 }
 
 void TFrmMain::btnSetWrongClick() {
     // Nothing is on display before a paper is loaded or right after submission.
-    if (FSlotId.isEmpty() || FSlotTable.isEmpty())
+    if (m_attempt.shown() < 0)
         return;
+    const PaperQuestion& q = m_attempt.question(m_attempt.shown());
     const QString mark = QStringLiteral("【易错题】");
     QString setClause;
     if (btnSetWrong->text() == QStringLiteral("设为易错题")) {
@@ -52,7 +43,8 @@ void TFrmMain::btnSetWrongClick() {
         btnSetWrong->setText(QStringLiteral("设为易错题"));
         gbAnswer->setTitle(StringHelper::ReplaceFirst(gbAnswer->title(), mark, QString()));
     }
-    if (validReference(FSlotId, FSlotTable))
-        ExecSql(StringHelper::JoinLines(
-            {QStringLiteral(" update ") + FSlotTable, setClause, QStringLiteral(" where ID = ") + FSlotId}));
+    if (validReference(q.id, q.table))
+        ExecSql(StringHelper::JoinLines({QStringLiteral(" update ") + q.table, setClause,
+                                              QStringLiteral(" where ID = ?")}),
+                     {q.id});
 }

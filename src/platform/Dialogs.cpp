@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QQueue>
 
 namespace {
@@ -23,7 +24,7 @@ QWidget* parentWindow() { return QApplication::activeWindow(); }
 QString appTitle() { return QStringLiteral("企业法律顾问执业资格考试"); }
 
 void record(const QString& kind, const QString& caption, const QString& text, Dialogs::Icon icon) {
-    state().log.push_back({kind, caption, text, icon});
+    state().log.push_back({kind, caption, text, icon, QString()});
 }
 
 QString nextAnswer() { return state().answers.isEmpty() ? QString() : state().answers.dequeue(); }
@@ -55,6 +56,7 @@ void ShowMessage(const QString& text) {
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, appTitle(), displayText(text), QMessageBox::Ok, parentWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -64,7 +66,39 @@ void MessageBox(const QString& caption, const QString& text, Icon icon) {
         return;
     }
     QMessageBox box(toQt(icon), caption, displayText(text), QMessageBox::Ok, parentWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void MessageBoxWithDetails(const QString& caption, const QString& text, const QString& details, Icon icon) {
+    if (state().testMode) {
+        record(QStringLiteral("box"), caption, text, icon);
+        state().log.back().details = details;
+        return;
+    }
+    QMessageBox box(toQt(icon), caption, displayText(text), QMessageBox::Ok, parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDetailedText(displayText(details));
+    box.exec();
+}
+
+int AskChoice(const QString& caption, const QString& text, const QStringList& buttons, int defaultButton) {
+    if (state().testMode) {
+        record(QStringLiteral("choice"), caption, text, Icon::Question);
+        const int i = int(buttons.indexOf(nextAnswer()));
+        return i >= 0 ? i : defaultButton;
+    }
+    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? appTitle() : caption, displayText(text),
+                    QMessageBox::NoButton, parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    QVector<QAbstractButton*> made;
+    for (int i = 0; i < buttons.size(); ++i)
+        made << box.addButton(buttons[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+    if (defaultButton >= 0 && defaultButton < made.size())
+        box.setDefaultButton(qobject_cast<QPushButton*>(made[defaultButton]));
+    box.exec();
+    const int chosen = int(made.indexOf(box.clickedButton()));
+    return chosen >= 0 ? chosen : defaultButton;
 }
 
 bool ConfirmYesNo(const QString& caption, const QString& text) {
@@ -74,6 +108,7 @@ bool ConfirmYesNo(const QString& caption, const QString& text) {
     }
     QMessageBox box(QMessageBox::Question, caption.isEmpty() ? appTitle() : caption, displayText(text),
                     QMessageBox::Yes | QMessageBox::No, parentWindow());
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
@@ -108,6 +143,7 @@ void ShowException(const QString& message) {
         return;
     }
     QMessageBox box(QMessageBox::Critical, appTitle(), displayText(message), QMessageBox::Ok, parentWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -17,6 +17,11 @@ enum class Icon { None, Information, Warning, Error, Question };
 void ShowMessage(const QString& text);
 // A message box with caption and icon, OK button.
 void MessageBox(const QString& caption, const QString& text, Icon icon);
+// The same with the engine's own words behind a details button.
+void MessageBoxWithDetails(const QString& caption, const QString& text, const QString& details, Icon icon);
+// A question answered by one of the given buttons; returns its index (the
+// default one when the box is closed otherwise).
+int AskChoice(const QString& caption, const QString& text, const QStringList& buttons, int defaultButton);
 // Yes/No confirmation; true only for Yes.
 bool ConfirmYesNo(const QString& caption, const QString& text);
 // Input box; cancelling yields the default answer.
@@ -28,10 +33,11 @@ void ShowException(const QString& message);
 
 // ---- test seam ------------------------------------------------------------
 struct Shown {
-    QString kind; // "message", "box", "confirm", "input", "folder", "exception"
+    QString kind; // "message", "box", "confirm", "choice", "input", "folder", "exception"
     QString caption;
     QString text;
     Icon icon = Icon::None;
+    QString details;
 };
 // In test mode nothing is shown: every call is recorded and answered from the
 // queued answers (Yes/No as "yes"/"no", input and folder texts as given); with an

@@ -76,8 +76,11 @@ void TFrameBar::CloseItem(int index) {
     m_open = -1;
     if (item.frame) {
         item.frame->hide();
-        // Destroyed right away: nothing of a closed page survives to its next opening.
-        delete item.frame.data();
+        // Nothing of a closed page survives to its next opening; it goes once
+        // control is back in the event loop, since the page may be closed from
+        // inside one of its own handlers.
+        item.frame->deleteLater();
+        item.frame = nullptr;
     }
     relayout();
     for (int i = 0; i < m_items.size(); ++i)

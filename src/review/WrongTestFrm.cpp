@@ -122,6 +122,6 @@ void TFrmWrongTest::sSpeedButton1Click() {
 }
 
 void TFrmWrongTest::sbtnStartClick() {
-    FrmMain->LoadPaper(Km, PaperSelector::WrongBank, QStringLiteral("无"));
-    close();
+    if (FrmMain->BeginPractice(Km, PaperSelector::WrongBank, QStringLiteral("错题库练习")))
+        close();
 }

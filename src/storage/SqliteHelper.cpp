@@ -376,11 +376,14 @@ int SqliteHelper::Exec(sqlite3* db, const QString& sql, const QVariantList& para
     return sqlite3_changes(db);
 }
 
-bool ExecSql(const QString& sql) {
+bool ExecSql(const QString& sql) { return ExecSql(sql, {}); }
+
+bool ExecSql(const QString& sql, const QVariantList& params) {
     DbGuard g{SqliteHelper::OpenBank()};
     try {
         StmtGuard s;
         s.stmt = prepare(g.db, sql);
+        bindAll(g.db, s.stmt, params, sql);
         const int rc = sqlite3_step(s.stmt);
         if (rc != SQLITE_DONE) {
             sqlite3_reset(s.stmt);

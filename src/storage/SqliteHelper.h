@@ -69,6 +69,8 @@ std::unique_ptr<TSqliteTable> QueryTable(const QString& sql);
 // The same with values bound to the statement's "?" parameters, in order.
 std::unique_ptr<TSqliteTable> QueryTable(const QString& sql, const QVariantList& params);
 bool ExecSql(const QString& sql);
+// The same with values bound to the statement's "?" parameters, in order.
+bool ExecSql(const QString& sql, const QVariantList& params);
 int SelectMax(const QString& column, const QString& table);
 
 namespace SqliteHelper {

@@ -1,10 +1,13 @@
 // A second process for the fault tests: runs one scenario on the bank in the
 // given folder and reports on stdout, line by line, each statement that returned
 // success, so the test can kill it at any moment and compare with the file.
-//   fault_driver results DIR   numbered result rows through the submission's insert
+//   fault_driver results DIR   numbered result rows, one bound insert each
 //   fault_driver papers DIR    numbered papers through the paper-creation insert
 //   fault_driver submit DIR    whole submissions of a 90-question sheet, repeatedly
+//   fault_driver answer DIR    answers to a 90-question sheet, one by one, each saved
 //   fault_driver readonly DIR  a practice session on a bank it cannot write
+#include "support/AttemptText.h"
+
 #include "app/Forms.h"
 #include "app/MainFrm.h"
 #include "common/StringHelper.h"
@@ -44,8 +47,10 @@ int main(int argc, char** argv) {
         for (int i = 1; i <= 100000; ++i) {
             bool ok;
             if (scenario == QLatin1String("results")) {
-                FrmMain->SaveExamResult(QStringLiteral("综合法律知识"), QStringLiteral("单项选择题"), 40, i, 0, 1);
-                ok = true; // SaveExamResult reports its own failure through the error line
+                ok = ExecSql(QStringLiteral(" insert into tb_ExamResult ( Km, TestType, TopicCount, AnswerRight, "
+                                            "AnswerWrong, AccuracyRate, CreateDate ) values ( ?, ?, ?, ?, ?, ?, ? )"),
+                             {QStringLiteral("综合法律知识"), QStringLiteral("单项选择题"), 40, i, 0, 1.0,
+                              QStringLiteral("2026-01-01 00:00:00")});
             } else {
                 ok = ExecSql(QStringLiteral(" insert into tb_Paper1( Title, isReal, isShow )\r\n values (") +
                              StringHelper::QuotedStr(QStringLiteral("%1综合法律知识真题").arg(i, 3, 10, QLatin1Char('0'))) +
@@ -62,14 +67,26 @@ int main(int argc, char** argv) {
         for (int round = 1; round <= 100000; ++round) {
             FrmMain->FCurrentKm = QStringLiteral("综合法律知识");
             FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-            for (int n = 1; n <= FrmMain->FTopicCount; ++n) {
-                const int c = (n - 1) % 18, r = (n - 1) / 18;
-                QString slot = FrmMain->sgHide->Cell(c, r);
-                slot.replace(QStringLiteral("{}"), QStringLiteral("{E}"));
-                FrmMain->sgHide->SetCell(c, r, slot);
+            for (int n = 1; n <= FrmMain->CurrentAttempt().count(); ++n) {
+                FrmMain->SelectNumber(n);
+                FrmMain->RecordAnswer(QStringLiteral("E")); // every answer is A
             }
-            FrmMain->SubmitPaper();
-            say(QStringLiteral("submitted %1").arg(round));
+            if (FrmMain->SubmitPaper())
+                say(QStringLiteral("submitted %1").arg(round));
+        }
+        return 0;
+    }
+    if (scenario == QLatin1String("answer")) {
+        // Letters cycle so that every saved answer can be told from the one before.
+        CreateForms();
+        FrmMain->ckbAutoNext->setChecked(true);
+        FrmMain->FCurrentKm = QStringLiteral("综合法律知识");
+        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        for (int k = 0; k < 100000; ++k) {
+            const int n = FrmMain->CurrentAttempt().shown() + 1;
+            const QString letter = QString(QLatin1Char(char('A' + k / 90 % 5)));
+            FrmMain->RecordAnswer(letter);
+            say(QStringLiteral("saved %1 %2").arg(n).arg(letter));
         }
         return 0;
     }
@@ -82,12 +99,12 @@ int main(int argc, char** argv) {
         FrmMain->RecordAnswer(QStringLiteral("A"));  // right: clears the flag, which fails
         FrmMain->btnSetWrong->click();               // fails
         FrmMain->SubmitPaper();                       // every write fails
-        say(QStringLiteral("sheet ") + FrmMain->sgHide->Cell(0, 0));
-        say(QStringLiteral("mode %1").arg(FrmMain->FExamMode));
+        say(QStringLiteral("sheet ") + slotText(FrmMain->CurrentAttempt(), 0, 0));
+        say(QStringLiteral("mode %1").arg(FrmMain->CurrentAttempt().examMode() ? 1 : 0));
         FrmMain->SelectNumber(2); // still usable
-        say(QStringLiteral("shown ") + FrmMain->FSlotNo);
+        say(QStringLiteral("shown ") + shownNo(FrmMain->CurrentAttempt()));
         for (const Dialogs::Shown& s : Dialogs::ShownLog())
-            say(QStringLiteral("box ") + s.caption);
+            say(QStringLiteral("box ") + s.text);
         DestroyForms();
         return 0;
     }

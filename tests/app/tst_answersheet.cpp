@@ -1,5 +1,6 @@
 // Loading papers into the answer sheet: slot strings, kind ranges, selection and colours.
 #include "support/GuiTest.h"
+#include "support/AttemptText.h"
 #include "support/TestMain.h"
 
 #include "app/MainFrm.h"
@@ -10,6 +11,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 QStringList abcd() {
@@ -69,22 +73,21 @@ private slots:
         makePaper(*bank, QStringLiteral("2004综合法律知识真题"), singles, multis, cases);
         FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("2004综合法律知识真题"));
         const int total = singles + multis + cases;
-        QCOMPARE(FrmMain->FTopicCount, total);
+        QCOMPARE(FrmMain->CurrentAttempt().count(), total);
         QCOMPARE(FrmMain->gbIndex->title(), caption);
         QCOMPARE(FrmMain->sgShow->RowCount(), rows);
-        QCOMPARE(FrmMain->sgHide->RowCount(), rows);
         // Numbers run row by row; cells after the last question are empty in both grids.
         for (int n = 1; n <= rows * 18; ++n) {
             const int c = (n - 1) % 18, r = (n - 1) / 18;
             QCOMPARE(FrmMain->sgShow->Cell(c, r), n <= total ? QString::number(n) : QString());
-            QCOMPARE(FrmMain->sgHide->Cell(c, r).isEmpty(), n > total);
+            QCOMPARE(slotText(FrmMain->CurrentAttempt(), c, r).isEmpty(), n > total);
             if (n <= total)
-                QVERIFY(FrmMain->sgHide->Cell(c, r).startsWith(QString::number(n) + QLatin1String(".[")));
+                QVERIFY(slotText(FrmMain->CurrentAttempt(), c, r).startsWith(QString::number(n) + QLatin1String(".[")));
         }
         // Question 1 is current and shown.
         QCOMPARE(FrmMain->sgShow->Col(), 0);
         QCOMPARE(FrmMain->sgShow->Row(), 0);
-        QCOMPARE(FrmMain->FSlotNo, QStringLiteral("1"));
+        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("1"));
         QVERIFY(FrmMain->memQuestion->toPlainText().contains(QLatin1String("1. ")));
     }
 
@@ -107,13 +110,13 @@ private slots:
             QStringLiteral("4.[%1](BD)【2】{}<0>《tb_CaseItem1》〖%2〗").arg(c1).arg(topic),
         };
         for (int i = 0; i < expected.size(); ++i)
-            QCOMPARE(FrmMain->sgHide->Cell(i, 0), expected[i]);
+            QCOMPARE(slotText(FrmMain->CurrentAttempt(), i, 0), expected[i]);
     }
 
     void titleWithQuoteIsFound() {
         makePaper(*bank, QStringLiteral("2005年'综合'真题"), 2, 0, 0);
         FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("2005年'综合'真题"));
-        QCOMPARE(FrmMain->FTopicCount, 2);
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 2);
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
@@ -121,9 +124,9 @@ private slots:
         makePaper(*bank, QStringLiteral("P"), 3, 0, 0);
         FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
         FrmMain->RecordAnswer(QStringLiteral("A"));
-        QVERIFY(FrmMain->sgHide->Cell(0, 0).contains(QLatin1String("{A}")));
+        QVERIFY(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QLatin1String("{A}")));
         FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-        QVERIFY(FrmMain->sgHide->Cell(0, 0).contains(QLatin1String("{}<0>")));
+        QVERIFY(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QLatin1String("{}<0>")));
     }
 
     void wrongBankAcrossPapers() {
@@ -138,10 +141,10 @@ private slots:
         bank->exec(QStringLiteral("update tb_Single1 set isWrong = 1 where id in (%1, %2, %3)").arg(b).arg(c).arg(orphan));
         bank->exec(QStringLiteral("update tb_Multi1 set isWrong = 1 where id = %1").arg(a));
         FrmMain->LoadPaper(1, PaperSelector::WrongBank, QStringLiteral("无"));
-        QCOMPARE(FrmMain->FTopicCount, 3); // the question without a paper row is not loaded
-        QCOMPARE(TextBetween(FrmMain->sgHide->Cell(0, 0), "[", "]"), QString::number(qMin(b, c)));
-        QCOMPARE(TextBetween(FrmMain->sgHide->Cell(1, 0), "[", "]"), QString::number(qMax(b, c)));
-        QCOMPARE(TextBetween(FrmMain->sgHide->Cell(2, 0), "[", "]"), QString::number(a));
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 3); // the question without a paper row is not loaded
+        QCOMPARE(TextBetween(slotText(FrmMain->CurrentAttempt(), 0, 0), "[", "]"), QString::number(qMin(b, c)));
+        QCOMPARE(TextBetween(slotText(FrmMain->CurrentAttempt(), 1, 0), "[", "]"), QString::number(qMax(b, c)));
+        QCOMPARE(TextBetween(slotText(FrmMain->CurrentAttempt(), 2, 0), "[", "]"), QString::number(a));
         QCOMPARE(FrmMain->gbIndex->title(), QStringLiteral("单项选择题范围：1~2；多项选择题范围：3~3；"));
     }
 
@@ -149,16 +152,16 @@ private slots:
         makePaper(*bank, QStringLiteral("P"), 20, 0, 0);
         FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
         const QString shown = FrmMain->memQuestion->toPlainText();
-        const QString slot = FrmMain->FCurrentSlot;
         FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("没有这套试卷"));
-        QCOMPARE(FrmMain->FTopicCount, 0);
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 0);
         QCOMPARE(FrmMain->sgShow->RowCount(), 1);
-        QCOMPARE(FrmMain->sgHide->RowCount(), 1);
         for (int c = 0; c < 18; ++c)
-            QVERIFY(FrmMain->sgShow->Cell(c, 0).isEmpty() && FrmMain->sgHide->Cell(c, 0).isEmpty());
+            QVERIFY(FrmMain->sgShow->Cell(c, 0).isEmpty() && slotText(FrmMain->CurrentAttempt(), c, 0).isEmpty());
         QCOMPARE(FrmMain->gbIndex->title(), QString());
         QCOMPARE(FrmMain->memQuestion->toPlainText(), shown);
-        QCOMPARE(FrmMain->FCurrentSlot, slot);
+        // No paper on the sheet: nothing to answer.
+        QVERIFY(!FrmMain->btnA->isEnabled() && !FrmMain->sbtnSubmit->isEnabled());
+        QVERIFY(!FrmMain->Timer1->isActive());
     }
 
     void failingQueryKeepsPreviousPaper() {
@@ -166,8 +169,8 @@ private slots:
         FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
         bank->exec(QStringLiteral("drop table tb_Multi1"));
         QVERIFY_THROWS_EXCEPTION(ESqliteException, FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P")));
-        QCOMPARE(FrmMain->FTopicCount, 2);
-        QVERIFY(!FrmMain->sgHide->Cell(1, 0).isEmpty());
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 2);
+        QVERIFY(!slotText(FrmMain->CurrentAttempt(), 1, 0).isEmpty());
     }
 
     void tbNameDecidesTheKind() {
@@ -184,16 +187,16 @@ private slots:
         makePaper(*bank, QStringLiteral("P"), 20, 0, 0); // row 1 holds 19 and 20
         FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
         FrmMain->SelectNumber(19); // column 0, row 1
-        QCOMPARE(FrmMain->FSlotNo, QStringLiteral("19"));
+        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("19"));
         FrmMain->SelectNumber(1);
         // A click on the empty cell (5,1): the twin grid moves its column first, so
         // question 6 in (5,0) is decoded and shown on the way, then the empty cell.
         FrmMain->sgShow->FocusCell(5, 1);
-        QCOMPARE(FrmMain->FCurrentSlot, QString());
-        QCOMPARE(FrmMain->FSlotNo, QStringLiteral("6"));
+        QCOMPARE(currentSlot(FrmMain->CurrentAttempt()), QString());
+        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("6"));
         QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(QLatin1String("6. ")));
-        QCOMPARE(FrmMain->sgHide->Col(), 5);
-        QCOMPARE(FrmMain->sgHide->Row(), 1);
+        QCOMPARE(FrmMain->CurrentAttempt().cell() % 18, 5);
+        QCOMPARE(FrmMain->CurrentAttempt().cell() / 18, 1);
     }
 
     void sheetColours() {
@@ -212,7 +215,7 @@ private slots:
         FrmMain->RecordAnswer(QStringLiteral("B"));   // wrong
         QCOMPARE(FrmMain->SheetCellColor(0, 0), olive);
         QCOMPARE(FrmMain->SheetCellColor(2, 0), olive);
-        FrmMain->FExamMode = 1;
+        FrmMain->SubmitPaper();
         QCOMPARE(FrmMain->SheetCellColor(0, 0), green);
         QCOMPARE(FrmMain->SheetCellColor(1, 0), red); // a score of 0 answered right stays red
         QCOMPARE(FrmMain->SheetCellColor(2, 0), red);

@@ -4,7 +4,10 @@
 // saved is lost.
 #include "support/FormsFixture.h"
 #include "support/TestBank.h"
+#include "support/AttemptText.h"
 #include "support/TestMain.h"
+
+#include "attempt/AttemptStore.h"
 
 #include "app/MainFrm.h"
 #include "platform/StringGrid.h"
@@ -65,7 +68,7 @@ private slots:
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("countSql");
         QTest::addColumn<QString>("maxSql");
-        QTest::newRow("result rows") << "results" << "select count(*) from tb_ExamResult"
+        QTest::newRow("bound inserts") << "results" << "select count(*) from tb_ExamResult"
                                      << "select coalesce(max(AnswerRight), 0) from tb_ExamResult";
         QTest::newRow("paper save") << "papers" << "select count(*) from tb_Paper1"
                                     << "select coalesce(max(cast(substr(Title, 1, length(Title) - 8) as integer)), 0) "
@@ -97,15 +100,44 @@ private slots:
                                                  QStringLiteral("submitted "));
         QCOMPARE(bank.text(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
         const qint64 whole = rounds.isEmpty() ? 0 : rounds.last().toLongLong();
-        // Submissions ran in order, question by question: every finished one is
-        // complete, and the one cut off raised a prefix of the counts.
+        // A submission is stored all or not at all: every question counted the
+        // same number of times, one result row per stored submission, and every
+        // submission reported stored is there (the one in flight at most more).
         const qint64 most = bank.number(QStringLiteral("select max(WrongTimes) from tb_Single1"));
         const qint64 least = bank.number(QStringLiteral("select min(WrongTimes) from tb_Single1"));
-        QVERIFY(least >= whole && most <= whole + 1 && most - least <= 1);
-        QVERIFY(bank.number(QStringLiteral("select count(*) from tb_ExamResult")) >= whole);
-        QCOMPARE(bank.text(QStringLiteral("select group_concat(distinct WrongTimes) from (select WrongTimes from "
-                                          "tb_Single1 order by id)")),
-                 most == least ? QString::number(most) : QStringLiteral("%1,%2").arg(most).arg(least));
+        QCOMPARE(most, least);
+        QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_ExamResult")), most);
+        QVERIFY2(most >= whole && most <= whole + 1, qPrintable(QStringLiteral("%1 stored, %2 reported").arg(most).arg(whole)));
+    }
+
+    // Killed while answering: every answer reported saved comes back.
+    void killedWhileAnswering() {
+        TestBank bank;
+        addPaperOf(bank, 90);
+        for (int round = 0; round < 3; ++round) {
+            const QStringList saved =
+                linesStarting(runAndKill(QStringLiteral("answer"), bank.dir(), 200, 1500), QStringLiteral("saved "));
+            QVERIFY(!saved.isEmpty());
+            QCOMPARE(bank.text(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+            QMap<int, QString> expected; // the last letter reported saved for each question
+            for (const QString& line : saved)
+                expected[line.section(QLatin1Char(' '), 0, 0).toInt()] = line.section(QLatin1Char(' '), 1, 1);
+            auto stored = AttemptStore::Load();
+            QVERIFY(stored.has_value());
+            QCOMPARE(stored->questions.size(), 90);
+            int inFlight = 0;
+            for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+                const QString given = stored->answers.at(it.key() - 1).given;
+                if (given != it.value())
+                    ++inFlight; // only the answer being saved at the kill may be newer
+            }
+            QVERIFY2(inFlight <= 1, qPrintable(saved.last()));
+            Attempt resumed;
+            QString why;
+            QVERIFY(AttemptStore::Rebuild(*stored, &resumed, &why));
+            QCOMPARE(resumed.answeredCount(), stored->answeredCount());
+            bank.exec(QStringLiteral("delete from tb_Attempt"));
+        }
     }
 
     void readOnlyBank() {
@@ -125,12 +157,17 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         const QByteArray out = p.readAllStandardOutput();
         QCOMPARE(p.exitCode(), 0);
-        // Each of the three writes reports: the flag cleared by a right answer, the
-        // mark set by hand, the result row of the submission.
-        QVERIFY2(linesStarting(out, QStringLiteral("error ")).size() == 3, out.constData());
+        // The flag cleared by a right answer and the mark set by hand each report;
+        // the sitting that cannot be kept and the submission that cannot be stored
+        // are each said once, and the paper stays open.
+        QVERIFY2(linesStarting(out, QStringLiteral("error ")).size() == 2, out.constData());
         QVERIFY(linesStarting(out, QStringLiteral("error ")).first().contains(QStringLiteral("readonly")));
+        const QStringList boxes = linesStarting(out, QStringLiteral("box "));
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY(boxes.at(0).contains(QStringLiteral("只读")) && boxes.at(0).contains(QStringLiteral("无法保存")));
+        QVERIFY(boxes.at(1).contains(QStringLiteral("成绩没有保存：题库文件只读或无法写入")));
         QCOMPARE(linesStarting(out, QStringLiteral("sheet ")).value(0).contains(QStringLiteral("{A}<1>")), true);
-        QCOMPARE(linesStarting(out, QStringLiteral("mode ")).value(0), QStringLiteral("1"));
+        QCOMPARE(linesStarting(out, QStringLiteral("mode ")).value(0), QStringLiteral("0"));
         QCOMPARE(linesStarting(out, QStringLiteral("shown ")).value(0), QStringLiteral("2"));
         QFile::setPermissions(bank.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_Single1 where isWrong = 1")), 3);
@@ -150,10 +187,14 @@ private slots:
         QVERIFY(Dialogs::ShownLog().last().text.contains(QStringLiteral("no such table")));
         // The failed display left the sheet where it was; an answer is still kept on it.
         QTest::mouseClick(FrmMain->btnA, Qt::LeftButton);
-        QVERIFY(FrmMain->sgHide->Cell(FrmMain->sgHide->Col(), FrmMain->sgHide->Row()).contains(QStringLiteral("{A}")));
-        FrmMain->sbtnSubmit->setEnabled(true);
+        QCOMPARE(FrmMain->CurrentAttempt().answer(1).given, QStringLiteral("A")); // question 2, moved to by 下一题
+        // The submission cannot be stored: one message, and the paper stays open.
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
         QTest::mouseClick(FrmMain->sbtnSubmit, Qt::LeftButton);
-        QCOMPARE(FrmMain->FExamMode, 1);
+        QVERIFY(!FrmMain->CurrentAttempt().examMode());
+        QCOMPARE(Dialogs::ShownLog().size(), 2); // the question, then the one message
+        QVERIFY(Dialogs::ShownLog().last().text.contains(QStringLiteral("成绩没有保存")));
     }
 
     void twoWritersAtOnce() {
@@ -166,14 +207,14 @@ private slots:
         QCOMPARE(sqlite3_exec(other, "begin exclusive; update tb_Paper1 set isShow = 1;", nullptr, nullptr, nullptr),
                  SQLITE_OK);
         Dialogs::ClearLog();
-        FrmMain->SetWrongFlag(QStringLiteral("1"), QStringLiteral("tb_Single1"));
+        FrmMain->ClearWrongFlag(QStringLiteral("1"), QStringLiteral("tb_Single1"));
         QCOMPARE(Dialogs::ShownLog().size(), 1);
         QVERIFY(Dialogs::ShownLog().first().text.contains(QStringLiteral("Error [5]: The database file is locked")));
         QCOMPARE(sqlite3_exec(other, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
         SqliteHelper::CloseBank(other);
         QCOMPARE(bank.text(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
-        FrmMain->SetWrongFlag(QStringLiteral("1"), QStringLiteral("tb_Single1"));
-        QCOMPARE(bank.number(QStringLiteral("select isWrong from tb_Single1 where id = 1")), 1);
+        FrmMain->ClearWrongFlag(QStringLiteral("1"), QStringLiteral("tb_Single1"));
+        QCOMPARE(bank.number(QStringLiteral("select isWrong from tb_Single1 where id = 1")), 0);
     }
 
     void damagedSettingsFiles_data() {

@@ -4,9 +4,11 @@
 #include "support/FormsFixture.h"
 #include "support/TestBank.h"
 #include "support/Interaction.h"
+#include "support/AttemptText.h"
 #include "support/TestMain.h"
 
 #include "app/KmFrame.h"
+#include "app/Image.h"
 #include "app/MainFrm.h"
 #include "platform/FrameBar.h"
 #include "platform/StringGrid.h"
@@ -94,7 +96,7 @@ private slots:
         QCOMPARE(tv->topLevelItemCount(), 2);
         ClickTreeItem(tv, 1);
         QVERIFY(logContains(QStringLiteral("exception"), QStringLiteral("Field not found in dataset: Analysis")));
-        QCOMPARE(FrmMain->FTopicCount, 1);
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 1);
 
         Dialogs::ClearLog();
         bank.exec(QStringLiteral("drop table tb_Multi1"));
@@ -115,8 +117,8 @@ private slots:
         FormsFixture forms;
         FrmMain->show();
         FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-        QCOMPARE(FrmMain->FTopicCount, 2);
-        QCOMPARE(FrmMain->sgHide->Cell(0, 0), QStringLiteral("1.[7]()【】{}<0>《tb_Single1》〖〗"));
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 2);
+        QCOMPARE(slotText(FrmMain->CurrentAttempt(), 0, 0), QStringLiteral("1.[7]()【】{}<0>《tb_Single1》〖〗"));
         QCOMPARE(FrmMain->memQuestion->toPlainText(), QStringLiteral("1. \nA. \nB. "));
         QCOMPARE(FrmMain->gbAnswer->title(), QStringLiteral("【本题已做错  次】"));
         FrmMain->RecordAnswer(QStringLiteral("A"));
@@ -144,19 +146,21 @@ private slots:
         FrmMain->show();
         FrmMain->ckbAutoNext->setChecked(false);
         QVERIFY_THROWS_EXCEPTION(ESqliteException, FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P")));
-        FrmMain->DecodeSlot(1, 0); // a valid id with a hostile case text id
-        QVERIFY_THROWS_EXCEPTION(ESqliteException, FrmMain->ShowQuestion());
-        // Both questions answered wrongly, as the sheet would record it.
-        for (int c = 0; c < 2; ++c) {
-            QString slot = FrmMain->sgHide->Cell(c, 0);
-            slot.replace(QStringLiteral("{}"), QStringLiteral("{B}"));
-            FrmMain->sgHide->SetCell(c, 0, slot);
+        // A valid id with a hostile case text id.
+        QVERIFY_THROWS_EXCEPTION(ESqliteException, FrmMain->SelectNumber(2));
+        // Both questions answered wrongly (their display fails, the answer is kept).
+        for (int n = 1; n <= 2; ++n) {
+            try {
+                FrmMain->SelectNumber(n);
+            } catch (const ESqliteException&) {
+            }
+            FrmMain->RecordAnswer(QStringLiteral("B"));
         }
         Dialogs::ClearLog();
         FrmMain->SubmitPaper();
         // The sheet reads ids as whole numbers, so the text never reaches a statement:
         // only the row whose id really is 2 was marked.
-        QCOMPARE(FrmMain->sgHide->Cell(0, 0).left(5), QStringLiteral("1.[1]"));
+        QCOMPARE(slotText(FrmMain->CurrentAttempt(), 0, 0).left(5), QStringLiteral("1.[1]"));
         QCOMPARE(bank.text(QStringLiteral("select group_concat(isWrong || '/' || WrongTimes) from tb_CaseItem1")),
                  QStringLiteral("0/0,1/1"));
         QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_ExamResult")), 1);
@@ -177,7 +181,8 @@ private slots:
         QVERIFY(shown.startsWith(QStringLiteral("1. 0000")));
         QVERIFY(shown.size() < 1024 * 1024); // a readable part, marked as cut
         QVERIFY(shown.contains(QStringLiteral("内容过长")));
-        QVERIFY(FrmMain->pngImg->isHidden());
+        QVERIFY(!FrmMain->imgTest->HasImage());
+        QCOMPARE(FrmMain->imgTest->Notice(), QStringLiteral("图片无法显示"));
     }
 };
 

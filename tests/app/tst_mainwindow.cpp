@@ -2,6 +2,7 @@
 // collection button, the font size, automatic advance, the windows, the page bar
 // and its pages, and the answer sheet's column layout.
 #include "support/GuiTest.h"
+#include "support/AttemptText.h"
 #include "support/TestMain.h"
 
 #include "app/BigPicFrm.h"
@@ -192,8 +193,6 @@ private slots:
         QCOMPARE(FrmMain->sgShow->RowCount(), 3);
         QCOMPARE(FrmMain->sgShow->FixedRows(), 0);
         QCOMPARE(FrmMain->sgShow->DefaultRowHeight(), 25);
-        QCOMPARE(FrmMain->sgHide->ColCount(), 18);
-        QVERIFY(FrmMain->sgHide->isHidden());
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 18; ++c)
                 QVERIFY(FrmMain->sgShow->Cell(c, r).isEmpty());
@@ -206,8 +205,8 @@ private slots:
             expectedSizes << QString::number(px) + QStringLiteral(" px");
         QCOMPARE(sizes, expectedSizes);
 
-        QCOMPARE(FrmMain->FTopicCount, 0);
-        QCOMPARE(FrmMain->FExamMode, 0);
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 0);
+        QVERIFY(!FrmMain->CurrentAttempt().examMode());
         QVERIFY(FrmMain->FCurrentKm.isEmpty());
         QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("02:30:00"));
         QVERIFY(!FrmMain->Timer1->isActive());
@@ -236,6 +235,7 @@ private slots:
         bank->addPaper(1, QStringLiteral("2003综合法律知识模拟"), 0);
         FrmMain->sFrameBar1->TitleClicked(4);
         QCOMPARE(FrmMain->sFrameBar1->OpenIndex(), 4);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(first.isNull());
         QVERIFY(FrmMain->sFrameBar1->Frame(4));
 

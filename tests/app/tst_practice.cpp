@@ -1,5 +1,6 @@
 // Showing questions, answering, moving, the error-prone mark and the display options.
 #include "support/GuiTest.h"
+#include "support/AttemptText.h"
 #include "support/TestMain.h"
 
 #include "app/BigPicFrm.h"
@@ -118,22 +119,26 @@ private slots:
         QVERIFY(FrmMain->sbtnSelectedOK->isEnabled());
     }
 
-    void missingOrBadPictureHidesPanel_data() {
+    // The question speaks of its picture: one that cannot be shown leaves a
+    // notice in the panel instead of an empty place.
+    void missingOrBadPictureShowsNotice_data() {
         QTest::addColumn<QByteArray>("stored"); // empty: no picture row
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("jpeg") << TestBank::jpeg(20, 10) << true;
-        QTest::newRow("no row") << QByteArray() << false;
-        QTest::newRow("not a jpeg") << QByteArray("GIF89a not really a picture") << false;
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("jpeg") << TestBank::jpeg(20, 10) << QString();
+        QTest::newRow("no row") << QByteArray() << QStringLiteral("图片缺失");
+        QTest::newRow("not a jpeg") << QByteArray("GIF89a not really a picture") << QStringLiteral("图片无法显示");
     }
-    void missingOrBadPictureHidesPanel() {
+    void missingOrBadPictureShowsNotice() {
         QFETCH(QByteArray, stored);
-        QFETCH(bool, shown);
+        QFETCH(QString, notice);
         if (!stored.isEmpty())
             bank->addPicture(QStringLiteral("p.jpg"), stored);
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s"), {"a", "b"}, QStringLiteral("A"),
                           QStringLiteral("1"), 0, QStringLiteral("p.jpg"));
         FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
-        QCOMPARE(!FrmMain->pngImg->isHidden(), shown);
+        QVERIFY(!FrmMain->pngImg->isHidden());
+        QCOMPARE(FrmMain->imgTest->Notice(), notice);
+        QCOMPARE(FrmMain->imgTest->HasImage(), notice.isEmpty());
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
@@ -144,14 +149,14 @@ private slots:
         FrmMain->ckbAutoNext->setChecked(false);
         FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
         FrmMain->RecordAnswer(QStringLiteral("A"));
-        QCOMPARE(FrmMain->sgHide->Cell(0, 0), QStringLiteral("1.[%1](B)【1】{A}<0>《tb_Single1》〖0〗").arg(id));
+        QCOMPARE(slotText(FrmMain->CurrentAttempt(), 0, 0), QStringLiteral("1.[%1](B)【1】{A}<0>《tb_Single1》〖0〗").arg(id));
         QCOMPARE(bank->text(QStringLiteral("select isWrong from tb_Single1")), QStringLiteral("1"));
         FrmMain->RecordAnswer(QStringLiteral("B"));
-        QCOMPARE(FrmMain->sgHide->Cell(0, 0), QStringLiteral("1.[%1](B)【1】{B}<1>《tb_Single1》〖0〗").arg(id));
+        QCOMPARE(slotText(FrmMain->CurrentAttempt(), 0, 0), QStringLiteral("1.[%1](B)【1】{B}<1>《tb_Single1》〖0〗").arg(id));
         QCOMPARE(bank->text(QStringLiteral("select isWrong from tb_Single1")), QStringLiteral("0"));
         QCOMPARE(FrmMain->btnSetWrong->text(), QStringLiteral("取消易错题")); // the mark shown stays until shown again
         FrmMain->RecordAnswer(QStringLiteral("B"));
-        QVERIFY(FrmMain->sgHide->Cell(0, 0).contains(QLatin1String("{B}<1>")));
+        QVERIFY(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QLatin1String("{B}<1>")));
     }
 
     void multipleChoiceCollectsLetters() {
@@ -162,18 +167,18 @@ private slots:
         FrmMain->ckbAutoNext->setChecked(true);
         FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
         FrmMain->SelectNumber(2); // the multiple-choice question follows the single one
-        const QString before = FrmMain->sgHide->Cell(1, 0);
+        const QString before = slotText(FrmMain->CurrentAttempt(), 1, 0);
         FrmMain->RecordAnswer(QStringLiteral("A"));
         FrmMain->RecordAnswer(QStringLiteral("D"));
         FrmMain->RecordAnswer(QStringLiteral("B"));
         QCOMPARE(FrmMain->lblUserAnswer->text(), QStringLiteral("ABD"));
         FrmMain->RecordAnswer(QStringLiteral("D"));
         QCOMPARE(FrmMain->lblUserAnswer->text(), QStringLiteral("AB"));
-        QCOMPARE(FrmMain->sgHide->Cell(1, 0), before); // nothing recorded before "选好了"
+        QCOMPARE(slotText(FrmMain->CurrentAttempt(), 1, 0), before); // nothing recorded before "选好了"
         QCOMPARE(bank->text(QStringLiteral("select isWrong from tb_Multi1")), QStringLiteral("0"));
         FrmMain->RecordAnswer(QStringLiteral("OK"));
-        QCOMPARE(FrmMain->sgHide->Cell(1, 0), QStringLiteral("2.[%1](AB)【2】{AB}<2>《tb_Multi1》〖0〗").arg(id));
-        QCOMPARE(FrmMain->FSlotNo, QStringLiteral("1")); // last question wraps to the first
+        QCOMPARE(slotText(FrmMain->CurrentAttempt(), 1, 0), QStringLiteral("2.[%1](AB)【2】{AB}<2>《tb_Multi1》〖0〗").arg(id));
+        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("1")); // last question wraps to the first
     }
 
     void okWithNothingRecordsEmptyAnswer() {
@@ -182,8 +187,8 @@ private slots:
         FrmMain->ckbAutoNext->setChecked(true);
         FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
         FrmMain->RecordAnswer(QStringLiteral("OK"));
-        QVERIFY(FrmMain->sgHide->Cell(0, 0).contains(QLatin1String("{}<0>")));
-        QCOMPARE(FrmMain->FSlotNo, QStringLiteral("2"));
+        QVERIFY(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QLatin1String("{}<0>")));
+        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("2"));
     }
 
     void emptyCorrectAnswerWritesAtEveryClick() {
@@ -193,7 +198,7 @@ private slots:
         QVERIFY(!FrmMain->sbtnSelectedOK->isEnabled());
         FrmMain->RecordAnswer(QStringLiteral("B"));
         FrmMain->RecordAnswer(QStringLiteral("A"));
-        QVERIFY(FrmMain->sgHide->Cell(0, 0).contains(QLatin1String("{AB}<0>")));
+        QVERIFY(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QLatin1String("{AB}<0>")));
     }
 
     void unorderedStoredAnswerNeverMatches() {
@@ -203,7 +208,7 @@ private slots:
         FrmMain->RecordAnswer(QStringLiteral("C"));
         FrmMain->RecordAnswer(QStringLiteral("A"));
         FrmMain->RecordAnswer(QStringLiteral("OK"));
-        QVERIFY(FrmMain->sgHide->Cell(0, 0).contains(QLatin1String("{AC}<0>")));
+        QVERIFY(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QLatin1String("{AC}<0>")));
     }
 
     void moving() {
@@ -217,13 +222,13 @@ private slots:
 
         FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
         FrmMain->MoveQuestion(MoveDirection::Previous);
-        QCOMPARE(FrmMain->FSlotNo, QStringLiteral("1"));
+        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("1"));
         FrmMain->MoveQuestion(MoveDirection::Next);
         FrmMain->MoveQuestion(MoveDirection::Next);
-        QCOMPARE(FrmMain->FSlotNo, QStringLiteral("3"));
+        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("3"));
         QVERIFY(memoLines().first().startsWith(QLatin1String("3. ")));
         FrmMain->MoveQuestion(MoveDirection::Next);
-        QCOMPARE(FrmMain->FSlotNo, QStringLiteral("1"));
+        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("1"));
         QCOMPARE(FrmMain->sgShow->Col(), 0);
     }
 
@@ -279,13 +284,19 @@ private slots:
         bank->exec(QStringLiteral("update tb_Single1 set tbName = %1 where id = %2")
                        .arg(StringHelper::QuotedStr(tbName))
                        .arg(id));
+        FrmMain->ckbAutoNext->setChecked(false);
+        // Showing the hostile question is refused before any statement runs.
         QVERIFY_THROWS_EXCEPTION(ESqliteException, FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle));
-        FrmMain->SetWrongFlag(QString::number(id), tbName);
-        FrmMain->AddWrongTime(QStringLiteral("1 or 1=1"), QStringLiteral("tb_Single1"));
-        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Single1 where isWrong <> 0 or WrongTimes <> 0")),
+        FrmMain->RecordAnswer(QStringLiteral("B"));
+        FrmMain->SelectNumber(2);
+        FrmMain->RecordAnswer(QStringLiteral("B"));
+        QVERIFY(FrmMain->SubmitPaper());
+        // Only the question with a real table was marked; the hostile one ran nothing.
+        QCOMPARE(bank->text(QStringLiteral("select group_concat(id || ':' || isWrong || ':' || WrongTimes) from "
+                                           "(select * from tb_Single1 order by id)")),
+                 QStringLiteral("%1:0:0,%2:1:1").arg(id).arg(id + 1));
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Multi1 where isWrong <> 0 or WrongTimes <> 0")),
                  0);
-        QCOMPARE(Dialogs::ShownLog().size(), 2);
-        QVERIFY(Dialogs::ShownLog().at(0).text.startsWith(QLatin1String("Invalid question reference")));
     }
 
     void keysActLikeButtons() {
@@ -298,21 +309,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(FrmMain));
         FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
         QTest::keyClick(FrmMain, Qt::Key_Right);
-        QCOMPARE(FrmMain->FSlotNo, QStringLiteral("2"));
+        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("2"));
         QTest::keyClick(FrmMain, Qt::Key_Left);
-        QCOMPARE(FrmMain->FSlotNo, QStringLiteral("1"));
+        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("1"));
         // The multiple-choice question comes second in the sheet, after the single one.
         QTest::keyClick(FrmMain, Qt::Key_B);
-        QVERIFY(FrmMain->sgHide->Cell(0, 0).contains(QLatin1String("{B}<1>")));
+        QVERIFY(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QLatin1String("{B}<1>")));
         QTest::keyClick(FrmMain, Qt::Key_Right);
         QTest::keyClick(FrmMain, Qt::Key_A);
         QTest::keyClick(FrmMain, Qt::Key_C);
         QTest::keyClick(FrmMain, Qt::Key_Return);
-        QVERIFY(FrmMain->sgHide->Cell(1, 0).contains(QLatin1String("{AC}<")));
+        QVERIFY(slotText(FrmMain->CurrentAttempt(), 1, 0).contains(QLatin1String("{AC}<")));
         // A disabled button's key does nothing: the single-choice question has no option C.
         QTest::keyClick(FrmMain, Qt::Key_Left);
         QTest::keyClick(FrmMain, Qt::Key_C);
-        QVERIFY(FrmMain->sgHide->Cell(0, 0).contains(QLatin1String("{B}<1>")));
+        QVERIFY(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QLatin1String("{B}<1>")));
     }
 
     void fontSizeAndAutoNextSurviveRestart() {

@@ -5,6 +5,7 @@
 #include "support/Screenshot.h"
 #include "support/TestBank.h"
 #include "support/Interaction.h"
+#include "support/AttemptText.h"
 #include "support/TestMain.h"
 
 #include "BankBuilder.h"
@@ -59,30 +60,30 @@ private slots:
         ClickTreeItem(page->tv, 1);
         QApplication::processEvents();
         QCOMPARE(FrmMain->lblCurrentPage->text(), QStringLiteral("当前试卷：《2012综合法律知识真题》"));
-        QVERIFY(FrmMain->FTopicCount > 20);
+        QVERIFY(FrmMain->CurrentAttempt().count() > 20);
         QVERIFY(FrmMain->sbtnSubmit->isEnabled());
         screenshot(QStringLiteral("paper_loaded"));
 
         // Single choice: question 1, answered wrongly on purpose.
-        const QString right1 = FrmMain->FSlotAnswer;
+        const QString right1 = FrmMain->CurrentAttempt().question(FrmMain->CurrentAttempt().shown()).answer;
         click(right1 == QLatin1String("A") ? FrmMain->btnB : FrmMain->btnA);
         // Multiple choice: the first question after the single-choice range.
         FrmMain->SelectNumber(11);
-        QVERIFY(FrmMain->FSlotTable.startsWith(QLatin1String("tb_Multi")));
-        const QString multiAnswer = FrmMain->FSlotAnswer; // each click decodes the slot anew
+        QVERIFY(FrmMain->CurrentAttempt().question(FrmMain->CurrentAttempt().shown()).table.startsWith(QLatin1String("tb_Multi")));
+        const QString multiAnswer = FrmMain->CurrentAttempt().question(FrmMain->CurrentAttempt().shown()).answer; // each click decodes the slot anew
         for (const QChar letter : multiAnswer)
             click(FrmMain->findChild<QPushButton*>(QStringLiteral("btn") + letter));
         click(FrmMain->sbtnSelectedOK);
         // Case question: the first one after the multiple-choice range.
         FrmMain->SelectNumber(17);
-        QVERIFY(FrmMain->FSlotTable.startsWith(QLatin1String("tb_CaseItem")));
+        QVERIFY(FrmMain->CurrentAttempt().question(FrmMain->CurrentAttempt().shown()).table.startsWith(QLatin1String("tb_CaseItem")));
         QVERIFY(FrmMain->memQuestion->toPlainText().contains(QLatin1String("17. ")));
         click(FrmMain->btnShowAnalysis);
         screenshot(QStringLiteral("case_question"));
         click(FrmMain->btnShowAnalysis);
 
         click(FrmMain->sbtnSubmit);
-        QCOMPARE(FrmMain->FExamMode, 1);
+        QVERIFY(FrmMain->CurrentAttempt().examMode());
         const Dialogs::Shown report = Dialogs::ShownLog().last();
         QCOMPARE(report.caption, QStringLiteral("提示"));
         QVERIFY(report.text.contains(QStringLiteral("【多项选择题】共 6 题，得分 2。其中答对 1 题，答错 5 题。")));
@@ -125,8 +126,8 @@ private slots:
         });
         ClickTreeItem(page->tv, 0);
         QCOMPARE(counted, QStringLiteral("当前题库错题数量有：1 题"));
-        QCOMPARE(FrmMain->FTopicCount, 1);
-        QCOMPARE(FrmMain->FSlotTable, QStringLiteral("tb_Single1"));
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 1);
+        QCOMPARE(FrmMain->CurrentAttempt().question(FrmMain->CurrentAttempt().shown()).table, QStringLiteral("tb_Single1"));
     }
 };
 

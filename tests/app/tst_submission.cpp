@@ -1,12 +1,15 @@
 // The countdown, submission, scoring, result rows and exam mode.
 #include "support/GuiTest.h"
+#include "support/AttemptText.h"
 #include "support/TestMain.h"
 
 #include "app/MainFrm.h"
+#include "storage/BankTransaction.h"
 #include "platform/StringGrid.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
@@ -67,7 +70,7 @@ private slots:
         QCOMPARE(lastInfoBox(), QStringLiteral("【单项选择题】共 3 题，得分 1。其中答对 1 题，答错 2 题。\r\n\r\n"
                                               "【多项选择题】共 2 题，得分 2。其中答对 1 题，答错 1 题。\r\n\r\n"
                                               "【案例分析题】共 2 题，得分 2.5。其中答对 1 题，答错 1 题。\r\n\r\n") +
-                                   kSeparator + QStringLiteral("\r\n\r\n【考试总分】5.5\r\n"));
+                                   kSeparator + QStringLiteral("\r\n\r\n【考试总分】5.5\r\n（其中未作答 2 题）\r\n"));
         QCOMPARE(bank->text("select group_concat(Km || '|' || TestType || '|' || TopicCount || '|' || AnswerRight "
                             "|| '|' || AnswerWrong || '|' || AccuracyRate, ';') from (select * from tb_ExamResult "
                             "order by ID)"),
@@ -84,16 +87,24 @@ private slots:
         QCOMPARE(bank->text("select group_concat(isWrong || ':' || WrongTimes) from tb_CaseItem2"),
                  QStringLiteral("0:0,0:0"));
 
-        QCOMPARE(FrmMain->FExamMode, 1);
+        QVERIFY(FrmMain->CurrentAttempt().examMode());
         QVERIFY(!FrmMain->sbtnSubmit->isEnabled());
         QVERIFY(!FrmMain->Timer1->isActive());
-        QVERIFY(FrmMain->FCurrentSlot.isEmpty() && FrmMain->FSlotId.isEmpty() && FrmMain->FSlotTable.isEmpty() &&
-                FrmMain->FSlotAnswer.isEmpty() && FrmMain->FSlotUserAnswer.isEmpty() && FrmMain->FSlotEarned.isEmpty());
+        // Nothing is current until a cell is chosen again.
+        QVERIFY(currentSlot(FrmMain->CurrentAttempt()).isEmpty());
+        QCOMPARE(FrmMain->CurrentAttempt().shown(), -1);
         QCOMPARE(FrmMain->SheetCellColor(0, 0), QColor(0, 128, 0));
         QCOMPARE(FrmMain->SheetCellColor(1, 0), QColor(255, 0, 0));
-        // Right after submission both directions lead to question 1.
+        // Right after submission both directions lead to question 1, and show it
+        // although it is the current cell already.
+        FrmMain->memQuestion->clear();
         FrmMain->MoveQuestion(MoveDirection::Previous);
-        QCOMPARE(FrmMain->FSlotNo, QStringLiteral("1"));
+        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("1"));
+        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(QLatin1String("1. s")));
+        QVERIFY(FrmMain->imgRight->isVisibleTo(FrmMain));
+        // Both answers are shown after submission.
+        QVERIFY(FrmMain->lblAnswer->isVisibleTo(FrmMain));
+        QCOMPARE(FrmMain->lblAnswer->text(), QStringLiteral("A"));
     }
 
     void reportShapes_data() {
@@ -102,20 +113,21 @@ private slots:
         QTest::addColumn<int>("cases");
         QTest::addColumn<QString>("report");
         QTest::addColumn<QString>("rates");
+        QTest::addColumn<int>("unanswered");
         QTest::newRow("3 of 7 right") << 7 << 3 << 0
                                       << "【单项选择题】共 7 题，得分 3。其中答对 3 题，答错 4 题。\r\n\r\n" + kSeparator +
                                              "\r\n\r\n【考试总分】3\r\n"
-                                      << "0.428571428571429";
+                                      << "0.428571428571429" << 4;
         QTest::newRow("no multiple choice") << 1 << 1 << 1
                                             << "【单项选择题】共 1 题，得分 1。其中答对 1 题，答错 0 题。\r\n\r\n"
                                                "【案例分析题】共 1 题，得分 0。其中答对 0 题，答错 1 题。\r\n\r\n" +
                                                    kSeparator + "\r\n\r\n【考试总分】1\r\n"
-                                            << "1.0,0.0";
+                                            << "1.0,0.0" << 1;
         QTest::newRow("nothing answered") << 2 << 0 << 0
                                           << "【单项选择题】共 2 题，得分 0。其中答对 0 题，答错 2 题。\r\n\r\n" +
                                                  kSeparator + "\r\n\r\n【考试总分】0\r\n"
-                                          << "0.0";
-        QTest::newRow("empty sheet") << 0 << 0 << 0 << kSeparator + "\r\n\r\n【考试总分】0\r\n" << "";
+                                          << "0.0" << 2;
+        QTest::newRow("empty sheet") << 0 << 0 << 0 << kSeparator + "\r\n\r\n【考试总分】0\r\n" << "" << 0;
     }
     void reportShapes() {
         QFETCH(int, singles);
@@ -123,6 +135,7 @@ private slots:
         QFETCH(int, cases);
         QFETCH(QString, report);
         QFETCH(QString, rates);
+        QFETCH(int, unanswered);
         for (int i = 0; i < singles; ++i)
             bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
         for (int i = 0; i < cases; ++i)
@@ -131,7 +144,8 @@ private slots:
         for (int i = 0; i < rightSingles; ++i)
             FrmMain->RecordAnswer("A");
         FrmMain->SubmitPaper();
-        QCOMPARE(lastInfoBox(), report);
+        // The report as it always was, then the unanswered count on a line of its own.
+        QCOMPARE(lastInfoBox(), report + QStringLiteral("（其中未作答 %1 题）\r\n").arg(unanswered));
         QCOMPARE(bank->text("select coalesce(group_concat(AccuracyRate), '') from (select * from tb_ExamResult order by ID)"),
                  rates);
         QCOMPARE(bank->number("select count(*) from tb_Single2 where isWrong <> 0"), 0);
@@ -153,14 +167,13 @@ private slots:
     void countdown() {
         bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
         FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
-        FrmMain->lblDJS->setText("02:30:00");
         FrmMain->Timer1Timer();
         QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("02:29:59"));
-        QCOMPARE(FrmMain->FExamMode, 0);
-        FrmMain->lblDJS->setText("00:00:01");
+        QVERIFY(!FrmMain->CurrentAttempt().examMode());
+        FrmMain->SetRemaining(1);
         FrmMain->Timer1Timer();
         QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("00:00:00"));
-        QCOMPARE(FrmMain->FExamMode, 1);
+        QVERIFY(FrmMain->CurrentAttempt().examMode());
         QVERIFY(!FrmMain->Timer1->isActive());
         QCOMPARE(bank->number("select count(*) from tb_ExamResult"), 1);
     }
@@ -168,7 +181,8 @@ private slots:
     void submitButtonKeepsRemainingTime() {
         bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
         FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
-        FrmMain->lblDJS->setText("01:02:03");
+        FrmMain->SetRemaining(3723);
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
         QTest::mouseClick(FrmMain->sbtnSubmit, Qt::LeftButton);
         QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("01:02:03"));
         QVERIFY(!FrmMain->sbtnSubmit->isEnabled());
@@ -179,9 +193,64 @@ private slots:
 
     void subjectQuoteIsEscaped() {
         bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
+        FrmMain->FCurrentKm = QStringLiteral("O'Brien");
         FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
-        FrmMain->SaveExamResult("O'Brien", "单项选择题", 1, 1, 0, 1);
+        FrmMain->SubmitPaper();
         QCOMPARE(bank->text("select Km from tb_ExamResult"), QStringLiteral("O'Brien"));
+    }
+
+    // 交卷 asks first, naming what is still open; No leaves the paper running.
+    void submitAsksFirst_data() {
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("submitted");
+        QTest::newRow("two open, no") << 1 << "no" << "还有 2 题未作答，确定交卷吗？" << false;
+        QTest::newRow("two open, yes") << 1 << "yes" << "还有 2 题未作答，确定交卷吗？" << true;
+        QTest::newRow("all answered") << 3 << "yes" << "确定交卷吗？" << true;
+    }
+    void submitAsksFirst() {
+        QFETCH(int, answered);
+        QFETCH(QString, answer);
+        QFETCH(QString, question);
+        QFETCH(bool, submitted);
+        for (int i = 0; i < 3; ++i)
+            bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
+        FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
+        for (int i = 0; i < answered; ++i)
+            FrmMain->RecordAnswer("B");
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(answer);
+        FrmMain->sbtnSubmit->click();
+        QCOMPARE(Dialogs::ShownLog().first().kind, QStringLiteral("confirm"));
+        QCOMPARE(Dialogs::ShownLog().first().text, question);
+        QCOMPARE(FrmMain->CurrentAttempt().examMode(), submitted);
+        QCOMPARE(FrmMain->Timer1->isActive(), !submitted);
+        QCOMPARE(bank->number("select count(*) from tb_ExamResult"), submitted ? 1 : 0);
+    }
+
+    // A bank held by another writer: one plain message, nothing stored, and the
+    // same paper can be submitted once the bank is free.
+    void lockedBankLeavesThePaperOpen() {
+        for (int i = 0; i < 2; ++i)
+            bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
+        FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
+        FrmMain->RecordAnswer("B");
+        {
+            BankTransaction holder; // another program holding the bank past the wait
+            Dialogs::ClearLog();
+            QVERIFY(!FrmMain->SubmitPaper());
+        }
+        QCOMPARE(Dialogs::ShownLog().size(), 1);
+        QVERIFY(Dialogs::ShownLog().first().text.contains(QStringLiteral("成绩没有保存：题库文件正被其他程序占用")));
+        QVERIFY(Dialogs::ShownLog().first().details.contains(QStringLiteral("locked")));
+        QVERIFY(!FrmMain->CurrentAttempt().examMode());
+        QVERIFY(FrmMain->sbtnSubmit->isEnabled());
+        QCOMPARE(bank->number("select count(*) from tb_ExamResult"), 0);
+        QCOMPARE(bank->number("select count(*) from tb_Single2 where isWrong = 1 or WrongTimes > 0"), 0);
+        QVERIFY(FrmMain->SubmitPaper());
+        QCOMPARE(bank->number("select count(*) from tb_ExamResult"), 1);
+        QCOMPARE(bank->number("select count(*) from tb_Single2 where isWrong = 1"), 1);
     }
 
 private:

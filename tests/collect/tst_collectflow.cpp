@@ -3,6 +3,7 @@
 #include "support/FormsFixture.h"
 #include "support/Screenshot.h"
 #include "support/TestBank.h"
+#include "support/AttemptText.h"
 #include "support/TestMain.h"
 
 #include "app/KmFrame.h"
@@ -96,21 +97,21 @@ private slots:
         QCOMPARE(item->text(0), QStringLiteral("2015综合法律知识真题"));
         page1->tv->setCurrentItem(item);
         page1->tvClick();
-        QCOMPARE(FrmMain->FTopicCount, 90);
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 90);
         QCOMPARE(FrmMain->gbIndex->title(),
                  QStringLiteral("单项选择题范围：1~40；多项选择题范围：41~70；案例分析题范围：71~90；"));
         QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(
             QStringLiteral("1. 根据我国有关法律的规定，下列关于要约的撤回的表述中，正确的是（ ）。")));
         FrmMain->RecordAnswer(QStringLiteral("D"));
-        QVERIFY2(FrmMain->sgHide->Cell(0, 0).contains(QStringLiteral("{D}<1>")),
-                 qPrintable(FrmMain->sgHide->Cell(0, 0)));
+        QVERIFY2(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QStringLiteral("{D}<1>")),
+                 qPrintable(slotText(FrmMain->CurrentAttempt(), 0, 0)));
 
         // Question 41 is a multiple choice answered A, C, D; question 71 opens the first case.
         FrmMain->SelectNumber(41);
         for (const char* letter : {"A", "C", "D", "OK"})
             FrmMain->RecordAnswer(QLatin1String(letter));
-        QVERIFY2(FrmMain->sgHide->Cell(4, 2).contains(QStringLiteral("{ACD}<2>")),
-                 qPrintable(FrmMain->sgHide->Cell(4, 2)));
+        QVERIFY2(slotText(FrmMain->CurrentAttempt(), 4, 2).contains(QStringLiteral("{ACD}<2>")),
+                 qPrintable(slotText(FrmMain->CurrentAttempt(), 4, 2)));
         FrmMain->SelectNumber(71);
         QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(
             QStringLiteral("【案例一】甲有限责任公司的股权转让")));

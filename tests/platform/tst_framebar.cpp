@@ -64,6 +64,7 @@ private slots:
         CountingBar b;
         for (int i : clicks)
             b.bar.TitleClicked(i);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(b.bar.OpenIndex(), open);
         int made = 0;
         for (int n : b.created)
@@ -92,6 +93,22 @@ private slots:
         QCOMPARE(second->text(), QStringLiteral("frame 1 #2"));
     }
 
+    // A page closed from inside one of its own handlers (a click in its tree that
+    // reaches the bar) must outlive that handler.
+    void pageClosedFromItsOwnHandlerLivesUntilTheHandlerEnds() {
+        CountingBar b;
+        b.bar.TitleClicked(2);
+        QPointer<QWidget> frame = b.bar.Frame(2);
+        QVERIFY(frame);
+        b.bar.TitleClicked(2);
+        QVERIFY(frame);            // still there for the handler that closed it
+        QVERIFY(!frame->isVisible());
+        QCOMPARE(b.bar.Frame(2), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!frame);
+        QCOMPARE(b.destroyed, 1);
+    }
+
     void buttonClickOpensAndCloses() {
         CountingBar b;
         QSignalSpy opened(&b.bar, &TFrameBar::pageOpened);
@@ -116,6 +133,7 @@ private slots:
         QCOMPARE(b.bar.OpenIndex(), 2);
         QCOMPARE(b.checkedButtons(), 1);
         b.bar.TitleClicked(0); // another page still replaces it
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(b.bar.OpenIndex(), 0);
         QCOMPARE(b.destroyed, 1);
         QVERIFY(!b.bar.AllowAllClose());

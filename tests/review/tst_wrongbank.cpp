@@ -1,6 +1,7 @@
 // The wrong-question bank window: counting, clearing, starting practice.
 #include "support/GuiTest.h"
 #include "support/Interaction.h"
+#include "support/AttemptText.h"
 #include "support/TestMain.h"
 
 #include "app/Forms.h"
@@ -222,9 +223,9 @@ private slots:
         QCOMPARE(caption, QStringLiteral("《经济与民商法律知识》错题库"));
         QCOMPARE(countShown, QStringLiteral("当前题库错题数量有：3 题")); // the orphan counts…
         QVERIFY(!FrmWrongTest->isVisible());
-        QCOMPARE(FrmMain->FTopicCount, 2); // …but is not loaded
-        QCOMPARE(TextBetween(FrmMain->sgHide->Cell(0, 0), "[", "]"), QString::number(a));
-        QCOMPARE(TextBetween(FrmMain->sgHide->Cell(1, 0), "[", "]"), QString::number(b));
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 2); // …but is not loaded
+        QCOMPARE(TextBetween(slotText(FrmMain->CurrentAttempt(), 0, 0), "[", "]"), QString::number(a));
+        QCOMPARE(TextBetween(slotText(FrmMain->CurrentAttempt(), 1, 0), "[", "]"), QString::number(b));
         QVERIFY(FrmMain->memQuestion->toPlainText().contains(QLatin1String("wrong one")));
     }
 
@@ -235,12 +236,12 @@ private slots:
         const int wrong = bank->addQuestion("tb_Single1", p1, "q2", {"a", "b"}, "A");
         bank->exec(QStringLiteral("update tb_Single1 set isWrong = 1 where id = %1").arg(wrong));
         FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-        const QString before = FrmMain->sgHide->Cell(0, 0) + FrmMain->sgHide->Cell(1, 0);
+        const QString before = slotText(FrmMain->CurrentAttempt(), 0, 0) + slotText(FrmMain->CurrentAttempt(), 1, 0);
         whenShown([] { FrmWrongTest->sSpeedButton1->click(); });
         clickWrongBankItem(1);
         QVERIFY(!FrmWrongTest->isVisible());
-        QCOMPARE(FrmMain->FTopicCount, 2);
-        QCOMPARE(FrmMain->sgHide->Cell(0, 0) + FrmMain->sgHide->Cell(1, 0), before);
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 2);
+        QCOMPARE(slotText(FrmMain->CurrentAttempt(), 0, 0) + slotText(FrmMain->CurrentAttempt(), 1, 0), before);
     }
 
 };

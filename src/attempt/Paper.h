@@ -1,0 +1,42 @@
+#pragma once
+// A loaded paper: its questions in sheet order, everything practice needs to know
+// about each one without asking the bank again.
+
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+enum class PaperSelector { Normal, WrongBank };
+// The question kind a source table names: tested in this order, as substrings.
+enum class QuestionKind { None = -1, Single = 0, Multi = 1, Case = 2 };
+QuestionKind KindOfTable(const QString& table);
+
+struct PaperQuestion {
+    QString id;      // row id in the source table
+    QString answer;  // the correct answer as stored
+    QString score;   // as text, as stored
+    QString table;   // source table, e.g. tb_Multi2
+    QString topicId; // case text row, empty when NULL
+    QuestionKind kind() const { return KindOfTable(table); }
+};
+
+struct Paper {
+    int km = 0;
+    PaperSelector selector = PaperSelector::Normal;
+    QString title;
+    QVector<PaperQuestion> questions;
+
+    int count() const { return int(questions.size()); }
+    bool isEmpty() const { return questions.isEmpty(); }
+
+    // The union over the subject's three question tables, single choice first,
+    // by id within a kind; the title is bound, never spliced.
+    static QString Query(int km, PaperSelector selector);
+    static QVariantList QueryParams(PaperSelector selector, const QString& title);
+    // Runs the query on the program's bank. Throws ESqliteException.
+    static Paper Load(int km, PaperSelector selector, const QString& title);
+
+    // "单项选择题范围：1~40；多项选择题范围：41~70；案例分析题范围：71~90；"
+    QString RangeCaption() const;
+    int countOf(QuestionKind kind) const;
+};
