@@ -82,6 +82,7 @@ private slots:
         screenshot(QStringLiteral("case_question"));
         click(FrmMain->btnShowAnalysis);
 
+        Dialogs::QueueAnswer(QStringLiteral("yes")); // 确定交卷吗？
         click(FrmMain->sbtnSubmit);
         QVERIFY(FrmMain->CurrentAttempt().examMode());
         const Dialogs::Shown report = Dialogs::ShownLog().last();
