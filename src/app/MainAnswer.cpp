@@ -91,4 +91,6 @@ void TFrmMain::setPaused(bool paused) {
         Timer1->start();
     }
     updateControls();
+    if (!paused)
+        ShowQuestion(); // the buttons of the question shown come back with it
 }

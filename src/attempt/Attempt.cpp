@@ -54,8 +54,13 @@ bool Attempt::passesFilter(int i) const {
 }
 
 int Attempt::MoveTarget(MoveDirection direction) const {
-    if (!m_onQuestion)
+    if (!m_onQuestion) {
+        // Nothing current: the first question (the first the filter lets through).
+        for (int i = 0; m_filter != SheetFilter::All && i < count(); ++i)
+            if (passesFilter(i))
+                return i + 1;
         return 1;
+    }
     const int no = m_shown + 1;
     if (m_filter != SheetFilter::All) {
         // Only the questions the filter lets through; stay put when there is none.
