@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+class QScrollArea;
 class TImage;
 
 // A picture at its own size; a click on it closes the window.
@@ -9,5 +10,9 @@ class TFrmBigPic : public QWidget {
 public:
     explicit TFrmBigPic(QWidget* parent = nullptr);
     TImage* imgTest;
+    QScrollArea* scroll;
     void imgTestClick();
+    // Shows a picture: the window's outer size is the picture's, 30 pixels
+    // higher, but never more than the screen holds; a larger picture scrolls.
+    void ShowPicture(const QImage& image, const QPoint& centre);
 };

@@ -49,22 +49,7 @@ void TFrmMain::LoadAutoNext() {
 void TFrmMain::imgTestClick() {
     if (!imgTest->HasImage())
         return;
-    const QImage image = imgTest->Image();
-    FrmBigPic->imgTest->SetImage(image);
-    // Outer size: the picture's own size, 30 pixels more in height for the caption.
-    FrmBigPic->winId(); // the platform window knows its frame margins
-    QSize frameExtra;
-    if (const QWindow* w = FrmBigPic->windowHandle()) {
-        const QMargins m = w->frameMargins();
-        frameExtra = QSize(m.left() + m.right(), m.top() + m.bottom());
-    }
-    const QSize client(qMax(1, image.width() - frameExtra.width()),
-                       qMax(1, image.height() + 30 - frameExtra.height()));
-    FrmBigPic->setFixedSize(client);
-    FrmBigPic->move(geometry().center() - QPoint(client.width() / 2, client.height() / 2));
-    FrmBigPic->show();
-    FrmBigPic->raise();
-    FrmBigPic->activateWindow();
+    FrmBigPic->ShowPicture(imgTest->Image(), geometry().center());
 }
 
 void TFrmMain::ApplySkin() {

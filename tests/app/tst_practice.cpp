@@ -6,6 +6,11 @@
 #include "app/BigPicFrm.h"
 #include "app/Image.h"
 #include "app/MainFrm.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include "common/StringHelper.h"
 #include "storage/IniHelper.h"
 #include "storage/SqliteHelper.h"
@@ -363,6 +368,23 @@ private slots:
         QCOMPARE(FrmBigPic->imgTest->Image().size(), QSize(640, 480));
         QTest::mouseClick(FrmBigPic->imgTest, Qt::LeftButton, {}, QPoint(10, 10));
         QVERIFY(!FrmBigPic->isVisible());
+    }
+
+    // A picture larger than the screen: the window stays on the screen and scrolls.
+    void pictureLargerThanTheScreen() {
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize size = avail.size() + QSize(400, 300);
+        bank->addPicture(QStringLiteral("huge.jpg"), TestBank::jpeg(size.width(), size.height()));
+        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s"), {"a", "b"}, QStringLiteral("A"),
+                          QStringLiteral("1"), 0, QStringLiteral("huge.jpg"));
+        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
+        FrmMain->imgTestClick();
+        QVERIFY(FrmBigPic->isVisible());
+        QVERIFY(avail.contains(FrmBigPic->frameGeometry()));
+        QCOMPARE(FrmBigPic->imgTest->size(), size); // drawn at its own size, inside a scrolling view
+        QVERIFY(FrmBigPic->scroll->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(FrmBigPic->scroll->verticalScrollBar()->maximum() > 0);
+        FrmBigPic->close();
     }
 
 private:
