@@ -4,7 +4,8 @@
 //   fault_driver results DIR   numbered result rows, one bound insert each
 //   fault_driver papers DIR    numbered papers through the paper-creation insert
 //   fault_driver submit DIR    whole submissions of a 90-question sheet, repeatedly
-//   fault_driver answer DIR    answers to a 90-question sheet, one by one, each saved
+//   fault_driver answer DIR [TITLE KM N]  answers one by one, each saved (paper P of
+//                              subject 1 unless given; after N answers it waits to be killed)
 //   fault_driver readonly DIR  a practice session on a bank it cannot write
 #include "support/AttemptText.h"
 
@@ -19,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QThread>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -34,7 +36,7 @@ void say(const QString& line) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     LawApplication app(argc, argv);
-    if (argc != 3)
+    if (argc < 3)
         return 2;
     const QString scenario = QString::fromLocal8Bit(argv[1]);
     QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
@@ -80,12 +82,23 @@ int main(int argc, char** argv) {
         // Letters cycle so that every saved answer can be told from the one before.
         CreateForms();
         FrmMain->ckbAutoNext->setChecked(true);
+        const QString title = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("P");
+        const int km = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 1;
+        const int stopAfter = argc > 5 ? QString::fromLocal8Bit(argv[5]).toInt() : 100000;
         FrmMain->FCurrentKm = QStringLiteral("综合法律知识");
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        FrmMain->LoadPaper(km, PaperSelector::Normal, title);
         for (int k = 0; k < 100000; ++k) {
+            if (k == stopAfter) {
+                say(QStringLiteral("waiting"));
+                for (;;)
+                    QThread::sleep(1);
+            }
             const int n = FrmMain->CurrentAttempt().shown() + 1;
             const QString letter = QString(QLatin1Char(char('A' + k / 90 % 5)));
+            const bool several = FrmMain->CurrentAttempt().question(n - 1).answer.trimmed().size() != 1;
             FrmMain->RecordAnswer(letter);
+            if (several)
+                FrmMain->RecordAnswer(QStringLiteral("OK")); // a multiple choice is given with 选好了
             say(QStringLiteral("saved %1 %2").arg(n).arg(letter));
         }
         return 0;

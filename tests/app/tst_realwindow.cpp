@@ -19,7 +19,10 @@
 #include "platform/FrameBar.h"
 #include "platform/StringGrid.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDir>
+#include <QProcess>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -129,6 +132,53 @@ private slots:
         QCOMPARE(counted, QStringLiteral("当前题库错题数量有：1 题"));
         QCOMPARE(FrmMain->CurrentAttempt().count(), 1);
         QCOMPARE(FrmMain->CurrentAttempt().question(FrmMain->CurrentAttempt().shown()).table, QStringLiteral("tb_Single1"));
+    }
+
+    // A sitting cut off by a kill: started again, it resumes where it was, is
+    // submitted after the question about the open answers, and reviewed.
+    void interruptedSittingResumes() {
+        TestBank bank(false);
+        QString error;
+        QVERIFY2(BankBuilder::BuildDemoBank(bank.bankPath(), QStringLiteral(LAW_DEMO_SOURCE_DIR), false, &error),
+                 qPrintable(error));
+        QProcess driver;
+        driver.start(QStringLiteral(LAW_FAULT_DRIVER),
+                     {QStringLiteral("answer"), bank.dir(), QStringLiteral("2012综合法律知识真题"), QStringLiteral("1"),
+                      QStringLiteral("12")});
+        QVERIFY(driver.waitForStarted());
+        QByteArray out;
+        while (!out.contains("waiting") && driver.waitForReadyRead(30000))
+            out += driver.readAllStandardOutput();
+        QVERIFY2(out.contains("waiting"), out.constData());
+        driver.kill();
+        driver.waitForFinished();
+
+        FormsFixture forms;
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(QStringLiteral("继续"));
+        FrmMain->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
+        QTRY_VERIFY(FrmMain->CurrentAttempt().hasPaper()); // asked once the window is up
+        QCOMPARE(ShownTexts(QStringLiteral("choice")).size(), 1);
+        QVERIFY(ShownTexts(QStringLiteral("choice")).first().startsWith(
+            QStringLiteral("继续上次未完成的试卷《2012综合法律知识真题》？已答 12 / 共 ")));
+        QCOMPARE(FrmMain->CurrentAttempt().answeredCount(), 12);
+        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("13"));
+        screenshot(QStringLiteral("resumed"));
+
+        const int open = FrmMain->CurrentAttempt().count() - 12;
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        click(FrmMain->sbtnSubmit);
+        QVERIFY(ShownTexts(QStringLiteral("confirm")).contains(QStringLiteral("还有 %1 题未作答，确定交卷吗？").arg(open)));
+        QVERIFY(FrmMain->CurrentAttempt().examMode());
+        QVERIFY(Dialogs::ShownLog().last().text.endsWith(QStringLiteral("（其中未作答 %1 题）\r\n").arg(open)));
+        screenshot(QStringLiteral("resumed_submitted"));
+
+        click(FrmMain->rgFilter->button(1)); // 只看错题
+        click(FrmMain->btnNext);
+        QVERIFY(FrmMain->CurrentAttempt().isWrong(FrmMain->CurrentAttempt().shown()));
+        QVERIFY(FrmMain->lblAnswer->isVisible() && FrmMain->lblUserAnswer->isVisible());
+        screenshot(QStringLiteral("review_wrong_only"));
     }
 };
 
