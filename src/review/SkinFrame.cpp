@@ -2,6 +2,7 @@
 
 #include "app/Forms.h"
 #include "app/MainFrm.h"
+#include "platform/Dialogs.h"
 #include "platform/ImageList.h"
 #include "storage/IniHelper.h"
 
@@ -33,7 +34,7 @@ TFrameSkin::TFrameSkin(QWidget* parent) : QWidget(parent) {
         item->setIcon(0, SharedImagePair(10, 11));
     }
     l->addWidget(tv);
-    connect(tv, &QTreeWidget::clicked, this, [this] { tvClick(); });
+    connect(tv, &QTreeWidget::clicked, this, [this] { Guarded([this] { tvClick(); }); });
 }
 
 void TFrameSkin::tvClick() {

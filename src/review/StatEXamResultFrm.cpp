@@ -61,16 +61,16 @@ TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
     sg->SetRowSelect(true);
     l->addWidget(sg, 1);
 
-    gbKM->OnClick = [this] { gbKMClick(); };
-    gbTestType->OnClick = [this] { gbTestTypeClick(); };
-    connect(sbtnClear, &QToolButton::clicked, this, [this] { sbtnClearClick(); });
+    gbKM->OnClick = [this] { Guarded([this] { gbKMClick(); }); };
+    gbTestType->OnClick = [this] { Guarded([this] { gbTestTypeClick(); }); };
+    connect(sbtnClear, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnClearClick(); }); });
 }
 
 void TFrmStatEXamResult::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A window restored from the task bar was not hidden; only a real showing rebuilds.
     if (!event->spontaneous())
-        FormShow();
+        Guarded([this] { FormShow(); });
 }
 
 void TFrmStatEXamResult::FormShow() {
@@ -83,7 +83,7 @@ void TFrmStatEXamResult::gbTestTypeClick() {
     ShowExamResults();
 }
 
-void TFrmStatEXamResult::ShowExamResults() {
+void TFrmStatEXamResult::ShowHeaders() {
     static const struct {
         const char* header;
         int width;
@@ -93,10 +93,24 @@ void TFrmStatEXamResult::ShowExamResults() {
         sg->SetCell(c, 0, QString::fromUtf8(columns[c].header));
         sg->SetColWidth(c, columns[c].width);
     }
+}
 
-    auto table = QueryTable(ReviewSql::ExamResultsQuery(gbKM->ItemText(), gbTestType->ItemText()));
-    FillGridFromTable(sg, table.get(), 0, 1);
-    lblAllAccuracyRate->setText(ReviewSql::AverageAccuracyText(*table) + QStringLiteral(" %"));
+void TFrmStatEXamResult::ShowExamResults() {
+    ShowHeaders();
+    try {
+        auto table = QueryTable(ReviewSql::ExamResultsQuery(gbKM->ItemText(), gbTestType->ItemText()));
+        FillGridFromTable(sg, table.get(), 0, 1);
+        lblAllAccuracyRate->setText(ReviewSql::AverageAccuracyText(*table) + QStringLiteral(" %"));
+        sbtnClear->setEnabled(true);
+    } catch (...) {
+        // No rows and no average of an earlier filter or bank; nothing to clear that was not read.
+        sg->ClearCells();
+        ShowHeaders();
+        sg->SetRowCount(2);
+        lblAllAccuracyRate->clear();
+        sbtnClear->setEnabled(false);
+        throw;
+    }
 }
 
 void TFrmStatEXamResult::sbtnClearClick() {
