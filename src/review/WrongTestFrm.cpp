@@ -125,6 +125,9 @@ void TFrmWrongTest::sbtnClearWrongTimesZeroClick() {
 }
 
 void TFrmWrongTest::sbtnClearClick() {
+    // Emptying the bank cannot be undone, unlike resetting the error counts beside it.
+    if (!Dialogs::ConfirmYesNo(QStringLiteral("确认"), QStringLiteral("错题库清空后无法恢复，真的要清空吗？")))
+        return;
     for (const QString& sql : ReviewSql::ClearWrongBankStatements(Km))
         ExecSql(sql);
     lblMsg->setText(QStringLiteral("清空错题库成功！"));

@@ -134,14 +134,21 @@ private slots:
         QCOMPARE(FrmWrongTest->lblMsg->text(), QString());
     }
 
-    // Subject 2 is cleared; the other subjects keep their marks and counts.
+    // Subject 2 is cleared; the other subjects keep their marks and counts. Emptying the
+    // wrong bank asks first (default No); resetting the counts does not ask.
     void clearing_data() {
         QTest::addColumn<bool>("bankNotTimes");
-        QTest::newRow("wrong bank") << true;
-        QTest::newRow("error counts") << false;
+        QTest::addColumn<QString>("answer"); // queued reply to a confirmation, "" = none given
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("wrong bank, yes") << true << "yes" << true;
+        QTest::newRow("wrong bank, no") << true << "no" << false;
+        QTest::newRow("wrong bank, box closed") << true << "" << false;
+        QTest::newRow("error counts") << false << "" << true;
     }
     void clearing() {
         QFETCH(bool, bankNotTimes);
+        QFETCH(QString, answer);
+        QFETCH(bool, cleared);
         for (int km = 1; km <= 4; ++km) {
             const int paper = bank->addPaper(km, QStringLiteral("P"));
             for (const char* kind : kKinds) {
@@ -155,19 +162,26 @@ private slots:
         FrmWrongTest->show();
         QVERIFY(FrmWrongTest->sbtnStart->isEnabled());
         Dialogs::ClearLog();
+        if (!answer.isEmpty())
+            Dialogs::QueueAnswer(answer);
         (bankNotTimes ? FrmWrongTest->sbtnClear : FrmWrongTest->sbtnClearWrongTimesZero)->click();
 
-        QVERIFY(Dialogs::ShownLog().isEmpty()); // no confirmation, no error
+        const QStringList confirmations = ShownTexts(QStringLiteral("confirm"));
+        QCOMPARE(confirmations.size(), bankNotTimes ? 1 : 0);
+        QCOMPARE(Dialogs::ShownLog().size(), confirmations.size()); // no error, no other box
         for (int km = 1; km <= 4; ++km) {
             for (const char* kind : kKinds) {
                 const QString t = table(kind, km);
-                const bool cleared = km == 2;
-                QCOMPARE(bank->number("select sum(isWrong) from " + t), (cleared && bankNotTimes) ? 0 : 1);
-                QCOMPARE(bank->number("select sum(WrongTimes) from " + t),
-                         (cleared && !bankNotTimes) ? 0 : 3);
+                const bool here = cleared && km == 2;
+                QCOMPARE(bank->number("select sum(isWrong) from " + t), (here && bankNotTimes) ? 0 : 1);
+                QCOMPARE(bank->number("select sum(WrongTimes) from " + t), (here && !bankNotTimes) ? 0 : 3);
             }
         }
-        if (bankNotTimes) {
+        if (!cleared) {
+            QCOMPARE(FrmWrongTest->lblMsg->text(), QString());
+            QCOMPARE(FrmWrongTest->lblNum->text(), QStringLiteral("当前题库错题数量有：3 题"));
+            QVERIFY(FrmWrongTest->sbtnStart->isEnabled());
+        } else if (bankNotTimes) {
             QCOMPARE(FrmWrongTest->lblMsg->text(), QStringLiteral("清空错题库成功！"));
             QCOMPARE(FrmWrongTest->lblNum->text(), QStringLiteral("当前题库错题数量有：0 题"));
             QVERIFY(!FrmWrongTest->sbtnStart->isEnabled());
