@@ -28,6 +28,9 @@ TFrameSkin::TFrameSkin(QWidget* parent) : QWidget(parent) {
     tv->setSelectionMode(QAbstractItemView::SingleSelection);
     tv->setIconSize(QSize(20, 20));
     tv->setUniformRowHeights(true); // Latin and Chinese node texts alike
+    // Row heights are measured once; measured before the skin's style reaches the
+    // view they change at the first click, and the next click misses its node.
+    tv->ensurePolished();
     for (const SkinNode& node : kNodes) {
         auto* item = new QTreeWidgetItem(tv);
         item->setText(0, QString::fromUtf8(node.text));
