@@ -13,6 +13,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+const struct {
+    const char* header;
+    int width;
+} kColumns[] = {{"学习时间", 130}, {"考试科目", 130}, {"试题类型", 100}, {"试题数量", 70},
+                {"答对数量", 70},  {"答错数量", 70},  {"正确率%", 70}};
+} // namespace
+
 TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmStatEXamResult"));
     setWindowTitle(QStringLiteral("学习成绩分析"));
@@ -59,6 +69,9 @@ TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
     sg->SetRowCount(2);
     sg->SetFixedRows(1);
     sg->SetRowSelect(true);
+    // Set once: a refresh (a filter click) keeps the widths the user dragged.
+    for (int c = 0; c < 7; ++c)
+        sg->SetColWidth(c, kColumns[c].width);
     l->addWidget(sg, 1);
 
     gbKM->OnClick = [this] { Guarded([this] { gbKMClick(); }); };
@@ -84,15 +97,16 @@ void TFrmStatEXamResult::gbTestTypeClick() {
 }
 
 void TFrmStatEXamResult::ShowHeaders() {
-    static const struct {
-        const char* header;
-        int width;
-    } columns[] = {{"学习时间", 130}, {"考试科目", 130}, {"试题类型", 100}, {"试题数量", 70},
-                   {"答对数量", 70},  {"答错数量", 70},  {"正确率%", 70}};
-    for (int c = 0; c < 7; ++c) {
-        sg->SetCell(c, 0, QString::fromUtf8(columns[c].header));
-        sg->SetColWidth(c, columns[c].width);
-    }
+    for (int c = 0; c < 7; ++c)
+        sg->SetCell(c, 0, QString::fromUtf8(kColumns[c].header));
+}
+
+void TFrmStatEXamResult::FitTimeColumn() {
+    // The whole "yyyy-MM-dd hh:mm:ss" text, whatever the skin's font and padding; a
+    // column the user made wider stays as it is.
+    const int before = sg->ColWidth(0);
+    sg->resizeColumnToContents(0);
+    sg->SetColWidth(0, std::max({before, sg->ColWidth(0), kColumns[0].width}));
 }
 
 void TFrmStatEXamResult::ShowExamResults() {
@@ -100,6 +114,7 @@ void TFrmStatEXamResult::ShowExamResults() {
     try {
         auto table = QueryTable(ReviewSql::ExamResultsQuery(gbKM->ItemText(), gbTestType->ItemText()));
         FillGridFromTable(sg, table.get(), 0, 1);
+        FitTimeColumn();
         lblAllAccuracyRate->setText(ReviewSql::AverageAccuracyText(*table) + QStringLiteral(" %"));
         sbtnClear->setEnabled(true);
     } catch (...) {
