@@ -49,13 +49,24 @@ QString displayText(const QString& text) {
 
 namespace Dialogs {
 
+std::unique_ptr<QMessageBox> NewBox(Icon icon, const QString& caption, const QString& text, bool yesNo) {
+    auto box = std::make_unique<QMessageBox>(toQt(icon), caption,
+                                             displayText(text),
+                                             yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                                             parentWindow());
+    // Texts carry bank text and engine messages: never markup that could load a file.
+    box->setTextFormat(Qt::PlainText);
+    if (yesNo)
+        box->setDefaultButton(QMessageBox::No);
+    return box;
+}
+
 void ShowMessage(const QString& text) {
     if (state().testMode) {
         record(QStringLiteral("message"), QString(), text, Icon::None);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, appTitle(), displayText(text), QMessageBox::Ok, parentWindow());
-    box.exec();
+    NewBox(Icon::None, appTitle(), text, false)->exec();
 }
 
 void MessageBox(const QString& caption, const QString& text, Icon icon) {
@@ -63,8 +74,7 @@ void MessageBox(const QString& caption, const QString& text, Icon icon) {
         record(QStringLiteral("box"), caption, text, icon);
         return;
     }
-    QMessageBox box(toQt(icon), caption, displayText(text), QMessageBox::Ok, parentWindow());
-    box.exec();
+    NewBox(icon, caption, text, false)->exec();
 }
 
 bool ConfirmYesNo(const QString& caption, const QString& text) {
@@ -72,10 +82,8 @@ bool ConfirmYesNo(const QString& caption, const QString& text) {
         record(QStringLiteral("confirm"), caption, text, Icon::Question);
         return nextAnswer() == QLatin1String("yes");
     }
-    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? appTitle() : caption, displayText(text),
-                    QMessageBox::Yes | QMessageBox::No, parentWindow());
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return NewBox(Icon::Question, caption.isEmpty() ? appTitle() : caption, text, true)->exec() ==
+           QMessageBox::Yes;
 }
 
 QString InputBox(const QString& caption, const QString& prompt, const QString& defaultAnswer) {
@@ -107,8 +115,7 @@ void ShowException(const QString& message) {
         record(QStringLiteral("exception"), appTitle(), message, Icon::Error);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, appTitle(), displayText(message), QMessageBox::Ok, parentWindow());
-    box.exec();
+    NewBox(Icon::Error, appTitle(), message, false)->exec();
 }
 
 void SetTestMode(bool on) { state().testMode = on; }

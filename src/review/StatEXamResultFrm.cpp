@@ -48,8 +48,11 @@ TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
     l->addWidget(gbTestType);
 
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("总正确率:"), this));
+    auto* caption = new QLabel(QStringLiteral("总正确率:"), this);
+    caption->setTextFormat(Qt::PlainText);
+    row->addWidget(caption);
     lblAllAccuracyRate = new QLabel(QStringLiteral("0"), this);
+    lblAllAccuracyRate->setTextFormat(Qt::PlainText);
     lblAllAccuracyRate->setObjectName(QStringLiteral("lblAllAccuracyRate"));
     QFont bold = lblAllAccuracyRate->font();
     bold.setBold(true);

@@ -46,16 +46,19 @@ TFrmWrongTest::TFrmWrongTest(QWidget* parent)
     sLabel1 = new QLabel(ExplanationText(), gbInfo);
     sLabel1->setObjectName(QStringLiteral("sLabel1"));
     sLabel1->setWordWrap(true);
+    sLabel1->setTextFormat(Qt::PlainText);
     g->addWidget(sLabel1);
     lblNum = new QLabel(QStringLiteral("错题数量"), gbInfo);
     lblNum->setObjectName(QStringLiteral("lblNum"));
     lblNum->setFont(boldFont(lblNum->font()));
+    lblNum->setTextFormat(Qt::PlainText);
     g->addWidget(lblNum);
     l->addWidget(gbInfo, 1);
 
     lblMsg = new QLabel(this);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setFont(boldFont(lblMsg->font()));
+    lblMsg->setTextFormat(Qt::PlainText);
     l->addWidget(lblMsg);
 
     auto button = [this](const char* name, const char* caption, const char* hint, int icon) {
