@@ -57,9 +57,14 @@ private slots:
 
     void statements() {
         QCOMPARE(ReviewSql::WrongCountQuery(3),
-                 QStringLiteral("select sum(\r\n(select count(*) from tb_Single3 where isWrong = 1)+\r\n"
-                                "(select count(*) from tb_Multi3 where isWrong=1) + \r\n"
-                                "(select count(*) from tb_CaseItem3 where isWrong=1))\r\n as Total \r\n"));
+                 QStringLiteral(
+                     "select sum(\r\n"
+                     "(select count(*) from tb_Single3 b where isWrong = 1 and exists (select 1 from tb_Paper3 a "
+                     "where a.id = b.PaperID))+\r\n"
+                     "(select count(*) from tb_Multi3 b where isWrong=1 and exists (select 1 from tb_Paper3 a "
+                     "where a.id = b.PaperID)) + \r\n"
+                     "(select count(*) from tb_CaseItem3 b where isWrong=1 and exists (select 1 from tb_Paper3 a "
+                     "where a.id = b.PaperID)))\r\n as Total \r\n"));
         QCOMPARE(ReviewSql::ClearWrongTimesStatements(2),
                  (QStringList{" update tb_Single2 set WrongTimes = 0 \r\n where WrongTimes <> 0 \r\n",
                               " update tb_Multi2 set WrongTimes = 0 \r\n where WrongTimes <> 0 \r\n",
@@ -132,6 +137,49 @@ private slots:
                  QStringLiteral("当前题库错题数量有：") + shown + QStringLiteral(" 题"));
         QCOMPARE(FrmWrongTest->sbtnStart->isEnabled(), shown != QLatin1String("0"));
         QCOMPARE(FrmWrongTest->lblMsg->text(), QString());
+    }
+
+    // The count shown is what a practice of the wrong bank loads.
+    void countEqualsWhatPracticeLoads_data() {
+        QTest::addColumn<QString>("change"); // applied to the bank after the fixture is built
+        QTest::addColumn<int>("count");
+        QTest::newRow("every paper there") << "" << 4;
+        QTest::newRow("paper of a question gone") << "update tb_Single2 set PaperID = 999 where id = 1" << 3;
+        QTest::newRow("paper deleted") << "delete from tb_Paper2 where Title = 'P2'" << 2;
+        QTest::newRow("paper only in another subject")
+            << "update tb_CaseItem2 set PaperID = (select max(id) from tb_Paper1)" << 3;
+        QTest::newRow("hidden paper still loads") << "update tb_Paper2 set isShow = 0" << 4;
+        QTest::newRow("none wrong") << "update tb_Single2 set isWrong = 0; update tb_Multi2 set isWrong = 0; "
+                                       "update tb_CaseItem2 set isWrong = 0"
+                                    << 0;
+    }
+    void countEqualsWhatPracticeLoads() {
+        QFETCH(QString, change);
+        QFETCH(int, count);
+        for (int i = 0; i < 5; ++i) // subject 1 has more papers, so its last id is unknown to subject 2
+            bank->addPaper(1, QStringLiteral("Q%1").arg(i));
+        const int p1 = bank->addPaper(2, QStringLiteral("P1"));
+        const int p2 = bank->addPaper(2, QStringLiteral("P2"));
+        bank->addQuestion("tb_Single2", p1, "s1", {"a", "b"}, "A");
+        bank->addQuestion("tb_Single2", p2, "s2", {"a", "b"}, "A");
+        bank->addQuestion("tb_Multi2", p2, "m1", {"a", "b"}, "AB");
+        bank->addQuestion("tb_CaseItem2", p1, "c1", {"a", "b"}, "A");
+        bank->addQuestion("tb_Single2", p1, "right", {"a", "b"}, "A");
+        bank->exec("update tb_Single2 set isWrong = 1 where Topic <> 'right'");
+        bank->exec("update tb_Multi2 set isWrong = 1");
+        bank->exec("update tb_CaseItem2 set isWrong = 1");
+        if (!change.isEmpty())
+            bank->exec(change);
+
+        FrmMain->show();
+        FrmWrongTest->Km = 2;
+        FrmWrongTest->show();
+        QCOMPARE(FrmWrongTest->lblNum->text(),
+                 QStringLiteral("当前题库错题数量有：%1 题").arg(count));
+        QCOMPARE(FrmWrongTest->sbtnStart->isEnabled(), count > 0);
+        FrmWrongTest->hide();
+        FrmMain->LoadPaper(2, PaperSelector::WrongBank, QStringLiteral("无"));
+        QCOMPARE(FrmMain->FTopicCount, count);
     }
 
     // Subject 2 is cleared; the other subjects keep their marks and counts. Emptying the
@@ -234,9 +282,9 @@ private slots:
         });
         clickWrongBankItem(2);
         QCOMPARE(caption, QStringLiteral("《经济与民商法律知识》错题库"));
-        QCOMPARE(countShown, QStringLiteral("当前题库错题数量有：3 题")); // the orphan counts…
+        QCOMPARE(countShown, QStringLiteral("当前题库错题数量有：2 题")); // the orphan is not counted…
         QVERIFY(!FrmWrongTest->isVisible());
-        QCOMPARE(FrmMain->FTopicCount, 2); // …but is not loaded
+        QCOMPARE(FrmMain->FTopicCount, 2); // …as it is not loaded
         QCOMPARE(TextBetween(FrmMain->sgHide->Cell(0, 0), "[", "]"), QString::number(a));
         QCOMPARE(TextBetween(FrmMain->sgHide->Cell(1, 0), "[", "]"), QString::number(b));
         QVERIFY(FrmMain->memQuestion->toPlainText().contains(QLatin1String("wrong one")));
