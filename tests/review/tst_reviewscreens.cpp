@@ -1,6 +1,8 @@
 // The results history in a real window, in every skin: the whole time text and
-// radio buttons that stand out from the ground. Leaves a screenshot per skin.
+// radio buttons that stand out from the ground; bank text with markup shown as
+// typed. Leaves screenshots to look at.
 #include "support/GuiTest.h"
+#include "support/Interaction.h"
 #include "support/Screenshot.h"
 #include "support/TestMain.h"
 
@@ -11,7 +13,10 @@
 #include "platform/StringGrid.h"
 #include "review/RadioGroup.h"
 #include "review/StatEXamResultFrm.h"
+#include "review/StatPaperFrm.h"
+#include "review/WrongTestFrm.h"
 
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
@@ -89,6 +94,33 @@ private slots:
             }
         }
         TakeScreenshot(w, QStringLiteral("history_skin%1").arg(skin, 2, 10, QLatin1Char('0')));
+    }
+
+    // Markup in a paper title and in an error text, on screen: shown as typed.
+    void markupOnScreen() {
+        const QString title = QStringLiteral("2016真题<b>粗</b>&lt;x&gt;<font size=7>大</font>");
+        bank->addPaper(1, title);
+        FrmStatPaper->resize(900, 300);
+        FrmStatPaper->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FrmStatPaper));
+        QCOMPARE(FrmStatPaper->sg->Cell(0, 1), title);
+        TakeScreenshot(FrmStatPaper, QStringLiteral("markup_paper_list"));
+        FrmStatPaper->hide();
+
+        bank->exec(QStringLiteral("drop table tb_Multi1; create view tb_Multi1 as select * from \"%1\"").arg(title));
+        Dialogs::ClearLog();
+        FrmWrongTest->Km = 1;
+        FrmWrongTest->show();
+        const QStringList errors = ShownTexts(QStringLiteral("exception"));
+        QCOMPARE(errors.size(), 1);
+        std::unique_ptr<QMessageBox> box = Dialogs::NewBox(Dialogs::Icon::Error, QStringLiteral("错误"),
+                                                           errors.first(), false);
+        box->setModal(false);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QVERIFY(box->text().contains(title));
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        TakeScreenshot(box.get(), QStringLiteral("markup_error_box_over_wrong_bank"));
     }
 };
 
