@@ -79,7 +79,7 @@ void TFrmMain::btnShowAnalysisClick() {
 void TFrmMain::sbtnPauseClick() { setPaused(!m_paused); }
 
 void TFrmMain::setPaused(bool paused) {
-    if (paused && !Timer1->isActive())
+    if (paused == m_paused || (paused && !Timer1->isActive()))
         return; // only a running countdown can be paused
     m_paused = paused;
     sbtnPause->setText(paused ? QStringLiteral("继续") : QStringLiteral("暂停"));

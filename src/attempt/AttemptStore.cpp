@@ -1,5 +1,6 @@
 #include "AttemptStore.h"
 
+#include "common/StringHelper.h"
 #include "storage/BankSchema.h"
 #include "storage/BankTransaction.h"
 #include "storage/SqliteHelper.h"
@@ -8,23 +9,58 @@
 #include <QSet>
 
 namespace {
+// One row holds the whole sitting: the questions and the answers are short
+// tab-separated lines, so saving an answer rewrites one small row.
 const QString kCreateAttempt = QStringLiteral(
-    "create table if not exists tb_Attempt (ID integer primary key, Km integer, Selector integer, "
-    "Title text, KmName text, CurrentNo integer, Remaining integer, ExamMode integer, SavedAt text)");
-const QString kCreateItems = QStringLiteral(
-    "create table if not exists tb_AttemptItem (No integer primary key, QID integer, tbName text, "
-    "Answer text, Score text, TopicID text, Given text, Earned text)");
+    "create table if not exists tb_Attempt (ID integer primary key, Km integer, Selector integer, Title text, "
+    "KmName text, CurrentNo integer, Remaining integer, ExamMode integer, SavedAt text, Questions text, "
+    "Answers text)");
 
-bool tablesExist() {
-    auto t = QueryTable(QStringLiteral("select count(*) as n from sqlite_master where type = 'table' and "
-                                       "name in ('tb_Attempt', 'tb_AttemptItem')"));
-    return t->FieldAsString(0) == QLatin1String("2");
+bool tablesExist(BankTransaction* t = nullptr) {
+    const QString sql =
+        QStringLiteral("select count(*) as n from sqlite_master where type = 'table' and name = 'tb_Attempt'");
+    auto r = t ? t->Query(sql) : QueryTable(sql);
+    return r->FieldAsString(0) == QLatin1String("1");
 }
 
-void writeHeader(BankTransaction& t, const Attempt& a) {
-    t.Exec(QStringLiteral("update tb_Attempt set CurrentNo = ?, Remaining = ?, ExamMode = ?, "
-                          "SavedAt = datetime('now', 'localtime') where ID = 1"),
-           {qMax(0, a.shown()), a.remainingSeconds(), a.examMode() ? 1 : 0});
+// Tabs and line breaks cannot occur in ids, table names, answer letters or
+// scores of a sane bank; anything else is kept out rather than misread.
+QString field(const QString& s) {
+    QString out = s;
+    out.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return out;
+}
+
+QString questionsText(const Attempt& a) {
+    QStringList lines;
+    lines.reserve(a.count());
+    for (int i = 0; i < a.count(); ++i) {
+        const PaperQuestion& q = a.question(i);
+        lines << QStringList{field(q.table), field(q.id), field(q.answer), field(q.score), field(q.topicId)}.join(
+            QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString answersText(const Attempt& a) {
+    QStringList lines;
+    lines.reserve(a.count());
+    for (int i = 0; i < a.count(); ++i)
+        lines << field(a.answer(i).given) + QLatin1Char('\t') + field(a.answer(i).earned);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void writeProgress(BankTransaction& t, const Attempt& a, bool withAnswers) {
+    QString sql = QStringLiteral("update tb_Attempt set CurrentNo = ?, Remaining = ?, ExamMode = ?, "
+                                 "SavedAt = datetime('now', 'localtime')");
+    QVariantList values{qMax(0, a.shown()), a.remainingSeconds(), a.examMode() ? 1 : 0};
+    if (withAnswers) {
+        sql += QStringLiteral(", Answers = ?");
+        values << answersText(a);
+    }
+    t.Exec(sql + QStringLiteral(" where ID = 1"), values);
 }
 } // namespace
 
@@ -43,40 +79,27 @@ bool AttemptStore::IsValidReference(const PaperQuestion& q) {
 void AttemptStore::Save(const Attempt& a) {
     BankTransaction t;
     t.Exec(kCreateAttempt);
-    t.Exec(kCreateItems);
-    t.Exec(QStringLiteral("delete from tb_Attempt"));
-    t.Exec(QStringLiteral("delete from tb_AttemptItem"));
     const Paper& p = a.paper();
-    t.Exec(QStringLiteral("insert into tb_Attempt (ID, Km, Selector, Title, KmName) values (1, ?, ?, ?, ?)"),
-           {p.km, p.selector == PaperSelector::WrongBank ? 1 : 0, p.title, a.subjectName()});
-    writeHeader(t, a);
-    for (int i = 0; i < a.count(); ++i) {
-        const PaperQuestion& q = a.question(i);
-        const GivenAnswer& g = a.answer(i);
-        t.Exec(QStringLiteral("insert into tb_AttemptItem (No, QID, tbName, Answer, Score, TopicID, Given, Earned) "
-                              "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-               {i, q.id, q.table, q.answer, q.score, q.topicId, g.given, g.earned});
-    }
+    t.Exec(QStringLiteral("insert or replace into tb_Attempt (ID, Km, Selector, Title, KmName, CurrentNo, Remaining, "
+                          "ExamMode, SavedAt, Questions, Answers) values (1, ?, ?, ?, ?, ?, ?, ?, "
+                          "datetime('now', 'localtime'), ?, ?)"),
+           {p.km, p.selector == PaperSelector::WrongBank ? 1 : 0, p.title, a.subjectName(), qMax(0, a.shown()),
+            a.remainingSeconds(), a.examMode() ? 1 : 0, questionsText(a), answersText(a)});
     t.Commit();
 }
 
 void AttemptStore::SaveAnswer(const Attempt& a, int question, bool clearWrong) {
     BankTransaction t;
-    if (question >= 0 && question < a.count()) {
-        const GivenAnswer& g = a.answer(question);
-        t.Exec(QStringLiteral("update tb_AttemptItem set Given = ?, Earned = ? where No = ?"),
-               {g.given, g.earned, question});
-        if (clearWrong && IsValidReference(a.question(question)))
-            t.Exec(QStringLiteral("update %1 set isWrong = 0 where id = ?").arg(a.question(question).table),
-                   {a.question(question).id});
-    }
-    writeHeader(t, a);
+    writeProgress(t, a, true);
+    if (clearWrong && question >= 0 && question < a.count() && IsValidReference(a.question(question)))
+        t.Exec(QStringLiteral("update %1 set isWrong = 0 where id = ?").arg(a.question(question).table),
+               {a.question(question).id});
     t.Commit();
 }
 
 void AttemptStore::SaveProgress(const Attempt& a) {
     BankTransaction t;
-    writeHeader(t, a);
+    writeProgress(t, a, false);
     t.Commit();
 }
 
@@ -85,15 +108,14 @@ void AttemptStore::Discard() {
         return;
     BankTransaction t;
     t.Exec(QStringLiteral("delete from tb_Attempt"));
-    t.Exec(QStringLiteral("delete from tb_AttemptItem"));
     t.Commit();
 }
 
 std::optional<AttemptStore::Saved> AttemptStore::Load() {
     if (!tablesExist())
         return std::nullopt;
-    auto h = QueryTable(QStringLiteral("select Km, Selector, Title, KmName, CurrentNo, Remaining, ExamMode "
-                                       "from tb_Attempt where ID = 1"));
+    auto h = QueryTable(QStringLiteral("select Km, Selector, Title, KmName, CurrentNo, Remaining, ExamMode, "
+                                       "Questions, Answers from tb_Attempt where ID = 1"));
     if (h->RowCount() == 0)
         return std::nullopt;
     Saved s;
@@ -107,23 +129,19 @@ std::optional<AttemptStore::Saved> AttemptStore::Load() {
     s.examMode = h->FieldAsString(QStringLiteral("ExamMode")) == QLatin1String("1");
     if (s.km < 1 || s.km > 4)
         return std::nullopt;
-    auto items = QueryTable(QStringLiteral("select No, QID, tbName, Answer, Score, TopicID, Given, Earned "
-                                           "from tb_AttemptItem order by No"));
-    for (int expected = 0; !items->Eof(); items->Next(), ++expected) {
-        if (items->FieldAsString(QStringLiteral("No")).toInt() != expected)
-            return std::nullopt; // a gap: not a sitting this program saved
-        PaperQuestion q;
-        q.id = items->FieldAsString(QStringLiteral("QID"));
-        q.table = items->FieldAsString(QStringLiteral("tbName"));
-        q.answer = items->FieldAsString(QStringLiteral("Answer"));
-        q.score = items->FieldAsString(QStringLiteral("Score"));
-        q.topicId = items->FieldAsString(QStringLiteral("TopicID"));
-        s.questions << q;
-        s.answers << GivenAnswer{items->FieldAsString(QStringLiteral("Given")),
-                                 items->FieldAsString(QStringLiteral("Earned"))};
+    const QStringList questions =
+        h->FieldAsString(QStringLiteral("Questions")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList answers = h->FieldAsString(QStringLiteral("Answers")).split(QLatin1Char('\n'));
+    if (questions.isEmpty() || answers.size() != questions.size())
+        return std::nullopt; // not a sitting this program saved
+    for (int i = 0; i < questions.size(); ++i) {
+        const QStringList q = questions[i].split(QLatin1Char('\t'));
+        const QStringList g = answers[i].split(QLatin1Char('\t'));
+        if (q.size() != 5 || g.size() != 2)
+            return std::nullopt;
+        s.questions << PaperQuestion{q[1], q[2], q[3], q[0], q[4]};
+        s.answers << GivenAnswer{g[0], g[1]};
     }
-    if (s.questions.isEmpty())
-        return std::nullopt;
     return s;
 }
 
@@ -201,18 +219,19 @@ void AttemptStore::Submit(const Attempt& a, const ExamReport& report, const QDat
         const PaperQuestion& q = a.question(i);
         if (!IsValidReference(q))
             continue; // a reference that is not a question row never reaches a statement
-        t.Exec(QStringLiteral(" update %1 \r\n set isWrong = 1 \r\n where id = ?").arg(q.table), {q.id});
-        t.Exec(QStringLiteral(" update %1 \r\n set WrongTimes = WrongTimes + 1 \r\n where id = ?").arg(q.table),
+        // The wrong mark and the raised count of one question in one statement.
+        t.Exec(QStringLiteral(" update %1 \r\n set isWrong = 1, WrongTimes = WrongTimes + 1 \r\n where id = ?")
+                   .arg(q.table),
                {q.id});
     }
     const QString date = when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     for (const ResultRow& r : report.rows)
         t.Exec(QStringLiteral(" insert into tb_ExamResult ( Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
                               "AccuracyRate, CreateDate ) values ( ?, ?, ?, ?, ?, ?, ? )"),
-               {r.km, r.kind, r.count, r.right, r.wrong, r.accuracy, date});
-    if (tablesExist()) {
+               {r.km, r.kind, r.count, r.right, r.wrong,
+                // stored as the 15-digit decimal the report writes, e.g. 0.428571428571429
+                StringHelper::FloatToStr(r.accuracy).toDouble(), date});
+    if (tablesExist(&t))
         t.Exec(QStringLiteral("delete from tb_Attempt"));
-        t.Exec(QStringLiteral("delete from tb_AttemptItem"));
-    }
     t.Commit();
 }

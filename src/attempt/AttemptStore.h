@@ -3,7 +3,7 @@
 // kill or a power cut loses at most the last answer; and the submission, whose
 // writes are stored all together or not at all.
 //
-// Two tables of its own, created at the first save: a bank that never saw a
+// A table of its own, created at the first save: a bank that never saw a
 // sitting opens and stays unchanged.
 
 #include "Attempt.h"

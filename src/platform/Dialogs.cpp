@@ -50,14 +50,24 @@ QString displayText(const QString& text) {
 
 namespace Dialogs {
 
+std::unique_ptr<QMessageBox> NewBox(Icon icon, const QString& caption, const QString& text, bool yesNo) {
+    auto box = std::make_unique<QMessageBox>(toQt(icon), caption,
+                                             displayText(text),
+                                             yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                                             parentWindow());
+    // Texts carry bank text and engine messages: never markup that could load a file.
+    box->setTextFormat(Qt::PlainText);
+    if (yesNo)
+        box->setDefaultButton(QMessageBox::No);
+    return box;
+}
+
 void ShowMessage(const QString& text) {
     if (state().testMode) {
         record(QStringLiteral("message"), QString(), text, Icon::None);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, appTitle(), displayText(text), QMessageBox::Ok, parentWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    NewBox(Icon::None, appTitle(), text, false)->exec();
 }
 
 void MessageBox(const QString& caption, const QString& text, Icon icon) {
@@ -65,9 +75,7 @@ void MessageBox(const QString& caption, const QString& text, Icon icon) {
         record(QStringLiteral("box"), caption, text, icon);
         return;
     }
-    QMessageBox box(toQt(icon), caption, displayText(text), QMessageBox::Ok, parentWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    NewBox(icon, caption, text, false)->exec();
 }
 
 void MessageBoxWithDetails(const QString& caption, const QString& text, const QString& details, Icon icon) {
@@ -76,10 +84,9 @@ void MessageBoxWithDetails(const QString& caption, const QString& text, const QS
         state().log.back().details = details;
         return;
     }
-    QMessageBox box(toQt(icon), caption, displayText(text), QMessageBox::Ok, parentWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.setDetailedText(displayText(details));
-    box.exec();
+    auto box = NewBox(icon, caption, text, false);
+    box->setDetailedText(displayText(details));
+    box->exec();
 }
 
 int AskChoice(const QString& caption, const QString& text, const QStringList& buttons, int defaultButton) {
@@ -88,16 +95,15 @@ int AskChoice(const QString& caption, const QString& text, const QStringList& bu
         const int i = int(buttons.indexOf(nextAnswer()));
         return i >= 0 ? i : defaultButton;
     }
-    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? appTitle() : caption, displayText(text),
-                    QMessageBox::NoButton, parentWindow());
-    box.setTextFormat(Qt::PlainText);
+    auto box = NewBox(Icon::Question, caption.isEmpty() ? appTitle() : caption, text, false);
+    box->setStandardButtons(QMessageBox::NoButton);
     QVector<QAbstractButton*> made;
     for (int i = 0; i < buttons.size(); ++i)
-        made << box.addButton(buttons[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+        made << box->addButton(buttons[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
     if (defaultButton >= 0 && defaultButton < made.size())
-        box.setDefaultButton(qobject_cast<QPushButton*>(made[defaultButton]));
-    box.exec();
-    const int chosen = int(made.indexOf(box.clickedButton()));
+        box->setDefaultButton(qobject_cast<QPushButton*>(made[defaultButton]));
+    box->exec();
+    const int chosen = int(made.indexOf(box->clickedButton()));
     return chosen >= 0 ? chosen : defaultButton;
 }
 
@@ -106,11 +112,8 @@ bool ConfirmYesNo(const QString& caption, const QString& text) {
         record(QStringLiteral("confirm"), caption, text, Icon::Question);
         return nextAnswer() == QLatin1String("yes");
     }
-    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? appTitle() : caption, displayText(text),
-                    QMessageBox::Yes | QMessageBox::No, parentWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return NewBox(Icon::Question, caption.isEmpty() ? appTitle() : caption, text, true)->exec() ==
+           QMessageBox::Yes;
 }
 
 QString InputBox(const QString& caption, const QString& prompt, const QString& defaultAnswer) {
@@ -142,9 +145,7 @@ void ShowException(const QString& message) {
         record(QStringLiteral("exception"), appTitle(), message, Icon::Error);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, appTitle(), displayText(message), QMessageBox::Ok, parentWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    NewBox(Icon::Error, appTitle(), message, false)->exec();
 }
 
 void SetTestMode(bool on) { state().testMode = on; }

@@ -7,7 +7,9 @@
 #include <QVector>
 
 #include <exception>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 namespace Dialogs {
@@ -30,6 +32,9 @@ QString InputBox(const QString& caption, const QString& prompt, const QString& d
 QString SelectDirectory(const QString& title);
 // The program's default error box for errors that no handler caught.
 void ShowException(const QString& message);
+// The box each of the above shows (OK, or Yes/No with No as default); its text is
+// plain text.
+std::unique_ptr<QMessageBox> NewBox(Icon icon, const QString& caption, const QString& text, bool yesNo);
 
 // ---- test seam ------------------------------------------------------------
 struct Shown {

@@ -216,8 +216,8 @@ QGroupBox { border: 1px solid @border@; border-radius: @radius@px; margin-top: 1
 QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px; padding: 0 4px; color: @groupTitle@; }
 QGroupBox#gbAnswer { background-color: @card@; }
 QGroupBox#gbAnswer QLabel { color: @cardText@; }
-/* The background makes the box of the check mark take the panel's colours too. */
-QGroupBox#gbAnswer QCheckBox { color: @cardText@; background-color: @card@; }
+/* The background makes the indicators take the panel's colours too. */
+QGroupBox#gbAnswer QCheckBox, QGroupBox#gbAnswer QRadioButton { color: @cardText@; background-color: @card@; }
 
 QPushButton, QToolButton { background: @button@; color: @buttonText@; border: 1px solid @border@; border-radius: @radius@px; padding: 3px 8px; }
 QPushButton:hover, QToolButton:hover { background: @hover@; border-color: @accent@; }

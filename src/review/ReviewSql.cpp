@@ -96,12 +96,19 @@ QString PaperListQuery() {
 }
 
 QString WrongCountQuery(int km) {
+    // Only questions whose paper exists count, as practice loads only those (its
+    // query joins the paper table).
     const QString n = QString::number(km);
+    const QString paperExists =
+        QStringLiteral(" and exists (select 1 from tb_Paper") + n + QStringLiteral(" a where a.id = b.PaperID)");
     return StringHelper::JoinLines(
         {QStringLiteral("select sum("),
-         QStringLiteral("(select count(*) from tb_Single") + n + QStringLiteral(" where isWrong = 1)+"),
-         QStringLiteral("(select count(*) from tb_Multi") + n + QStringLiteral(" where isWrong=1) + "),
-         QStringLiteral("(select count(*) from tb_CaseItem") + n + QStringLiteral(" where isWrong=1))"),
+         QStringLiteral("(select count(*) from tb_Single") + n + QStringLiteral(" b where isWrong = 1") +
+             paperExists + QStringLiteral(")+"),
+         QStringLiteral("(select count(*) from tb_Multi") + n + QStringLiteral(" b where isWrong=1") + paperExists +
+             QStringLiteral(") + "),
+         QStringLiteral("(select count(*) from tb_CaseItem") + n + QStringLiteral(" b where isWrong=1") +
+             paperExists + QStringLiteral("))"),
          QStringLiteral(" as Total ")});
 }
 

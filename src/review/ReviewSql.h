@@ -24,7 +24,8 @@ QString TopicCountQuery();
 // Real and mock paper titles of the four subjects: rows (km 0..7, Title).
 QString PaperListQuery();
 
-// The wrong bank of subject km (1..4): one row with the column Total.
+// The wrong bank of subject km (1..4) as practice loads it, questions of a
+// missing paper left out: one row with the column Total.
 QString WrongCountQuery(int km);
 // Three statements each, single, multiple and case questions in this order.
 QStringList ClearWrongTimesStatements(int km);

@@ -2,6 +2,7 @@
 
 #include "app/Forms.h"
 #include "app/MainFrm.h"
+#include "platform/Dialogs.h"
 #include "platform/ImageList.h"
 #include "storage/IniHelper.h"
 
@@ -27,13 +28,16 @@ TFrameSkin::TFrameSkin(QWidget* parent) : QWidget(parent) {
     tv->setSelectionMode(QAbstractItemView::SingleSelection);
     tv->setIconSize(QSize(20, 20));
     tv->setUniformRowHeights(true); // Latin and Chinese node texts alike
+    // Row heights are measured once; measured before the skin's style reaches the
+    // view they change at the first click, and the next click misses its node.
+    tv->ensurePolished();
     for (const SkinNode& node : kNodes) {
         auto* item = new QTreeWidgetItem(tv);
         item->setText(0, QString::fromUtf8(node.text));
         item->setIcon(0, SharedImagePair(10, 11));
     }
     l->addWidget(tv);
-    connect(tv, &QTreeWidget::clicked, this, [this] { tvClick(); });
+    connect(tv, &QTreeWidget::clicked, this, [this] { Guarded([this] { tvClick(); }); });
 }
 
 void TFrameSkin::tvClick() {

@@ -13,6 +13,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+const struct {
+    const char* header;
+    int width;
+} kColumns[] = {{"学习时间", 130}, {"考试科目", 130}, {"试题类型", 100}, {"试题数量", 70},
+                {"答对数量", 70},  {"答错数量", 70},  {"正确率%", 70}};
+} // namespace
+
 TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmStatEXamResult"));
     setWindowTitle(QStringLiteral("学习成绩分析"));
@@ -38,8 +48,11 @@ TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
     l->addWidget(gbTestType);
 
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("总正确率:"), this));
+    auto* caption = new QLabel(QStringLiteral("总正确率:"), this);
+    caption->setTextFormat(Qt::PlainText);
+    row->addWidget(caption);
     lblAllAccuracyRate = new QLabel(QStringLiteral("0"), this);
+    lblAllAccuracyRate->setTextFormat(Qt::PlainText);
     lblAllAccuracyRate->setObjectName(QStringLiteral("lblAllAccuracyRate"));
     QFont bold = lblAllAccuracyRate->font();
     bold.setBold(true);
@@ -59,18 +72,21 @@ TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
     sg->SetRowCount(2);
     sg->SetFixedRows(1);
     sg->SetRowSelect(true);
+    // Set once: a refresh (a filter click) keeps the widths the user dragged.
+    for (int c = 0; c < 7; ++c)
+        sg->SetColWidth(c, kColumns[c].width);
     l->addWidget(sg, 1);
 
-    gbKM->OnClick = [this] { gbKMClick(); };
-    gbTestType->OnClick = [this] { gbTestTypeClick(); };
-    connect(sbtnClear, &QToolButton::clicked, this, [this] { sbtnClearClick(); });
+    gbKM->OnClick = [this] { Guarded([this] { gbKMClick(); }); };
+    gbTestType->OnClick = [this] { Guarded([this] { gbTestTypeClick(); }); };
+    connect(sbtnClear, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnClearClick(); }); });
 }
 
 void TFrmStatEXamResult::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A window restored from the task bar was not hidden; only a real showing rebuilds.
     if (!event->spontaneous())
-        FormShow();
+        Guarded([this] { FormShow(); });
 }
 
 void TFrmStatEXamResult::FormShow() {
@@ -83,20 +99,36 @@ void TFrmStatEXamResult::gbTestTypeClick() {
     ShowExamResults();
 }
 
-void TFrmStatEXamResult::ShowExamResults() {
-    static const struct {
-        const char* header;
-        int width;
-    } columns[] = {{"学习时间", 130}, {"考试科目", 130}, {"试题类型", 100}, {"试题数量", 70},
-                   {"答对数量", 70},  {"答错数量", 70},  {"正确率%", 70}};
-    for (int c = 0; c < 7; ++c) {
-        sg->SetCell(c, 0, QString::fromUtf8(columns[c].header));
-        sg->SetColWidth(c, columns[c].width);
-    }
+void TFrmStatEXamResult::ShowHeaders() {
+    for (int c = 0; c < 7; ++c)
+        sg->SetCell(c, 0, QString::fromUtf8(kColumns[c].header));
+}
 
-    auto table = QueryTable(ReviewSql::ExamResultsQuery(gbKM->ItemText(), gbTestType->ItemText()));
-    FillGridFromTable(sg, table.get(), 0, 1);
-    lblAllAccuracyRate->setText(ReviewSql::AverageAccuracyText(*table) + QStringLiteral(" %"));
+void TFrmStatEXamResult::FitTimeColumn() {
+    // The whole "yyyy-MM-dd hh:mm:ss" text, whatever the skin's font and padding; a
+    // column the user made wider stays as it is.
+    const int before = sg->ColWidth(0);
+    sg->resizeColumnToContents(0);
+    sg->SetColWidth(0, std::max({before, sg->ColWidth(0), kColumns[0].width}));
+}
+
+void TFrmStatEXamResult::ShowExamResults() {
+    ShowHeaders();
+    try {
+        auto table = QueryTable(ReviewSql::ExamResultsQuery(gbKM->ItemText(), gbTestType->ItemText()));
+        FillGridFromTable(sg, table.get(), 0, 1);
+        FitTimeColumn();
+        lblAllAccuracyRate->setText(ReviewSql::AverageAccuracyText(*table) + QStringLiteral(" %"));
+        sbtnClear->setEnabled(true);
+    } catch (...) {
+        // No rows and no average of an earlier filter or bank; nothing to clear that was not read.
+        sg->ClearCells();
+        ShowHeaders();
+        sg->SetRowCount(2);
+        lblAllAccuracyRate->clear();
+        sbtnClear->setEnabled(false);
+        throw;
+    }
 }
 
 void TFrmStatEXamResult::sbtnClearClick() {

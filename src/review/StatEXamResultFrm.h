@@ -22,9 +22,15 @@ public:
     void FormShow();
     void gbKMClick();
     void gbTestTypeClick();
+    // Refills the list; after a failed query the list and the average are empty,
+    // 清空记录 is disabled and the error is rethrown.
     void ShowExamResults();
     void sbtnClearClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowHeaders();
+    void FitTimeColumn();
 };

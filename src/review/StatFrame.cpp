@@ -4,6 +4,7 @@
 #include "StatPaperFrm.h"
 #include "StatTopicFrm.h"
 #include "app/Forms.h"
+#include "platform/Dialogs.h"
 #include "platform/ImageList.h"
 
 #include <QTreeWidget>
@@ -42,7 +43,7 @@ TFrameStat::TFrameStat(QWidget* parent) : QWidget(parent) {
         item->setIcon(0, SharedImagePair(10, 11));
     }
     l->addWidget(sTreeView1);
-    connect(sTreeView1, &QTreeWidget::clicked, this, [this] { sTreeView1Click(); });
+    connect(sTreeView1, &QTreeWidget::clicked, this, [this] { Guarded([this] { sTreeView1Click(); }); });
 }
 
 void TFrameStat::sTreeView1Click() {

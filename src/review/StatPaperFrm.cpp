@@ -3,6 +3,7 @@
 #include "ReviewSql.h"
 #include "app/Forms.h"
 #include "app/MainFrm.h"
+#include "platform/Dialogs.h"
 #include "platform/StringGrid.h"
 #include "storage/SqliteHelper.h"
 
@@ -39,10 +40,22 @@ void TFrmStatPaper::ShowMaximisedOverMain() {
 void TFrmStatPaper::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        Guarded([this] { FormShow(); });
 }
 
 void TFrmStatPaper::FormShow() {
+    try {
+        ShowPapers();
+    } catch (...) {
+        // Only the headers: titles of an earlier showing or another bank must not stay.
+        sg->ClearCells();
+        ShowHeaders();
+        sg->SetRowCount(2);
+        throw;
+    }
+}
+
+void TFrmStatPaper::ShowHeaders() {
     static const struct {
         const char* header;
         int width;
@@ -50,12 +63,16 @@ void TFrmStatPaper::FormShow() {
                            {"【真题】企业管理知识", 140}, {"【真题】企业法律顾问实务", 160},
                            {"【模拟】综合法律知识", 135}, {"【模拟】经济与民商法律知识", 170},
                            {"【模拟】企业管理知识", 140}, {"【模拟】企业法律顾问实务", 160}};
-    // Titles of an earlier showing must not linger below the new lists.
-    sg->ClearCells();
     for (int c = 0; c < kColumns; ++c) {
         sg->SetCell(c, 0, QString::fromUtf8(columns[c].header));
         sg->SetColWidth(c, columns[c].width);
     }
+}
+
+void TFrmStatPaper::ShowPapers() {
+    // Titles of an earlier showing must not linger below the new lists.
+    sg->ClearCells();
+    ShowHeaders();
 
     auto table = QueryTable(ReviewSql::PaperListQuery());
     sg->SetRowCount(table->RowCount() + 1);

@@ -10,10 +10,15 @@ public:
     explicit TFrmStatPaper(QWidget* parent = nullptr);
     TStringGrid* sg;
 
+    // Rebuilds the lists; after a failed query only the headers stay and the error is rethrown.
     void FormShow();
     // Opens the window maximised; its restored size sits centred on the main window.
     void ShowMaximisedOverMain();
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowHeaders();
+    void ShowPapers();
 };

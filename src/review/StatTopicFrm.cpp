@@ -3,6 +3,7 @@
 #include "ReviewSql.h"
 #include "app/MainFrm.h"
 #include "common/SGridHelper.h"
+#include "platform/Dialogs.h"
 #include "platform/StringGrid.h"
 #include "storage/SqliteHelper.h"
 
@@ -30,10 +31,10 @@ TFrmStatTopic::TFrmStatTopic(QWidget* parent) : QWidget(parent) {
 void TFrmStatTopic::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        Guarded([this] { FormShow(); });
 }
 
-void TFrmStatTopic::FormShow() {
+void TFrmStatTopic::ShowHeaders() {
     static const struct {
         const char* header;
         int width;
@@ -42,7 +43,26 @@ void TFrmStatTopic::FormShow() {
         sg->SetCell(c, 0, QString::fromUtf8(columns[c].header));
         sg->SetColWidth(c, columns[c].width);
     }
+}
 
+void TFrmStatTopic::ShowEmpty() {
+    sg->ClearCells();
+    ShowHeaders();
+    sg->SetRowCount(2);
+}
+
+void TFrmStatTopic::FormShow() {
+    // A failed count leaves no figure of an earlier showing or another bank behind.
+    try {
+        ShowCounts();
+    } catch (...) {
+        ShowEmpty();
+        throw;
+    }
+}
+
+void TFrmStatTopic::ShowCounts() {
+    ShowHeaders();
     auto table = QueryTable(ReviewSql::TopicCountQuery());
     FillGridFromTable(sg, table.get(), 0, 1);
 

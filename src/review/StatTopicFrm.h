@@ -10,8 +10,14 @@ public:
     explicit TFrmStatTopic(QWidget* parent = nullptr);
     TStringGrid* sg;
 
+    // Rebuilds the counts; after a failed query the grid is left empty and the error rethrown.
     void FormShow();
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowHeaders();
+    void ShowCounts();
+    void ShowEmpty();
 };

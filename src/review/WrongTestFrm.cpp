@@ -3,6 +3,7 @@
 #include "ReviewSql.h"
 #include "app/Forms.h"
 #include "app/MainFrm.h"
+#include "platform/Dialogs.h"
 #include "platform/ImageList.h"
 #include "storage/SqliteHelper.h"
 
@@ -45,16 +46,19 @@ TFrmWrongTest::TFrmWrongTest(QWidget* parent)
     sLabel1 = new QLabel(ExplanationText(), gbInfo);
     sLabel1->setObjectName(QStringLiteral("sLabel1"));
     sLabel1->setWordWrap(true);
+    sLabel1->setTextFormat(Qt::PlainText);
     g->addWidget(sLabel1);
     lblNum = new QLabel(QStringLiteral("错题数量"), gbInfo);
     lblNum->setObjectName(QStringLiteral("lblNum"));
     lblNum->setFont(boldFont(lblNum->font()));
+    lblNum->setTextFormat(Qt::PlainText);
     g->addWidget(lblNum);
     l->addWidget(gbInfo, 1);
 
     lblMsg = new QLabel(this);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setFont(boldFont(lblMsg->font()));
+    lblMsg->setTextFormat(Qt::PlainText);
     l->addWidget(lblMsg);
 
     auto button = [this](const char* name, const char* caption, const char* hint, int icon) {
@@ -80,27 +84,40 @@ TFrmWrongTest::TFrmWrongTest(QWidget* parent)
         row->addWidget(b);
     l->addLayout(row);
 
-    connect(sbtnClearWrongTimesZero, &QToolButton::clicked, this, [this] { sbtnClearWrongTimesZeroClick(); });
-    connect(sbtnClear, &QToolButton::clicked, this, [this] { sbtnClearClick(); });
-    connect(sSpeedButton1, &QToolButton::clicked, this, [this] { sSpeedButton1Click(); });
-    connect(sbtnStart, &QToolButton::clicked, this, [this] { sbtnStartClick(); });
+    connect(sbtnClearWrongTimesZero, &QToolButton::clicked, this,
+            [this] { Guarded([this] { sbtnClearWrongTimesZeroClick(); }); });
+    connect(sbtnClear, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnClearClick(); }); });
+    connect(sSpeedButton1, &QToolButton::clicked, this, [this] { Guarded([this] { sSpeedButton1Click(); }); });
+    connect(sbtnStart, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnStartClick(); }); });
 }
 
 void TFrmWrongTest::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        Guarded([this] { FormShow(); });
 }
 
 void TFrmWrongTest::FormShow() {
-    ShowWrongCount();
+    // Cleared first: a failed count must not leave an earlier message standing.
     lblMsg->clear();
+    ShowWrongCount();
+}
+
+void TFrmWrongTest::ShowNoCount() {
+    lblNum->setText(QStringLiteral("错题数量"));
+    for (QToolButton* b : {sbtnClearWrongTimesZero, sbtnClear, sbtnStart})
+        b->setEnabled(false);
 }
 
 void TFrmWrongTest::ShowWrongCount() {
+    // Until the count is read nothing may show another subject's figure or offer
+    // to practise or clear a bank that could not be read.
+    ShowNoCount();
     auto table = QueryTable(ReviewSql::WrongCountQuery(Km));
     const QString total = table->FieldAsString(QStringLiteral("Total"));
     lblNum->setText(QStringLiteral("当前题库错题数量有：") + total + QStringLiteral(" 题"));
+    sbtnClearWrongTimesZero->setEnabled(true);
+    sbtnClear->setEnabled(true);
     sbtnStart->setEnabled(total != QLatin1String("0"));
 }
 
@@ -111,6 +128,9 @@ void TFrmWrongTest::sbtnClearWrongTimesZeroClick() {
 }
 
 void TFrmWrongTest::sbtnClearClick() {
+    // Emptying the bank cannot be undone, unlike resetting the error counts beside it.
+    if (!Dialogs::ConfirmYesNo(QStringLiteral("确认"), QStringLiteral("错题库清空后无法恢复，真的要清空吗？")))
+        return;
     for (const QString& sql : ReviewSql::ClearWrongBankStatements(Km))
         ExecSql(sql);
     lblMsg->setText(QStringLiteral("清空错题库成功！"));

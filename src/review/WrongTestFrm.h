@@ -26,6 +26,8 @@ public:
 
     void FormShow();
     void ShowWrongCount();
+    // The state after a failed count: no figure, nothing to start or clear.
+    void ShowNoCount();
     void sbtnClearWrongTimesZeroClick();
     void sbtnClearClick();
     void sSpeedButton1Click();

@@ -101,7 +101,9 @@ private slots:
         Dialogs::ClearLog();
         bank.exec(QStringLiteral("drop table tb_Multi1"));
         ClickTreeItem(tv, 1);
-        QVERIFY(logContains(QStringLiteral("exception"), QStringLiteral("no such table: tb_Multi1")));
+        QVERIFY2(logContains(QStringLiteral("exception"), QStringLiteral("no such table: tb_Multi1")),
+                 qPrintable(ShownTexts(QStringLiteral("exception")).join(QLatin1Char('|')) + QLatin1Char('#') +
+                            ShownTexts(QStringLiteral("box")).join(QLatin1Char('|'))));
         QVERIFY(logContains(QStringLiteral("exception"), QStringLiteral("Error [1]: SQL error or missing database")));
     }
 

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -241,6 +243,90 @@ private slots:
         // Edit fields take the field colour.
         const QImage editShot = edit->grab().toImage();
         QCOMPARE(editShot.pixelColor(editShot.width() / 2, editShot.height() / 2), c.base);
+    }
+
+    // Radio buttons, check boxes and the combo box's arrow are seen in every skin: the
+    // empty indicator stands out from the ground it sits on, and a checked one shows
+    // its mark inside. Checked on the window ground and on the answer panel.
+    void indicatorsAreReadable_data() {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<bool>("onPanel");
+        for (const QString& name : TSkinManager::SkinNames()) {
+            QTest::newRow(qPrintable(name)) << name << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", answer panel"))) << name << true;
+        }
+    }
+    void indicatorsAreReadable() {
+        QFETCH(QString, skin);
+        QFETCH(bool, onPanel);
+        TSkinManager manager;
+        manager.SetSkinName(skin);
+        const SkinColors c = ColorsOfSkin(skin);
+        const QColor ground = onPanel ? c.card : c.window;
+
+        QWidget window;
+        auto* l = new QVBoxLayout(&window);
+        auto* group = new QGroupBox(QStringLiteral("考试科目"), &window);
+        if (onPanel)
+            group->setObjectName(QStringLiteral("gbAnswer"));
+        auto* gl = new QVBoxLayout(group);
+        auto* radio = new QRadioButton(QStringLiteral("全部"), group);
+        auto* check = new QCheckBox(QStringLiteral("回答后自动转到下一题"), group);
+        auto* combo = new QComboBox(group);
+        combo->addItems({QStringLiteral("14 px"), QStringLiteral("16 px")});
+        for (QWidget* w : std::initializer_list<QWidget*>{radio, check, combo})
+            gl->addWidget(w);
+        l->addWidget(group);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // Pixels of the rectangle that stand out from the background at 3:1, the
+        // contrast asked of graphical objects.
+        auto visible = [](const QImage& image, const QRect& rect, const QColor& back) {
+            int n = 0;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    if (contrast(image.pixelColor(x, y), back) >= 3.0)
+                        ++n;
+            return n;
+        };
+        const struct {
+            QAbstractButton* button;
+            QStyle::SubElement element;
+        } buttons[] = {{radio, QStyle::SE_RadioButtonIndicator}, {check, QStyle::SE_CheckBoxIndicator}};
+        for (const auto& b : buttons) {
+            const QString what = QLatin1String(b.button->metaObject()->className());
+            QStyleOptionButton option;
+            option.initFrom(b.button);
+            // In the group's coordinates: the ground is painted by the group, not the button.
+            const QRect box = b.button->style()
+                                  ->subElementRect(b.element, &option, b.button)
+                                  .translated(b.button->mapTo(group, QPoint()));
+            QVERIFY2(box.width() >= 10 && box.height() >= 10, qPrintable(what));
+            b.button->setChecked(false);
+            const QImage off = group->grab().toImage();
+            b.button->setChecked(true);
+            const QImage on = group->grab().toImage();
+            // Just right of the indicator, before the text: the ground the colours assume.
+            QCOMPARE(off.pixelColor(box.right() + 3, box.center().y()), ground);
+            const int frame = visible(off, box, ground);
+            QVERIFY2(frame >= box.width() * 2, qPrintable(what + QStringLiteral(" frame: %1 pixels").arg(frame)));
+            const QRect inner = box.adjusted(box.width() / 4, box.height() / 4, -box.width() / 4, -box.height() / 4);
+            const int markOff = visible(off, inner, ground);
+            const int markOn = visible(on, inner, ground);
+            QVERIFY2(markOn >= markOff + inner.width() + inner.height() / 2,
+                     qPrintable(what + QStringLiteral(" mark: %1 pixels, %2 unchecked").arg(markOn).arg(markOff)));
+        }
+
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        option.subControls = QStyle::SC_All;
+        const QRect arrow =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+        const QImage shot = combo->grab().toImage();
+        const int arrowPixels = visible(shot, arrow.adjusted(1, 2, -2, -2), c.base);
+        QVERIFY2(arrowPixels >= 8, qPrintable(QStringLiteral("combo arrow: %1 pixels").arg(arrowPixels)));
     }
 };
 

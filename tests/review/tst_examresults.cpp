@@ -4,6 +4,8 @@
 #include "support/TestMain.h"
 
 #include "app/Forms.h"
+#include "app/MainFrm.h"
+#include "platform/SkinManager.h"
 #include "common/StringHelper.h"
 #include "platform/StringGrid.h"
 #include "review/RadioGroup.h"
@@ -11,7 +13,9 @@
 #include "review/StatEXamResultFrm.h"
 #include "storage/SqliteHelper.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QStyleOptionViewItem>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -233,6 +237,67 @@ private slots:
         }
     }
 
+    // The time column shows the whole "yyyy-MM-dd hh:mm:ss" in every skin, also with
+    // a wider font than the one the described width was chosen for.
+    void timeColumnShowsTheWholeTime_data() {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<int>("pointSize"); // 0: the default font
+        for (const QString& name : TSkinManager::SkinNames())
+            QTest::newRow(qPrintable(name)) << name << 0;
+        QTest::newRow("AndroidOS, large font") << QStringLiteral("AndroidOS (internal)") << 14;
+    }
+    void timeColumnShowsTheWholeTime() {
+        QFETCH(QString, skin);
+        QFETCH(int, pointSize);
+        FrmMain->sSkinManager1->SetSkinName(skin);
+        TStringGrid* sg = FrmStatEXamResult->sg;
+        if (pointSize > 0) {
+            QFont f = sg->font();
+            f.setPointSize(pointSize);
+            sg->setFont(f);
+        }
+        bank->exec("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
+                   "AccuracyRate, CreateDate) values ('综合法律知识', '单项选择题', 2, 1, 1, 0.5, "
+                   "'2026-12-12 18:27:05.123')");
+        FrmStatEXamResult->show();
+        QCOMPARE(sg->Cell(0, 1), QStringLiteral("2026-12-12 18:27:05"));
+        const QModelIndex cell = sg->model()->index(0, 0); // the header row is the view's header
+        QCOMPARE(cell.data().toString(), sg->Cell(0, 1));
+        QStyleOptionViewItem option;
+        option.initFrom(sg);
+        option.font = sg->font();
+        option.fontMetrics = QFontMetrics(sg->font());
+        option.widget = sg;
+        const int needed = sg->itemDelegate()->sizeHint(option, cell).width();
+        QVERIFY2(sg->ColWidth(0) >= needed, qPrintable(QStringLiteral("%1 < %2").arg(sg->ColWidth(0)).arg(needed)));
+        QVERIFY(sg->ColWidth(0) >= 130);
+    }
+
+    // A filter click refreshes the rows but keeps the widths the user dragged.
+    void filterClickKeepsDraggedWidths() {
+        bank->exec("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
+                   "AccuracyRate, CreateDate) values ('综合法律知识', '单项选择题', 2, 1, 1, 0.5, "
+                   "'2026-12-12 18:27:05')");
+        FrmStatEXamResult->show();
+        TStringGrid* sg = FrmStatEXamResult->sg;
+        const int fitted = sg->ColWidth(0);
+        sg->horizontalHeader()->resizeSection(0, fitted + 90);
+        sg->horizontalHeader()->resizeSection(2, 222);
+        sg->horizontalHeader()->resizeSection(6, 40);
+        for (int i : {1, 0}) {
+            QRadioButton* b = FrmStatEXamResult->gbKM->Button(i);
+            QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+        }
+        QCOMPARE(FrmStatEXamResult->gbKM->ItemIndex(), 0);
+        QCOMPARE(listed(), QStringList{"综合法律知识/单项选择题"});
+        QCOMPARE(sg->ColWidth(0), fitted + 90);
+        QCOMPARE(sg->ColWidth(2), 222);
+        QCOMPARE(sg->ColWidth(6), 40);
+        // Narrowed below its text, the time column is fitted again at the next refresh.
+        sg->horizontalHeader()->resizeSection(0, 30);
+        FrmStatEXamResult->gbTestType->Button(1)->click();
+        QCOMPARE(sg->ColWidth(0), fitted);
+    }
 };
 
 LAW_TEST_MAIN(TestExamResults)

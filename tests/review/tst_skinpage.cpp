@@ -129,6 +129,39 @@ private slots:
         QCOMPARE(memo.pixelColor(memo.width() - 3, memo.height() - 3), QColor(Qt::white));
     }
 
+    // The nodes stay where they were when a click restyles the windows, so that the
+    // next click lands on the node the user aims at.
+    void rowSpacingStaysFixed_data() {
+        QTest::addColumn<int>("startSkin");
+        QTest::addColumn<int>("node");
+        QTest::newRow("first click, to a dark skin") << 1 << 8;
+        QTest::newRow("first click, same skin") << 1 << 0;
+        QTest::newRow("first click, from a dark skin") << 9 << 2;
+        QTest::newRow("first click, glossy skin") << 3 << 6;
+    }
+    void rowSpacingStaysFixed() {
+        QFETCH(int, startSkin);
+        QFETCH(int, node);
+        bank->writeConfig(QStringLiteral("[Main]\r\nSkin=%1\r\n").arg(startSkin));
+        FrmMain->show();
+        TFrameSkin* page = openSkinPage();
+        QCoreApplication::processEvents();
+        auto rects = [page] {
+            QList<QRect> r;
+            for (int i = 0; i < page->tv->topLevelItemCount(); ++i)
+                r << page->tv->visualItemRect(page->tv->topLevelItem(i));
+            return r;
+        };
+        const QList<QRect> before = rects();
+        QVERIFY(before.first().height() > 0);
+        clickNode(page, node);
+        QCoreApplication::processEvents();
+        QCOMPARE(rects(), before);
+        clickNode(page, (node + 5) % 10);
+        QCoreApplication::processEvents();
+        QCOMPARE(rects(), before);
+    }
+
     void sameNodeAgainChangesNothing() {
         FrmMain->show();
         TFrameSkin* page = openSkinPage();

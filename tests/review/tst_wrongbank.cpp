@@ -58,9 +58,14 @@ private slots:
 
     void statements() {
         QCOMPARE(ReviewSql::WrongCountQuery(3),
-                 QStringLiteral("select sum(\r\n(select count(*) from tb_Single3 where isWrong = 1)+\r\n"
-                                "(select count(*) from tb_Multi3 where isWrong=1) + \r\n"
-                                "(select count(*) from tb_CaseItem3 where isWrong=1))\r\n as Total \r\n"));
+                 QStringLiteral(
+                     "select sum(\r\n"
+                     "(select count(*) from tb_Single3 b where isWrong = 1 and exists (select 1 from tb_Paper3 a "
+                     "where a.id = b.PaperID))+\r\n"
+                     "(select count(*) from tb_Multi3 b where isWrong=1 and exists (select 1 from tb_Paper3 a "
+                     "where a.id = b.PaperID)) + \r\n"
+                     "(select count(*) from tb_CaseItem3 b where isWrong=1 and exists (select 1 from tb_Paper3 a "
+                     "where a.id = b.PaperID)))\r\n as Total \r\n"));
         QCOMPARE(ReviewSql::ClearWrongTimesStatements(2),
                  (QStringList{" update tb_Single2 set WrongTimes = 0 \r\n where WrongTimes <> 0 \r\n",
                               " update tb_Multi2 set WrongTimes = 0 \r\n where WrongTimes <> 0 \r\n",
@@ -135,14 +140,64 @@ private slots:
         QCOMPARE(FrmWrongTest->lblMsg->text(), QString());
     }
 
-    // Subject 2 is cleared; the other subjects keep their marks and counts.
+    // The count shown is what a practice of the wrong bank loads.
+    void countEqualsWhatPracticeLoads_data() {
+        QTest::addColumn<QString>("change"); // applied to the bank after the fixture is built
+        QTest::addColumn<int>("count");
+        QTest::newRow("every paper there") << "" << 4;
+        QTest::newRow("paper of a question gone") << "update tb_Single2 set PaperID = 999 where id = 1" << 3;
+        QTest::newRow("paper deleted") << "delete from tb_Paper2 where Title = 'P2'" << 2;
+        QTest::newRow("paper only in another subject")
+            << "update tb_CaseItem2 set PaperID = (select max(id) from tb_Paper1)" << 3;
+        QTest::newRow("hidden paper still loads") << "update tb_Paper2 set isShow = 0" << 4;
+        QTest::newRow("none wrong") << "update tb_Single2 set isWrong = 0; update tb_Multi2 set isWrong = 0; "
+                                       "update tb_CaseItem2 set isWrong = 0"
+                                    << 0;
+    }
+    void countEqualsWhatPracticeLoads() {
+        QFETCH(QString, change);
+        QFETCH(int, count);
+        for (int i = 0; i < 5; ++i) // subject 1 has more papers, so its last id is unknown to subject 2
+            bank->addPaper(1, QStringLiteral("Q%1").arg(i));
+        const int p1 = bank->addPaper(2, QStringLiteral("P1"));
+        const int p2 = bank->addPaper(2, QStringLiteral("P2"));
+        bank->addQuestion("tb_Single2", p1, "s1", {"a", "b"}, "A");
+        bank->addQuestion("tb_Single2", p2, "s2", {"a", "b"}, "A");
+        bank->addQuestion("tb_Multi2", p2, "m1", {"a", "b"}, "AB");
+        bank->addQuestion("tb_CaseItem2", p1, "c1", {"a", "b"}, "A");
+        bank->addQuestion("tb_Single2", p1, "right", {"a", "b"}, "A");
+        bank->exec("update tb_Single2 set isWrong = 1 where Topic <> 'right'");
+        bank->exec("update tb_Multi2 set isWrong = 1");
+        bank->exec("update tb_CaseItem2 set isWrong = 1");
+        if (!change.isEmpty())
+            bank->exec(change);
+
+        FrmMain->show();
+        FrmWrongTest->Km = 2;
+        FrmWrongTest->show();
+        QCOMPARE(FrmWrongTest->lblNum->text(),
+                 QStringLiteral("当前题库错题数量有：%1 题").arg(count));
+        QCOMPARE(FrmWrongTest->sbtnStart->isEnabled(), count > 0);
+        FrmWrongTest->hide();
+        FrmMain->LoadPaper(2, PaperSelector::WrongBank, QStringLiteral("无"));
+        QCOMPARE(FrmMain->CurrentAttempt().count(), count);
+    }
+
+    // Subject 2 is cleared; the other subjects keep their marks and counts. Emptying the
+    // wrong bank asks first (default No); resetting the counts does not ask.
     void clearing_data() {
         QTest::addColumn<bool>("bankNotTimes");
-        QTest::newRow("wrong bank") << true;
-        QTest::newRow("error counts") << false;
+        QTest::addColumn<QString>("answer"); // queued reply to a confirmation, "" = none given
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("wrong bank, yes") << true << "yes" << true;
+        QTest::newRow("wrong bank, no") << true << "no" << false;
+        QTest::newRow("wrong bank, box closed") << true << "" << false;
+        QTest::newRow("error counts") << false << "" << true;
     }
     void clearing() {
         QFETCH(bool, bankNotTimes);
+        QFETCH(QString, answer);
+        QFETCH(bool, cleared);
         for (int km = 1; km <= 4; ++km) {
             const int paper = bank->addPaper(km, QStringLiteral("P"));
             for (const char* kind : kKinds) {
@@ -156,19 +211,26 @@ private slots:
         FrmWrongTest->show();
         QVERIFY(FrmWrongTest->sbtnStart->isEnabled());
         Dialogs::ClearLog();
+        if (!answer.isEmpty())
+            Dialogs::QueueAnswer(answer);
         (bankNotTimes ? FrmWrongTest->sbtnClear : FrmWrongTest->sbtnClearWrongTimesZero)->click();
 
-        QVERIFY(Dialogs::ShownLog().isEmpty()); // no confirmation, no error
+        const QStringList confirmations = ShownTexts(QStringLiteral("confirm"));
+        QCOMPARE(confirmations.size(), bankNotTimes ? 1 : 0);
+        QCOMPARE(Dialogs::ShownLog().size(), confirmations.size()); // no error, no other box
         for (int km = 1; km <= 4; ++km) {
             for (const char* kind : kKinds) {
                 const QString t = table(kind, km);
-                const bool cleared = km == 2;
-                QCOMPARE(bank->number("select sum(isWrong) from " + t), (cleared && bankNotTimes) ? 0 : 1);
-                QCOMPARE(bank->number("select sum(WrongTimes) from " + t),
-                         (cleared && !bankNotTimes) ? 0 : 3);
+                const bool here = cleared && km == 2;
+                QCOMPARE(bank->number("select sum(isWrong) from " + t), (here && bankNotTimes) ? 0 : 1);
+                QCOMPARE(bank->number("select sum(WrongTimes) from " + t), (here && !bankNotTimes) ? 0 : 3);
             }
         }
-        if (bankNotTimes) {
+        if (!cleared) {
+            QCOMPARE(FrmWrongTest->lblMsg->text(), QString());
+            QCOMPARE(FrmWrongTest->lblNum->text(), QStringLiteral("当前题库错题数量有：3 题"));
+            QVERIFY(FrmWrongTest->sbtnStart->isEnabled());
+        } else if (bankNotTimes) {
             QCOMPARE(FrmWrongTest->lblMsg->text(), QStringLiteral("清空错题库成功！"));
             QCOMPARE(FrmWrongTest->lblNum->text(), QStringLiteral("当前题库错题数量有：0 题"));
             QVERIFY(!FrmWrongTest->sbtnStart->isEnabled());
@@ -221,9 +283,9 @@ private slots:
         });
         clickWrongBankItem(2);
         QCOMPARE(caption, QStringLiteral("《经济与民商法律知识》错题库"));
-        QCOMPARE(countShown, QStringLiteral("当前题库错题数量有：3 题")); // the orphan counts…
+        QCOMPARE(countShown, QStringLiteral("当前题库错题数量有：2 题")); // the orphan is not counted…
         QVERIFY(!FrmWrongTest->isVisible());
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 2); // …but is not loaded
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 2); // …as it is not loaded
         QCOMPARE(TextBetween(slotText(FrmMain->CurrentAttempt(), 0, 0), "[", "]"), QString::number(a));
         QCOMPARE(TextBetween(slotText(FrmMain->CurrentAttempt(), 1, 0), "[", "]"), QString::number(b));
         QVERIFY(FrmMain->memQuestion->toPlainText().contains(QLatin1String("wrong one")));
