@@ -116,16 +116,16 @@ private slots:
             << 3 << 3 << QStringLiteral("甲公司与乙公司就汇票的背书发生争议，下列表述中正确的是（ ）。");
         QTest::newRow("cited 12.5 in question 12")
             << 12 << 3
-            << QStringLiteral("依照某地方条例第5条的规定，下列关于委托代理的终止的表述中，正确的是（ ）。");
+            << QStringLiteral("依照某地方条例第12.5条的规定，下列关于委托代理的终止的表述中，正确的是（ ）。");
         QTest::newRow("option A") << 1 << 4 << QStringLiteral("要约的撤回只能以书面形式进行");
         QTest::newRow("option D") << 2 << 7 << QStringLiteral("公司的设立登记不得由当事人协商变更");
         QTest::newRow("option with a further attribute")
             << 5 << 4 << QStringLiteral("value='A' checked>&nbsp;&nbsp;诉讼时效的中断只能以书面形式进行");
         QTest::newRow("answer") << 1 << 9 << QStringLiteral("D");
-        QTest::newRow("full-width colon") << 7 << 9 << QStringLiteral("参考答案：B");
+        QTest::newRow("full-width colon") << 7 << 9 << QStringLiteral("B");
         QTest::newRow("answer separated by spaces") << 41 << 9 << QStringLiteral("ACD");
         QTest::newRow("analysis over two lines")
-            << 9 << 10 << QStringLiteral("本题考查商业秘密的保护。其他选项均与法律规定不符，故选D。");
+            << 9 << 10 << QStringLiteral("本题考查商业秘密的保护。\n其他选项均与法律规定不符，故选D。");
         // Option E of the 26 five-option questions fills the first rows in order.
         QTest::newRow("first option E") << 1 << 8 << QStringLiteral("诉讼时效的中断以登记为对抗第三人的要件");
         QTest::newRow("last option E") << 26 << 8 << QStringLiteral("产品责任的承担以登记为对抗第三人的要件");
@@ -156,8 +156,7 @@ private slots:
             QVERIFY2(!topic.isEmpty() && !topic.contains(QLatin1String("&nbsp;")) &&
                          !topic.contains(QLatin1Char('<')),
                      qPrintable(topic));
-            if (r != 7)
-                QVERIFY2(letters.match(w->sg->Cell(9, r)).hasMatch(), qPrintable(w->sg->Cell(9, r)));
+            QVERIFY2(letters.match(w->sg->Cell(9, r)).hasMatch(), qPrintable(w->sg->Cell(9, r)));
             QVERIFY(!w->sg->Cell(10, r).contains(QLatin1Char('<')));
         }
         QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
@@ -222,7 +221,7 @@ private slots:
         analyse(QStringLiteral("<b>7、</b>&nbsp;&nbsp;甲说.乙说<br>") + kSix +
                 QStringLiteral("A:<input value='A'>&nbsp;&nbsp;x<br>详细解答:y</font><br>"));
         QCOMPARE(w->sg->Cell(1, 1), QStringLiteral("7、"));
-        QCOMPARE(w->sg->Cell(3, 1), QStringLiteral("乙说"));
+        QCOMPARE(w->sg->Cell(3, 1), QStringLiteral("甲说.乙说"));
     }
 
     void surplusMatchesAndReset() {
