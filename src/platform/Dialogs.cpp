@@ -22,8 +22,9 @@ QWidget* parentWindow() { return QApplication::activeWindow(); }
 
 QString appTitle() { return QStringLiteral("企业法律顾问执业资格考试"); }
 
-void record(const QString& kind, const QString& caption, const QString& text, Dialogs::Icon icon) {
-    state().log.push_back({kind, caption, text, icon});
+void record(const QString& kind, const QString& caption, const QString& text, Dialogs::Icon icon,
+            const QString& details = QString()) {
+    state().log.push_back({kind, caption, text, icon, details});
 }
 
 QString nextAnswer() { return state().answers.isEmpty() ? QString() : state().answers.dequeue(); }
@@ -55,6 +56,7 @@ void ShowMessage(const QString& text) {
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, appTitle(), displayText(text), QMessageBox::Ok, parentWindow());
+    box.setTextFormat(Qt::PlainText); // texts carry bank and page data: never markup
     box.exec();
 }
 
@@ -64,6 +66,19 @@ void MessageBox(const QString& caption, const QString& text, Icon icon) {
         return;
     }
     QMessageBox box(toQt(icon), caption, displayText(text), QMessageBox::Ok, parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void MessageBoxWithDetails(const QString& caption, const QString& text, const QString& details, Icon icon) {
+    if (state().testMode) {
+        record(QStringLiteral("box"), caption, text, icon, details);
+        return;
+    }
+    QMessageBox box(toQt(icon), caption, displayText(text), QMessageBox::Ok, parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    if (!details.isEmpty())
+        box.setDetailedText(displayText(details)); // shown as plain text by the box
     box.exec();
 }
 
@@ -74,6 +89,7 @@ bool ConfirmYesNo(const QString& caption, const QString& text) {
     }
     QMessageBox box(QMessageBox::Question, caption.isEmpty() ? appTitle() : caption, displayText(text),
                     QMessageBox::Yes | QMessageBox::No, parentWindow());
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
@@ -108,6 +124,7 @@ void ShowException(const QString& message) {
         return;
     }
     QMessageBox box(QMessageBox::Critical, appTitle(), displayText(message), QMessageBox::Ok, parentWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -17,6 +17,8 @@ enum class Icon { None, Information, Warning, Error, Question };
 void ShowMessage(const QString& text);
 // A message box with caption and icon, OK button.
 void MessageBox(const QString& caption, const QString& text, Icon icon);
+// The same with a longer text the user may open (the engine's own messages).
+void MessageBoxWithDetails(const QString& caption, const QString& text, const QString& details, Icon icon);
 // Yes/No confirmation; true only for Yes.
 bool ConfirmYesNo(const QString& caption, const QString& text);
 // Input box; cancelling yields the default answer.
@@ -32,6 +34,7 @@ struct Shown {
     QString caption;
     QString text;
     Icon icon = Icon::None;
+    QString details;
 };
 // In test mode nothing is shown: every call is recorded and answered from the
 // queued answers (Yes/No as "yes"/"no", input and folder texts as given); with an
