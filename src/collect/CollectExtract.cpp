@@ -11,11 +11,12 @@
 #include <QProgressBar>
 
 #include <algorithm>
+#include <exception>
 
 // About once per frame: the counter moves at the screen's pace, and repainting
 // no longer dominates the analysis as it did after every match.
 bool TFrmCollectData::Pump() {
-    if (m_pumpClock.isValid() && m_pumpClock.elapsed() < m_pumpIntervalMs)
+    if (m_pumpClock.elapsed() < m_pumpIntervalMs)
         return !m_cancelled;
     const QPointer<TFrmCollectData> self(this);
     QCoreApplication::processEvents();
@@ -50,56 +51,60 @@ void TFrmCollectData::AnalysePage(const QString& html) {
     if (m_busy)
         return;
     const QVector<CollectRules::ExtractPass>& passes = CollectRules::ExtractPasses();
-    // Every pass reads the same text, whatever happens to the memo meanwhile.
-    QVector<QStringList> found;
-    int total = 0;
-    for (const CollectRules::ExtractPass& pass : passes) {
-        found << CollectRules::FindMatches(pass.pattern, html);
-        total += int(found.last().size());
-    }
-
     const QPointer<TFrmCollectData> self(this);
     SetBusy(true);
-    pbAnalyse->setRange(0, qMax(1, total));
+    constexpr int kSteps = 1000; // progress steps per pass
+    pbAnalyse->setRange(0, int(passes.size()) * kSteps);
     pbAnalyse->setValue(0);
     pbAnalyse->show();
     m_passCounts.clear();
     m_shortColumns.clear();
-    int done = 0;
     bool finished = true;
-    for (int p = 0; p < passes.size() && finished; ++p) {
-        const QStringList& matches = found[p];
-        const int column = passes[p].column;
-        const int n = int(matches.size());
-        // Rows are written as the matches come; the grid and the counter are
-        // brought up to date only when the window repaints.
-        if (n > 0)
-            SetGridRows(1);
-        for (int k = 1; k <= n; ++k) {
-            sg->SetCell(CollectRules::ColSerial, k, QString::number(k));
-            sg->SetCell(column, k, matches[k - 1]);
-            ++done;
-            if (!m_pumpClock.isValid() || m_pumpClock.elapsed() >= m_pumpIntervalMs) {
-                SetGridRows(k);
-                lblMsg->setText(QString::number(k));
-                pbAnalyse->setValue(done);
-                if (!Pump()) {
-                    if (!self)
-                        return;
-                    finished = false;
-                    break;
+    try {
+        for (int p = 0; p < passes.size() && finished; ++p) {
+            // Every pass reads the same text, whatever happens to the memo meanwhile.
+            const QStringList matches = CollectRules::FindMatches(passes[p].pattern, html);
+            const int column = passes[p].column;
+            const int n = int(matches.size());
+            if (!Pump()) {
+                if (!self)
+                    return;
+                finished = false;
+                break;
+            }
+            // Rows are written as the matches come; the grid and the counter are
+            // brought up to date only when the window repaints.
+            if (n > 0)
+                SetGridRows(1);
+            for (int k = 1; k <= n; ++k) {
+                sg->SetCell(CollectRules::ColSerial, k, QString::number(k));
+                sg->SetCell(column, k, matches[k - 1]);
+                if (m_pumpClock.elapsed() >= m_pumpIntervalMs) {
+                    SetGridRows(k);
+                    lblMsg->setText(QString::number(k));
+                    pbAnalyse->setValue(p * kSteps + int(qint64(k) * kSteps / n));
+                    if (!Pump()) {
+                        if (!self)
+                            return;
+                        finished = false;
+                        break;
+                    }
                 }
             }
+            if (!finished)
+                break;
+            if (n > 0) {
+                SetGridRows(n);
+                lblMsg->setText(QString::number(n));
+            }
+            SetGridRows(sg->RowCount() + 2);
+            sg->SetFixedRows(1);
+            m_passCounts << n;
         }
-        if (!finished)
-            break;
-        if (n > 0) {
-            SetGridRows(n);
-            lblMsg->setText(QString::number(n));
-        }
-        SetGridRows(sg->RowCount() + 2);
-        sg->SetFixedRows(1);
-        m_passCounts << n;
+    } catch (...) {
+        if (self)
+            SetBusy(false);
+        throw;
     }
     if (finished) {
         CleanUpGrid();

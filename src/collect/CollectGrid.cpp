@@ -62,12 +62,10 @@ void TFrmCollectData::SetBusy(bool on) {
     if (on) {
         m_cancelled = false;
         m_resetPending = false;
-        m_pumpClock.invalidate();
         m_pumpClock.start();
         return;
     }
     pbAnalyse->hide();
-    m_pumpClock.invalidate();
     if (m_resetPending) {
         m_resetPending = false;
         m_cancelled = false;

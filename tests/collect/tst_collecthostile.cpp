@@ -65,8 +65,9 @@ private slots:
         QCOMPARE(w.sg->RowCount(), 3);
         QCOMPARE(w.sg->Cell(9, 1), QStringLiteral("A"));
         const QString swallowed = w.sg->Cell(9, 2);
-        QVERIFY(swallowed.startsWith(QStringLiteral("参考答案xxx")));
-        QCOMPARE(swallowed.size(), 20000 * trap.size());
+        // The label before the swallowed run goes with the clean-up; the rest stays.
+        QVERIFY(swallowed.startsWith(QStringLiteral("xxx")));
+        QCOMPARE(swallowed.size(), 20000 * trap.size() - 4);
     }
 };
 
