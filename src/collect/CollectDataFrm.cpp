@@ -2,6 +2,7 @@
 #include "CollectDataFrm.h"
 
 #include "CollectRules.h"
+#include "PageMemo.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/StringGrid.h"
@@ -115,9 +116,10 @@ void TFrmCollectData::buildGetDataBox() {
     v->setContentsMargins(6, 4, 6, 4);
     v->setSpacing(2);
 
-    memHtml = new QPlainTextEdit(gbGetData);
+    memHtml = new PageMemo(gbGetData);
     memHtml->setObjectName(QStringLiteral("memHtml"));
     memHtml->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Does not wrap, and shows long source lines in pieces (see PageMemo).
     memHtml->setStyleSheet(QStringLiteral("QPlainTextEdit#memHtml { background: white; color: black; }"));
     v->addWidget(memHtml, 1);
 

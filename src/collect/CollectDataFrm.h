@@ -9,6 +9,8 @@
 //   CollectSave.cpp      creating papers, the paper list, saving rows
 //   CollectPictures.cpp  picture folder and import
 
+#include "PageMemo.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QStaticText>
@@ -16,6 +18,7 @@
 #include <QWidget>
 
 class BankTransaction;
+
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -36,7 +39,7 @@ public:
 
     // ---- controls ----
     QGroupBox* gbGetData;
-    QPlainTextEdit* memHtml;
+    PageMemo* memHtml;
     QLabel* lblMsgCaption;
     QLabel* lblMsg;
     // Progress of a running analysis; hidden otherwise.

@@ -2,6 +2,7 @@
 #include "CollectDataFrm.h"
 
 #include "CollectRules.h"
+#include "PageMemo.h"
 #include "platform/StringGrid.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,7 @@ bool TFrmCollectData::Pump() {
 }
 
 void TFrmCollectData::ExtractColumn(const QString& pattern, int column) {
-    const QStringList matches = CollectRules::FindMatches(pattern, memHtml->toPlainText());
+    const QStringList matches = CollectRules::FindMatches(pattern, memHtml->PageText());
     const int n = int(matches.size());
     if (n > 0)
         SetGridRows(1);
@@ -44,7 +45,7 @@ void TFrmCollectData::ExtractColumn(const QString& pattern, int column) {
 }
 
 void TFrmCollectData::btnHTMLClick() {
-    AnalysePage(memHtml->toPlainText());
+    AnalysePage(memHtml->PageText());
 }
 
 void TFrmCollectData::AnalysePage(const QString& html) {

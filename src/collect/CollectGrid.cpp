@@ -3,6 +3,7 @@
 #include "CollectDataFrm.h"
 
 #include "CollectRules.h"
+#include "PageMemo.h"
 #include "platform/Dialogs.h"
 #include "platform/StringGrid.h"
 
