@@ -374,6 +374,83 @@ private slots:
         w->popGo->hide();
     }
 
+    // After an analysis the count of every column is shown, the short ones named.
+    void passCounts_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("counts");
+        QTest::addColumn<bool>("warned");
+        const QStringList four = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁")};
+        QTest::newRow("sample page: option E short")
+            << ::samplePage() << QStringLiteral("匹配：题号 90，题目 90，A 90，B 90，C 90，D 90，E 26，答案 90，详解 90；不足：E")
+            << true;
+        QTest::newRow("all columns even")
+            << question(1, QStringLiteral("一"), four + QStringList{QStringLiteral("戊")}, QStringLiteral("A"))
+            << QStringLiteral("匹配：题号 1，题目 1，A 1，B 1，C 1，D 1，E 1，答案 1，详解 1") << false;
+        // A line break inside the run before "A:" loses the question text of row 2.
+        QString broken = question(1, QStringLiteral("一"), four, QStringLiteral("A")) +
+                         question(2, QStringLiteral("二"), four, QStringLiteral("B"));
+        broken.replace(QStringLiteral("二<br>&nbsp;&nbsp;&nbsp;"), QStringLiteral("二<br>&nbsp;\n&nbsp;&nbsp;"));
+        QTest::newRow("question text lost")
+            << broken << QStringLiteral("匹配：题号 2，题目 1，A 2，B 2，C 2，D 2，E 0，答案 2，详解 2；不足：题目、E")
+            << true;
+    }
+    void passCounts() {
+        QFETCH(QString, page);
+        QFETCH(QString, counts);
+        QFETCH(bool, warned);
+        analyse(page);
+        QCOMPARE(w->lblPassCounts->text(), counts);
+        QCOMPARE(w->lblPassCounts->textFormat(), Qt::PlainText);
+        QCOMPARE(w->lblPassCounts->styleSheet().contains(QLatin1String("color")), warned);
+        w->btnCleanMemHtml->click();
+        QVERIFY(w->lblPassCounts->text().isEmpty());
+    }
+
+    // The grid is teal in every skin, and a short column stands out on it.
+    void tealGridAndShortColumns() {
+        qApp->setStyleSheet(QStringLiteral("QTableView { background-color: white; }")); // as a skin does
+        analyse(::samplePage());
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1200, 800);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->sg->SetRow(1);
+        w->sg->SetCol(0);
+        const QImage image = w->sg->viewport()->grab().toImage();
+        qApp->setStyleSheet(QString());
+        auto colourAt = [&](int col, int row) {
+            const QRect r = w->sg->CellRect(col, row);
+            return image.pixelColor(r.right() - 3, r.bottom() - 3);
+        };
+        // Row 2 is visible, has text in neither spot checked, and is not current.
+        QCOMPARE(colourAt(7, 2).name(), QStringLiteral("#008080"));
+        QCOMPARE(colourAt(8, 2).name(), QColor(255, 214, 140).name());
+        QCOMPARE(colourAt(9, 2).name(), QStringLiteral("#008080"));
+    }
+
+    // A right click opens the menu where the current cell is, without moving it.
+    void rightClickKeepsTheCurrentCell() {
+        analyse(::samplePage());
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1200, 800);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->sg->SetRow(2);
+        w->sg->SetCol(3);
+        const QString view = w->memLine->toPlainText();
+        // Through the window, as the platform delivers it: press, then the menu request.
+        const QPoint at = w->sg->viewport()->mapTo(w.get(), w->sg->CellRect(5, 4).center());
+        QTest::mouseClick(w->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QTRY_VERIFY(w->popGo->isVisible());
+        QCOMPARE(w->sg->Row(), 2);
+        QCOMPARE(w->sg->Col(), 3);
+        QCOMPARE(w->memLine->toPlainText(), view);
+        w->popGo->hide();
+        // The left button still moves it.
+        QTest::mouseClick(w->sg->viewport(), Qt::LeftButton, Qt::NoModifier, w->sg->CellRect(5, 4).center());
+        QCOMPARE(w->sg->Row(), 4);
+    }
+
     void cellsAreDrawn() {
         analyse(question(1,
                          QStringLiteral("题干文字很长很长很长很长很长很长很长很长很长很长很长很长很长很长"),
