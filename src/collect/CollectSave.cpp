@@ -26,6 +26,17 @@ namespace {
 bool isBlank(QString text) {
     return Trim(text.remove(QLatin1Char('\''))).isEmpty();
 }
+
+// One line of a summary: the plain reason where there is one (locked, read-only,
+// disk full), else the engine's own words without the statement around them.
+QString rowReason(const ESqliteException& e) {
+    const QString reason = BankErrors::Reason(e);
+    if (reason != e.message())
+        return reason;
+    const QString marker = QStringLiteral("\": ");
+    const qsizetype at = e.message().lastIndexOf(marker);
+    return QStringLiteral("题库拒绝保存：") + (at >= 0 ? e.message().mid(at + marker.size()) : e.message());
+}
 } // namespace
 
 void TFrmCollectData::btnCreatePaperClick() {
@@ -178,7 +189,7 @@ void TFrmCollectData::SaveRange(int kind) {
                 } catch (const ESqliteException& e) {
                     if (sqlite3_get_autocommit(t.db()))
                         throw; // the bank undid the whole command
-                    failed << row + QStringLiteral("案例没有保存，") + BankErrors::Reason(e);
+                    failed << row + QStringLiteral("案例没有保存，") + rowReason(e);
                     details << row + e.message();
                     continue;
                 }
@@ -199,7 +210,7 @@ void TFrmCollectData::SaveRange(int kind) {
             } catch (const ESqliteException& e) {
                 if (sqlite3_get_autocommit(t.db()))
                     throw;
-                failed << row + BankErrors::Reason(e);
+                failed << row + rowReason(e);
                 details << row + e.message();
             }
         }

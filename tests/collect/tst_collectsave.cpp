@@ -6,6 +6,7 @@
 #include "collect/CollectDataFrm.h"
 #include "platform/Dialogs.h"
 #include "platform/StringGrid.h"
+#include "storage/BankTransaction.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -393,6 +394,94 @@ private slots:
         QCOMPARE(count(QStringLiteral("tb_Single1")), qint64(0));
         QCOMPARE(bank->text(QStringLiteral("select distinct tbName from tb_Single4")),
                  QStringLiteral("tb_Single4"));
+    }
+
+    // Rows that look wrong are named before anything is stored; No stores nothing.
+    void warningsBeforeASave_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("optionE");
+        QTest::addColumn<QString>("warning"); // for row 2; empty: no question asked
+        QTest::newRow("clean single") << 1 << "B" << "" << "";
+        QTest::newRow("clean multi with E") << 2 << "BE" << "戊" << "";
+        QTest::newRow("separated answer") << 2 << "A、C" << "" << "答案不是字母 A–E：\"A、C\"";
+        QTest::newRow("multi of one letter") << 2 << "C" << "" << "多选题只有一个答案字母";
+        QTest::newRow("single with option E") << 1 << "A" << "戊" << "四个选项的单选题填了选项E";
+        QTest::newRow("case item without answer") << 3 << "" << "" << "答案不是字母 A–E：\"\"";
+    }
+    void warningsBeforeASave() {
+        QFETCH(int, kind);
+        QFETCH(QString, answer);
+        QFETCH(QString, optionE);
+        QFETCH(QString, warning);
+        choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
+        fillRows(3);
+        w->sg->SetCell(9, 1, QStringLiteral("AB"));
+        w->sg->SetCell(9, 3, QStringLiteral("AB"));
+        w->sg->SetCell(9, 2, answer);
+        w->sg->SetCell(8, 2, optionE);
+        QComboBox* boxes[][2] = {{w->cbSingleBegin, w->cbSingleEnd}, {w->cbMultiBegin, w->cbMultiEnd},
+                                 {w->cbCaseBegin, w->cbCaseEnd}};
+        setRange(boxes[kind - 1][0], boxes[kind - 1][1], QStringLiteral("1"), QStringLiteral("3"));
+        QPushButton* button = kind == 1 ? w->btnSingle : kind == 2 ? w->btnMulti : w->btnCase;
+        const QString table = kind == 1 ? QStringLiteral("tb_Single1") : kind == 2 ? QStringLiteral("tb_Multi1")
+                                                                                   : QStringLiteral("tb_CaseItem1");
+        button->click(); // no answer queued: No
+        if (warning.isEmpty()) {
+            QVERIFY(Dialogs::ShownLog().isEmpty());
+            QCOMPARE(count(table), qint64(3));
+            return;
+        }
+        QCOMPARE(ShownTexts(QStringLiteral("confirm")),
+                 QStringList{QStringLiteral("以下行可能有误：\r第 2 行：") + warning + QStringLiteral("\r\r仍要保存吗？")});
+        QCOMPARE(count(table), qint64(0));
+        QCOMPARE(w->lblSave->text(), QStringLiteral("0"));
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        button->click();
+        QCOMPARE(count(table), qint64(3));
+        QCOMPARE(column(table, QStringLiteral("Answer"), QStringLiteral("id = 2")), answer);
+    }
+
+    // A row the bank refuses is left out and named once; the others are stored.
+    void refusedRowIsSkippedAndNamed() {
+        choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
+        bank->exec(QStringLiteral("create trigger refuse before insert on tb_Multi1 when new.Topic = '题目3' "
+                                  "begin select raise(abort, 'row refused by rule'); end"));
+        fillRows(5);
+        setRange(w->cbMultiBegin, w->cbMultiEnd, QStringLiteral("1"), QStringLiteral("5"));
+        w->btnMulti->click();
+        QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(4));
+        QCOMPARE(bank->text(QStringLiteral("select group_concat(Topic, ',') from (select Topic from tb_Multi1 order by id)")),
+                 QStringLiteral("题目1,题目2,题目4,题目5"));
+        QCOMPARE(w->lblSave->text(), QStringLiteral("4"));
+        const QVector<Dialogs::Shown>& log = Dialogs::ShownLog();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].kind, QStringLiteral("box"));
+        QCOMPARE(log[0].text, QStringLiteral("已保存 4 行，以下 1 行没有保存：\r第 3 行：题库拒绝保存：row refused by rule"));
+        QVERIFY2(log[0].details.contains(QStringLiteral("row refused by rule")), qPrintable(log[0].details));
+    }
+
+    // A bank another writer holds: nothing of the command is stored, one message says why.
+    void lockedBankStoresNothing() {
+        choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
+        fillRows(3);
+        w->lblSave->setText(QStringLiteral("7"));
+        setRange(w->cbMultiBegin, w->cbMultiEnd, QStringLiteral("1"), QStringLiteral("3"));
+        {
+            BankTransaction other(bank->bankPath(), 0);
+            w->btnMulti->click();
+        }
+        QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(0));
+        QCOMPARE(w->lblSave->text(), QStringLiteral("7"));
+        const QVector<Dialogs::Shown>& log = Dialogs::ShownLog();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].text, QStringLiteral("本次没有保存任何一行：题库文件正被其他程序占用"));
+        QVERIFY(!log[0].details.isEmpty());
+        // Once the bank is free the same command stores the rows.
+        Dialogs::ClearLog();
+        w->btnMulti->click();
+        QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(3));
+        QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
     void savingTwiceStoresTwice() {
