@@ -133,7 +133,7 @@ void TFrmCollectData::MarkShortColumns() {
     if (!shortNames.isEmpty())
         text += QStringLiteral("；不足：") + shortNames.join(QStringLiteral("、"));
     lblPassCounts->setText(text);
-    lblPassCounts->setToolTip(text.toHtmlEscaped());
+    lblPassCounts->setToolTip(text); // fixed words and numbers only
     lblPassCounts->setStyleSheet(shortNames.isEmpty() ? QString() : QStringLiteral("color: #b00000;"));
     sg->Repaint();
 }

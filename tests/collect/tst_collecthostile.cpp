@@ -10,7 +10,10 @@
 #include "platform/Dialogs.h"
 #include "platform/StringGrid.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -139,6 +142,57 @@ private slots:
         QCOMPARE(w.sg->RowCount(), 402);
         QCOMPARE(w.sg->Cell(3, 400), QStringLiteral("题干400"));
         QCOMPARE(w.sg->Cell(10, 400), QStringLiteral("解析400"));
+    }
+
+    // Text from the bank or the page is shown as it is written, never as markup.
+    void markupShownAsText() {
+        TestBank bank;
+        const QString markup = QStringLiteral("<img src='/etc/hostname'><b>粗</b>&lt;i&gt;");
+        bank.addPaper(1, markup);
+        TFrmCollectData w;
+        w.setWindowState(Qt::WindowNoState);
+        w.resize(1100, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.cbPaper->itemText(0), QStringLiteral("1.") + markup);
+        QCOMPARE(w.windowTitle(), QStringLiteral("试题采集模块"));
+
+        // Grid cells and the row view: the tags are drawn as characters.
+        w.sg->SetRowCount(4);
+        w.sg->SetCell(3, 1, QStringLiteral("<b>粗</b>"));
+        w.sg->SetCell(3, 2, QStringLiteral("粗"));
+        w.sg->SetRow(1);
+        QCOMPARE(w.memLine->toPlainText().split(QLatin1Char('\n')).at(2), QStringLiteral("【题目】<b>粗</b>"));
+        w.sg->SetRow(3);
+        const QImage image = w.sg->viewport()->grab().toImage();
+        auto ink = [&](int row) {
+            const QRect r = w.sg->CellRect(3, row);
+            const QColor base = image.pixelColor(r.right() - 2, r.bottom() - 2);
+            int n = 0;
+            for (int y = r.top() + 1; y < r.bottom(); ++y)
+                for (int x = r.left() + 1; x < r.right() - 1; ++x)
+                    n += image.pixelColor(x, y) != base;
+            return n;
+        };
+        QVERIFY2(ink(1) > 2 * ink(2), qPrintable(QStringLiteral("%1 / %2").arg(ink(1)).arg(ink(2))));
+
+        // A message naming bank text: a real box, in plain text.
+        bank.addCaseTopic(1, QStringLiteral("案例"), markup + QStringLiteral(".jpg"));
+        QString boxText;
+        Qt::TextFormat boxFormat = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box) {
+                boxText = box->text();
+                boxFormat = box->textFormat();
+                box->accept();
+            }
+        });
+        Dialogs::SetTestMode(false);
+        w.btnImportPicClick();
+        Dialogs::SetTestMode(true);
+        QCOMPARE(boxFormat, Qt::PlainText);
+        QVERIFY2(boxText.contains(QStringLiteral("\"") + markup + QStringLiteral(".jpg\"")), qPrintable(boxText));
     }
 };
 
