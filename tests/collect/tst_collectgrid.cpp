@@ -267,6 +267,27 @@ private slots:
         QCOMPARE(cells(95), first);
     }
 
+    // Rows from elsewhere (an imported paper) replace the grid's rows, surplus included.
+    void fillGridRows() {
+        analyse(::samplePage());
+        QVector<QStringList> rows;
+        rows << QStringList{QString(), QStringLiteral("1."), QString(), QStringLiteral("题一"), QStringLiteral("甲")};
+        rows << (QStringList() << QString() << QStringLiteral("2.") << QStringLiteral("案例") << QStringLiteral("题二")
+                               << QStringLiteral("a") << QStringLiteral("b") << QStringLiteral("c") << QStringLiteral("d")
+                               << QStringLiteral("e") << QStringLiteral("ACE") << QStringLiteral("解析")
+                               << QStringLiteral("p.jpg"));
+        w->FillGridRows(rows);
+        QCOMPARE(w->sg->RowCount(), 3);
+        QCOMPARE(w->sg->FixedRows(), 1);
+        QCOMPARE(cells(1), CollectRules::HeaderTexts());
+        QCOMPARE(w->sg->Cell(3, 1), QStringLiteral("题一"));
+        QCOMPARE(w->sg->Cell(5, 1), QString());
+        QCOMPARE(w->sg->Cell(11, 2), QStringLiteral("p.jpg"));
+        QCOMPARE(w->sg->StoredCellCount(), 12 + 3 + 11);
+        QCOMPARE(w->sg->Row(), 1);
+        QVERIFY(w->memLine->toPlainText().startsWith(QStringLiteral("【题号】1.\n")));
+    }
+
     void manualNumbering() {
         w->btnExamID->click();
         QCOMPARE(w->sg->RowCount(), 91);
