@@ -129,9 +129,10 @@ void TFrmCollectData::MarkShortColumns() {
         }
         parts << QString::fromUtf8(names[p]) + QLatin1Char(' ') + QString::number(m_passCounts[p]);
     }
+    // The short columns first: the label may be cut at the window's width.
     QString text = QStringLiteral("匹配：") + parts.join(QStringLiteral("，"));
     if (!shortNames.isEmpty())
-        text += QStringLiteral("；不足：") + shortNames.join(QStringLiteral("、"));
+        text = QStringLiteral("不足：") + shortNames.join(QStringLiteral("、")) + QStringLiteral("；") + text;
     lblPassCounts->setText(text);
     lblPassCounts->setToolTip(text); // fixed words and numbers only
     lblPassCounts->setStyleSheet(shortNames.isEmpty() ? QString() : QStringLiteral("color: #b00000;"));

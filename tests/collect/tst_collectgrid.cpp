@@ -402,7 +402,7 @@ private slots:
         QTest::addColumn<bool>("warned");
         const QStringList four = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁")};
         QTest::newRow("sample page: option E short")
-            << ::samplePage() << QStringLiteral("匹配：题号 90，题目 90，A 90，B 90，C 90，D 90，E 26，答案 90，详解 90；不足：E")
+            << ::samplePage() << QStringLiteral("不足：E；匹配：题号 90，题目 90，A 90，B 90，C 90，D 90，E 26，答案 90，详解 90")
             << true;
         QTest::newRow("all columns even")
             << question(1, QStringLiteral("一"), four + QStringList{QStringLiteral("戊")}, QStringLiteral("A"))
@@ -412,7 +412,7 @@ private slots:
                          question(2, QStringLiteral("二"), four, QStringLiteral("B"));
         broken.replace(QStringLiteral("二<br>&nbsp;&nbsp;&nbsp;"), QStringLiteral("二<br>&nbsp;\n&nbsp;&nbsp;"));
         QTest::newRow("question text lost")
-            << broken << QStringLiteral("匹配：题号 2，题目 1，A 2，B 2，C 2，D 2，E 0，答案 2，详解 2；不足：题目、E")
+            << broken << QStringLiteral("不足：题目、E；匹配：题号 2，题目 1，A 2，B 2，C 2，D 2，E 0，答案 2，详解 2")
             << true;
     }
     void passCounts() {
