@@ -60,6 +60,7 @@ void TFrmCollectData::SetBusy(bool on) {
              btnPicFolder, btnImportPic, btnSgAddRow, btnClearE, btnHTML, gbCreateList, gbSaveData, sg})
         wdg->setEnabled(!on);
     memHtml->setReadOnly(on);
+    btnCleanMemHtml->setToolTip(on ? QStringLiteral("停止分析并重置所有组件") : QString());
     if (on) {
         m_cancelled = false;
         m_resetPending = false;
