@@ -1,9 +1,11 @@
-// Costs of the collection window, offscreen: analysing the pasted source of a
-// 100-question test page (about 300 KB, one event round per match as the window
-// does) and storing its 90 rows as 40 single-choice, 30 multiple-choice and 20
-// case questions into a bank of its own, one statement per row.
+// Costs of the collection window, offscreen: pasting 10 MB without a line break
+// into the page memo, analysing the pasted source of a 100-question test page
+// (about 300 KB) and of a 2,400-question page, and storing 100 rows (40
+// single-choice, 30 multiple-choice and 30 case questions, one command each)
+// into a bank of its own, and 100 rows in one command.
 #include "BenchUtil.h"
 #include "collect/CollectDataFrm.h"
+#include "collect/PageMemo.h"
 #include "platform/Dialogs.h"
 #include "platform/LawApplication.h"
 #include "platform/StringGrid.h"
@@ -11,7 +13,9 @@
 #include "storage/IniHelper.h"
 #include "storage/SqliteHelper.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -82,6 +86,30 @@ int main(int argc, char** argv) {
     TFrmCollectData w;
     w.show();
     QCoreApplication::processEvents();
+
+    {
+        // A page that is one 10 MB line: pasted, then shown.
+        QString unbroken;
+        const QString piece = QStringLiteral("<td class='c'>甲乙丙丁&nbsp;ABCD</td>");
+        unbroken.reserve(10 * 1024 * 1024 + piece.size());
+        while (unbroken.size() < 10 * 1024 * 1024)
+            unbroken += piece;
+        QGuiApplication::clipboard()->setText(unbroken);
+        print("paste_10mb_ms", timeIt(
+                                   3, [&] { w.memHtml->clear(); QCoreApplication::processEvents(); },
+                                   [&] {
+                                       w.memHtml->setFocus();
+                                       w.memHtml->paste();
+                                       w.memHtml->repaint();
+                                       QCoreApplication::processEvents();
+                                   }));
+        if (w.memHtml->PageText() != unbroken) {
+            std::fprintf(stderr, "bench_collect: the pasted page differs\n");
+            return 1;
+        }
+        w.memHtml->clear();
+    }
+
     const QString page = testPage(100);
     print("page_kb", page.toUtf8().size() / 1024.0);
 
@@ -98,13 +126,44 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const QString big = testPage(2400);
+    print("analyse_2400_ms", timeIt(
+                                 3,
+                                 [&] {
+                                     w.btnCleanMemHtmlClick();
+                                     w.memHtml->setPlainText(big);
+                                     QCoreApplication::processEvents();
+                                 },
+                                 [&] { w.btnHTMLClick(); }));
+    if (w.sg->RowCount() != 2402) {
+        std::fprintf(stderr, "bench_collect: unexpected analysis (%d rows)\n", w.sg->RowCount());
+        return 1;
+    }
+    w.btnCleanMemHtmlClick();
+    w.memHtml->setPlainText(page);
+    w.btnHTMLClick();
+
+    // Four-option single choices: option E belongs to the later questions.
+    for (int r = 1; r <= 40; ++r)
+        w.sg->SetCell(8, r, QString());
     w.sg->SetCell(2, 71, QStringLiteral("案例一"));
     w.sg->SetCell(2, 81, QStringLiteral("案例二"));
+    w.sg->SetCell(2, 91, QStringLiteral("案例三"));
+    w.cbCaseEnd->setEditText(QStringLiteral("100"));
     w.edBegin->setText(QStringLiteral("2015"));
     w.edEnd->setText(QStringLiteral("2015"));
     w.btnCreatePaperClick();
     w.FillPaperList();
-    print("save_rows_ms", timeIt(7, nullptr, [&] {
+    // One save command of 100 rows, then the paper as the author saves it: three commands.
+    w.cbMultiBegin->setEditText(QStringLiteral("1"));
+    w.cbMultiEnd->setEditText(QStringLiteral("100"));
+    print("save_rows_ms", timeIt(7, nullptr, [&] { w.SaveRange(2); }));
+    // The same command for one row: what the commit itself costs on this disk.
+    w.cbMultiEnd->setEditText(QStringLiteral("1"));
+    print("save_one_row_ms", timeIt(7, nullptr, [&] { w.SaveRange(2); }));
+    w.cbMultiBegin->setEditText(QStringLiteral("41"));
+    w.cbMultiEnd->setEditText(QStringLiteral("70"));
+    print("save_paper_ms", timeIt(7, nullptr, [&] {
               w.SaveRange(1);
               w.SaveRange(2);
               w.SaveRange(3);
@@ -113,7 +172,7 @@ int main(int argc, char** argv) {
         int(QueryTable(QStringLiteral("select count(*) from tb_Single1"))->FieldAsInteger(0)) +
         int(QueryTable(QStringLiteral("select count(*) from tb_Multi1"))->FieldAsInteger(0)) +
         int(QueryTable(QStringLiteral("select count(*) from tb_CaseItem1"))->FieldAsInteger(0));
-    if (stored != 7 * 90) {
+    if (stored != 7 * 100 + 7 + 7 * 100 || !Dialogs::ShownLog().isEmpty()) {
         std::fprintf(stderr, "bench_collect: %d rows stored\n", stored);
         return 1;
     }

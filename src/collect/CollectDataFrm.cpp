@@ -2,6 +2,7 @@
 #include "CollectDataFrm.h"
 
 #include "CollectRules.h"
+#include "PageMemo.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/StringGrid.h"
@@ -16,8 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -113,9 +116,10 @@ void TFrmCollectData::buildGetDataBox() {
     v->setContentsMargins(6, 4, 6, 4);
     v->setSpacing(2);
 
-    memHtml = new QPlainTextEdit(gbGetData);
+    memHtml = new PageMemo(gbGetData);
     memHtml->setObjectName(QStringLiteral("memHtml"));
     memHtml->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Does not wrap, and shows long source lines in pieces (see PageMemo).
     memHtml->setStyleSheet(QStringLiteral("QPlainTextEdit#memHtml { background: white; color: black; }"));
     v->addWidget(memHtml, 1);
 
@@ -128,7 +132,18 @@ void TFrmCollectData::buildGetDataBox() {
     // grow would lay out the whole window each time.
     lblMsg->setFixedSize(QFontMetrics(lblMsg->font()).horizontalAdvance(QStringLiteral("0000000")),
                          QFontMetrics(lblMsg->font()).height() + 4);
+    pbAnalyse = new QProgressBar(gbGetData);
+    pbAnalyse->setObjectName(QStringLiteral("pbAnalyse"));
+    pbAnalyse->setFixedWidth(120);
+    pbAnalyse->setTextVisible(false);
+    pbAnalyse->hide();
+    lblPassCounts = new QLabel(gbGetData);
+    lblPassCounts->setObjectName(QStringLiteral("lblPassCounts"));
+    lblPassCounts->setTextFormat(Qt::PlainText);
+    lblPassCounts->setMinimumWidth(0);
+    lblPassCounts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblPicFolder = new QLabel(QStringLiteral("选择图片目录"), gbGetData);
+    lblPicFolder->setTextFormat(Qt::PlainText);
     lblPicFolder->setObjectName(QStringLiteral("lblPicFolder"));
     btnPicFolder = new QPushButton(QStringLiteral("···"), gbGetData);
     btnPicFolder->setFixedWidth(32);
@@ -139,6 +154,9 @@ void TFrmCollectData::buildGetDataBox() {
     btnHTML = boldButton(QStringLiteral("2.分析 HTML 数据"), gbGetData);
     bar->addWidget(lblMsgCaption);
     bar->addWidget(lblMsg);
+    bar->addWidget(pbAnalyse);
+    bar->addSpacing(12);
+    bar->addWidget(lblPassCounts, 2);
     bar->addSpacing(12);
     bar->addWidget(lblPicFolder, 1);
     for (QPushButton* b : {btnPicFolder, btnImportPic, btnSgAddRow, btnClearE, btnCleanMemHtml, btnHTML})
@@ -246,11 +264,23 @@ void TFrmCollectData::buildGrid() {
     sg->SetDefaultRowHeight(26);
     sg->SetGridBackground(QColor(0, 128, 128));
     sg->setShowGrid(true);
+    // The skins style every table; the collection grid stays teal in all of them.
     sg->setStyleSheet(QStringLiteral(
+        "QTableView#sg { background-color: #008080; color: #ffffff; gridline-color: #c0c0c0; }"
         "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, "
         "stop:1 #c6d3e3); border: 1px solid #8a9bb0; padding: 2px; }"));
     sg->SetColWidth(0, 64);
     sg->SetColWidth(1, 64);
+    // A right click opens the menu without moving the current cell first.
+    sg->viewport()->installEventFilter(this);
+}
+
+bool TFrmCollectData::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sg->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 // The grid repaints after every match of an analysis, so its cells are drawn
@@ -261,6 +291,8 @@ void TFrmCollectData::sgDrawCell(int col, int row, const QRect& rect, QPainter& 
     const QPalette& pal = sg->palette();
     if (current)
         painter.fillRect(rect, pal.brush(QPalette::Highlight));
+    else if (row > 0 && m_shortColumns.contains(col))
+        painter.fillRect(rect, QColor(255, 214, 140)); // a column the analysis found short
     const QString text = sg->Cell(col, row);
     if (text.isEmpty())
         return;
@@ -343,6 +375,10 @@ void TFrmCollectData::FormResize() {
 
 void TFrmCollectData::contextMenuEvent(QContextMenuEvent* event) {
     // Reached from the window itself and from the grid, which passes the request on.
+    if (m_busy) {
+        event->accept();
+        return;
+    }
     popGo->popup(event->globalPos());
     event->accept();
 }

@@ -9,9 +9,15 @@
 //   CollectSave.cpp      creating papers, the paper list, saving rows
 //   CollectPictures.cpp  picture folder and import
 
+#include "PageMemo.h"
+
+#include <QElapsedTimer>
 #include <QHash>
 #include <QStaticText>
+#include <QVector>
 #include <QWidget>
+
+class BankTransaction;
 
 class QAction;
 class QComboBox;
@@ -21,6 +27,7 @@ class QLineEdit;
 class QMenu;
 class QPainter;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class TStringGrid;
 
@@ -32,9 +39,13 @@ public:
 
     // ---- controls ----
     QGroupBox* gbGetData;
-    QPlainTextEdit* memHtml;
+    PageMemo* memHtml;
     QLabel* lblMsgCaption;
     QLabel* lblMsg;
+    // Progress of a running analysis; hidden otherwise.
+    QProgressBar* pbAnalyse;
+    // Match count of each column after an analysis; short columns are named.
+    QLabel* lblPassCounts;
     QLabel* lblPicFolder;
     QPushButton* btnPicFolder;
     QPushButton* btnImportPic;
@@ -80,6 +91,19 @@ public:
     // ---- analysis (CollectExtract.cpp) ----
     void btnHTMLClick();
     void ExtractColumn(const QString& pattern, int column);
+    // The analysis of a given page text (btnHTMLClick takes it from memHtml).
+    void AnalysePage(const QString& html);
+    // Match counts of the last analysis, one per pass in pass order.
+    const QVector<int>& PassCounts() const { return m_passCounts; }
+    // Fills rows 1.. of the grid from the given rows of 12 cells each (shorter
+    // rows leave their remaining cells empty) and makes row 0 the header row.
+    void FillGridRows(const QVector<QStringList>& rows);
+    // True while a long command (analysis) runs; the controls that could change
+    // its grid are then disabled and "1.重置所有组件" cancels it.
+    bool Busy() const { return m_busy; }
+    // How often a long command lets the window repaint and take input (ms);
+    // tests use 0 to let input in at every step.
+    void SetPumpInterval(int ms) { m_pumpIntervalMs = ms; }
 
     // ---- grid commands (CollectGrid.cpp) ----
     void btnCleanMemHtmlClick();
@@ -100,7 +124,9 @@ public:
     void btnMultiClick();
     void btnCaseClick();
     void SaveRange(int kind);
-    QString SaveCaseTopic(const QString& subject, const QString& quotedCase, const QString& quotedPicName);
+    // Stores the case text (when there is one) and gives the newest case topic id.
+    QString SaveCaseTopic(BankTransaction& t, const QString& subject, const QString& caseText,
+                          const QString& picName);
 
     // ---- pictures (CollectPictures.cpp) ----
     void btnPicFolderClick();
@@ -109,6 +135,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -121,6 +148,22 @@ private:
     // turns that row back into an ordinary one, the way string grids behave.
     void SetGridRows(int rows);
     void CleanUpGrid();
+    void ResetAll();
+    // Erases every data cell, also those beyond the row count; the header stays.
+    void ClearDataCells();
+    // Lets the window repaint and take input at most about every 16 ms.
+    // False when the running command was cancelled or the window is going away.
+    bool Pump();
+    void SetBusy(bool on);
+    void MarkShortColumns();
+
+    bool m_busy = false;
+    bool m_cancelled = false;
+    bool m_resetPending = false;
+    QElapsedTimer m_pumpClock;
+    int m_pumpIntervalMs = 16;
+    QVector<int> m_passCounts;
+    QVector<int> m_shortColumns;
 
     // Laid-out cell texts, so that repainting the grid does not lay them out again.
     struct CellText {

@@ -3,21 +3,45 @@
 #include "CollectDataFrm.h"
 
 #include "CollectRules.h"
+#include "PageMemo.h"
 #include "platform/Dialogs.h"
 #include "platform/StringGrid.h"
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
 #include <exception>
+#include <initializer_list>
 
 using namespace CollectRules;
 
 void TFrmCollectData::btnCleanMemHtmlClick() {
+    if (m_busy) {
+        // Pressed during an analysis: it stops at its next repaint and the
+        // reset follows, so the grid never holds half of one page.
+        m_cancelled = true;
+        m_resetPending = true;
+        return;
+    }
+    ResetAll();
+}
+
+void TFrmCollectData::ResetAll() {
     memHtml->clear();
     memLine->clear();
     lblSave->setText(QStringLiteral("0"));
+    lblPassCounts->clear();
+    lblPassCounts->setToolTip(QString());
+    m_shortColumns.clear();
+    ClearDataCells();
+    SetGridRows(1);
+}
+
+void TFrmCollectData::ClearDataCells() {
     // Every stored data cell goes, also those beyond the row count (surplus
     // matches of an earlier page), or a later page would show them again.
     QStringList header;
@@ -26,7 +50,29 @@ void TFrmCollectData::btnCleanMemHtmlClick() {
     sg->ClearCells();
     for (int c = 0; c < ColumnCount; ++c)
         sg->SetCell(c, 0, header[c]);
-    SetGridRows(1);
+}
+
+void TFrmCollectData::SetBusy(bool on) {
+    m_busy = on;
+    // While an analysis fills the grid nothing else may change the grid, the
+    // memo or the bank; only the reset stays, as the way to stop it.
+    for (QWidget* wdg : std::initializer_list<QWidget*>{
+             btnPicFolder, btnImportPic, btnSgAddRow, btnClearE, btnHTML, gbCreateList, gbSaveData, sg})
+        wdg->setEnabled(!on);
+    memHtml->setReadOnly(on);
+    btnCleanMemHtml->setToolTip(on ? QStringLiteral("停止分析并重置所有组件") : QString());
+    if (on) {
+        m_cancelled = false;
+        m_resetPending = false;
+        m_pumpClock.start();
+        return;
+    }
+    pbAnalyse->hide();
+    if (m_resetPending) {
+        m_resetPending = false;
+        m_cancelled = false;
+        ResetAll();
+    }
 }
 
 void TFrmCollectData::btnExamIDClick() {

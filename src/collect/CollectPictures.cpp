@@ -4,71 +4,26 @@
 #include "CollectRules.h"
 #include "common/StringHelper.h"
 #include "platform/Dialogs.h"
-#include "storage/BankSchema.h"
+#include "storage/BankTransaction.h"
 #include "storage/SqliteHelper.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 
-#include <stdexcept>
-
 namespace {
-
-// The import's own connection, closed however the import ends.
-class BankConnection {
-public:
-    BankConnection() : m_db(SqliteHelper::OpenBank()) {}
-    ~BankConnection() { SqliteHelper::CloseBank(m_db); }
-    BankConnection(const BankConnection&) = delete;
-    BankConnection& operator=(const BankConnection&) = delete;
-    sqlite3* db() const { return m_db; }
-
-private:
-    sqlite3* m_db;
-};
-
-class Statement {
-public:
-    Statement(sqlite3* db, const QString& sql) {
-        const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK ||
-            !m_stmt)
-            SqliteHelper::RaiseError(db, QStringLiteral("Error executing SQL"), sql);
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* get() const { return m_stmt; }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-};
-
-void storePicture(sqlite3* db, const QString& id, const QByteArray& bytes) {
-    const QString sql = StringHelper::JoinLines(
-        {QStringLiteral(" update tb_Pic "), QStringLiteral(" set Pic = ? "), QStringLiteral(" where id = ") + id});
-    Statement st(db, sql);
-    if (sqlite3_bind_blob(st.get(), 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC) != SQLITE_OK ||
-        sqlite3_step(st.get()) != SQLITE_DONE)
-        SqliteHelper::RaiseError(db, QStringLiteral("Error executing SQL statement"), sql);
-}
-
-QByteArray readPicture(const QString& path) {
+// Why a picture file could not be read, or an empty text when it was.
+QString readPicture(const QString& path, QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            (QStringLiteral("Cannot open file \"") + path + QStringLiteral("\". ") + file.errorString())
-                .toStdString());
-    const QByteArray bytes = file.readAll();
+        return file.exists() ? QStringLiteral("文件无法打开（") + file.errorString() + QStringLiteral("）")
+                             : QStringLiteral("图片目录中没有这个文件");
+    bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(
-            (QStringLiteral("Cannot read file \"") + path + QStringLiteral("\". ") + file.errorString())
-                .toStdString());
-    return bytes;
+        return QStringLiteral("文件读取出错（") + file.errorString() + QStringLiteral("）");
+    return QString();
 }
 } // namespace
 
@@ -82,36 +37,65 @@ void TFrmCollectData::btnImportPicClick() {
     static const char* const tables[] = {"tb_Single1",    "tb_Single2",    "tb_Single3",    "tb_Single4",
                                          "tb_Multi1",     "tb_Multi2",     "tb_Multi3",     "tb_Multi4",
                                          "tb_CaseTopic1", "tb_CaseTopic2", "tb_CaseTopic3", "tb_CaseTopic4"};
-    // One row per picture name: a name already gathered by an earlier run, or by
-    // an earlier table of this run, is not added again.
-    for (const char* t : tables)
-        ExecSql(StringHelper::JoinLines(
-            {QStringLiteral(" insert into tb_Pic( PicName)"),
-             QStringLiteral(" select distinct PicName from ") + QLatin1String(t) + QStringLiteral(" where PicName <> ''"),
-             QStringLiteral(" and PicName not in ( select PicName from tb_Pic where PicName is not null )")}));
-
     const QString folder = lblPicFolder->text();
-    auto rows = QueryTable(StringHelper::JoinLines(
-        {QStringLiteral(" select id, PicName "), QStringLiteral(" from tb_Pic "), QStringLiteral(" where PicName <> ''")}));
-    lblMsg->setText(QString::number(rows->RowCount()));
-
     int count = 0;
-    {
-        BankConnection bank;
+    QStringList skipped;
+    QStringList failedTables;
+    QStringList details;
+    try {
+        // The names and the pictures of one import are stored together or not at all.
+        BankTransaction t;
+        // One row per picture name: a name already gathered by an earlier run, or by
+        // an earlier table of this run, is not added again.
+        for (const char* table : tables) {
+            try {
+                t.Exec(QStringLiteral(" insert into tb_Pic( PicName) select distinct PicName from ") +
+                       QLatin1String(table) +
+                       QStringLiteral(" where PicName <> '' and PicName not in"
+                                      " ( select PicName from tb_Pic where PicName is not null )"));
+            } catch (const ESqliteException& e) {
+                if (sqlite3_get_autocommit(t.db()))
+                    throw;
+                failedTables << QLatin1String(table);
+                details << e.message();
+            }
+        }
+        auto rows = t.Query(QStringLiteral(" select id, PicName from tb_Pic where PicName <> ''"));
+        lblMsg->setText(QString::number(rows->RowCount()));
         for (; !rows->Eof(); rows->Next()) {
-            QCoreApplication::processEvents();
-            const QString id = rows->FieldAsString(QStringLiteral("id"));
-            const QString name = rows->FieldAsString(QStringLiteral("PicName"));
-            if (!BankSchema::IsWholeNumber(id))
-                throw ESqliteException(QStringLiteral("图片记录编号无效：\"") + id + QLatin1Char('"'));
+            const qint64 id = rows->FieldAsInteger(0);
+            const QString name = rows->FieldAsString(1);
+            // A refused or missing picture is named at the end; the rest still load.
             // The name comes from the bank: it may lead below the folder, never out of it.
-            if (!CollectRules::IsSafePictureName(name))
-                throw std::runtime_error(
-                    (QStringLiteral("图片名称不在图片目录之内，已停止导入：\"") + name + QLatin1Char('"'))
-                        .toStdString());
-            storePicture(bank.db(), id, readPicture(folder + name));
+            if (!CollectRules::IsSafePictureName(name)) {
+                skipped << QLatin1Char('"') + name + QStringLiteral("\"：名称指向图片目录之外，已拒绝");
+                continue;
+            }
+            QByteArray bytes;
+            const QString problem = readPicture(folder + name, bytes);
+            if (!problem.isEmpty()) {
+                skipped << QLatin1Char('"') + name + QStringLiteral("\"：") + problem;
+                continue;
+            }
+            t.Exec(QStringLiteral(" update tb_Pic set Pic = ? where id = ?"), {bytes, id});
             ++count;
         }
+        t.Commit();
+    } catch (const ESqliteException& e) {
+        Dialogs::MessageBoxWithDetails(QStringLiteral("保存图片"),
+                                       QStringLiteral("没有导入任何图片：") + BankErrors::Reason(e), e.message(),
+                                       Dialogs::Icon::Error);
+        return;
     }
-    Dialogs::ShowMessage(QStringLiteral("成功导入图片数量:") + QString::number(count));
+    QString text = QStringLiteral("成功导入图片数量:") + QString::number(count);
+    if (!skipped.isEmpty())
+        text += QStringLiteral("\r跳过 ") + QString::number(skipped.size()) + QStringLiteral(" 个：\r") +
+                skipped.join(QLatin1Char('\r'));
+    if (!failedTables.isEmpty())
+        text += QStringLiteral("\r未能读取图片名称的表：") + failedTables.join(QStringLiteral("、"));
+    if (details.isEmpty())
+        Dialogs::ShowMessage(text);
+    else
+        Dialogs::MessageBoxWithDetails(QStringLiteral("保存图片"), text, details.join(QLatin1Char('\r')),
+                                       Dialogs::Icon::Warning);
 }

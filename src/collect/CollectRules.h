@@ -51,10 +51,26 @@ QStringList FindMatches(const QString& pattern, const QString& text);
 
 // The removals of one column, in order (empty for columns that are not cleaned).
 QStringList Removals(int column);
-// One cell after the clean-up of its column; column 3 also loses its number prefix.
+// One cell after the clean-up of its column: the markup the pass's pattern
+// matched around the text goes (labels and number only where the pattern puts
+// them), inner markup is decoded (DecodeMarkup) and an answer becomes its letters.
 QString CleanCell(int column, const QString& text);
-// The text before the first "." plus "." is deleted wherever it occurs.
+// The question number at the start of a question text (digits and the one
+// character after them, as the pattern matched it); nothing inside the text.
 QString RemoveNumberPrefix(const QString& text);
+// Page markup inside a text: <br> becomes a line break, other tags go, and
+// character references (&amp; &lt; &#12290; &#x3002; …) become their characters.
+// Unknown references stay as written.
+QString DecodeMarkup(const QString& text);
+// An answer written with separators or a label ("A、C", "A C D ", "参考答案：B")
+// becomes the letters A–E, each once, in alphabetical order. A text that holds
+// anything besides the letters, blanks, separators and the label stays as it is.
+QString NormalizeAnswer(const QString& text);
+
+// What may be wrong with a row about to be saved as a question of the given
+// kind (1 single choice, 2 multiple choice, 3 case); empty when nothing is.
+// Single-choice questions of this examination have four options (A–D).
+QStringList RowWarnings(int kind, const QString& topic, const QString& optionE, const QString& answer);
 
 // Width of each of the columns 2 to 11: (W − C0 − C1 − 50) / 10, nearest whole
 // pixel with an exact half going to the even neighbour.

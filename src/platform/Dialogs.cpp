@@ -23,8 +23,9 @@ QWidget* parentWindow() { return QApplication::activeWindow(); }
 
 QString appTitle() { return QStringLiteral("企业法律顾问执业资格考试"); }
 
-void record(const QString& kind, const QString& caption, const QString& text, Dialogs::Icon icon) {
-    state().log.push_back({kind, caption, text, icon, QString()});
+void record(const QString& kind, const QString& caption, const QString& text, Dialogs::Icon icon,
+            const QString& details = QString()) {
+    state().log.push_back({kind, caption, text, icon, details});
 }
 
 QString nextAnswer() { return state().answers.isEmpty() ? QString() : state().answers.dequeue(); }
@@ -80,8 +81,7 @@ void MessageBox(const QString& caption, const QString& text, Icon icon) {
 
 void MessageBoxWithDetails(const QString& caption, const QString& text, const QString& details, Icon icon) {
     if (state().testMode) {
-        record(QStringLiteral("box"), caption, text, icon);
-        state().log.back().details = details;
+        record(QStringLiteral("box"), caption, text, icon, details);
         return;
     }
     auto box = NewBox(icon, caption, text, false);

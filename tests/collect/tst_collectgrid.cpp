@@ -116,16 +116,16 @@ private slots:
             << 3 << 3 << QStringLiteral("甲公司与乙公司就汇票的背书发生争议，下列表述中正确的是（ ）。");
         QTest::newRow("cited 12.5 in question 12")
             << 12 << 3
-            << QStringLiteral("依照某地方条例第5条的规定，下列关于委托代理的终止的表述中，正确的是（ ）。");
+            << QStringLiteral("依照某地方条例第12.5条的规定，下列关于委托代理的终止的表述中，正确的是（ ）。");
         QTest::newRow("option A") << 1 << 4 << QStringLiteral("要约的撤回只能以书面形式进行");
         QTest::newRow("option D") << 2 << 7 << QStringLiteral("公司的设立登记不得由当事人协商变更");
         QTest::newRow("option with a further attribute")
             << 5 << 4 << QStringLiteral("value='A' checked>&nbsp;&nbsp;诉讼时效的中断只能以书面形式进行");
         QTest::newRow("answer") << 1 << 9 << QStringLiteral("D");
-        QTest::newRow("full-width colon") << 7 << 9 << QStringLiteral("参考答案：B");
+        QTest::newRow("full-width colon") << 7 << 9 << QStringLiteral("B");
         QTest::newRow("answer separated by spaces") << 41 << 9 << QStringLiteral("ACD");
         QTest::newRow("analysis over two lines")
-            << 9 << 10 << QStringLiteral("本题考查商业秘密的保护。其他选项均与法律规定不符，故选D。");
+            << 9 << 10 << QStringLiteral("本题考查商业秘密的保护。\n其他选项均与法律规定不符，故选D。");
         // Option E of the 26 five-option questions fills the first rows in order.
         QTest::newRow("first option E") << 1 << 8 << QStringLiteral("诉讼时效的中断以登记为对抗第三人的要件");
         QTest::newRow("last option E") << 26 << 8 << QStringLiteral("产品责任的承担以登记为对抗第三人的要件");
@@ -156,8 +156,7 @@ private slots:
             QVERIFY2(!topic.isEmpty() && !topic.contains(QLatin1String("&nbsp;")) &&
                          !topic.contains(QLatin1Char('<')),
                      qPrintable(topic));
-            if (r != 7)
-                QVERIFY2(letters.match(w->sg->Cell(9, r)).hasMatch(), qPrintable(w->sg->Cell(9, r)));
+            QVERIFY2(letters.match(w->sg->Cell(9, r)).hasMatch(), qPrintable(w->sg->Cell(9, r)));
             QVERIFY(!w->sg->Cell(10, r).contains(QLatin1Char('<')));
         }
         QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
@@ -222,7 +221,7 @@ private slots:
         analyse(QStringLiteral("<b>7、</b>&nbsp;&nbsp;甲说.乙说<br>") + kSix +
                 QStringLiteral("A:<input value='A'>&nbsp;&nbsp;x<br>详细解答:y</font><br>"));
         QCOMPARE(w->sg->Cell(1, 1), QStringLiteral("7、"));
-        QCOMPARE(w->sg->Cell(3, 1), QStringLiteral("乙说"));
+        QCOMPARE(w->sg->Cell(3, 1), QStringLiteral("甲说.乙说"));
     }
 
     void surplusMatchesAndReset() {
@@ -266,6 +265,27 @@ private slots:
         QCOMPARE(w->sg->FixedRows(), 0);
         analyse(page);
         QCOMPARE(cells(95), first);
+    }
+
+    // Rows from elsewhere (an imported paper) replace the grid's rows, surplus included.
+    void fillGridRows() {
+        analyse(::samplePage());
+        QVector<QStringList> rows;
+        rows << QStringList{QString(), QStringLiteral("1."), QString(), QStringLiteral("题一"), QStringLiteral("甲")};
+        rows << (QStringList() << QString() << QStringLiteral("2.") << QStringLiteral("案例") << QStringLiteral("题二")
+                               << QStringLiteral("a") << QStringLiteral("b") << QStringLiteral("c") << QStringLiteral("d")
+                               << QStringLiteral("e") << QStringLiteral("ACE") << QStringLiteral("解析")
+                               << QStringLiteral("p.jpg"));
+        w->FillGridRows(rows);
+        QCOMPARE(w->sg->RowCount(), 3);
+        QCOMPARE(w->sg->FixedRows(), 1);
+        QCOMPARE(cells(1), CollectRules::HeaderTexts());
+        QCOMPARE(w->sg->Cell(3, 1), QStringLiteral("题一"));
+        QCOMPARE(w->sg->Cell(5, 1), QString());
+        QCOMPARE(w->sg->Cell(11, 2), QStringLiteral("p.jpg"));
+        QCOMPARE(w->sg->StoredCellCount(), 12 + 3 + 11);
+        QCOMPARE(w->sg->Row(), 1);
+        QVERIFY(w->memLine->toPlainText().startsWith(QStringLiteral("【题号】1.\n")));
     }
 
     void manualNumbering() {
@@ -373,6 +393,83 @@ private slots:
         QApplication::sendEvent(receiver, &event);
         QVERIFY(w->popGo->isVisible());
         w->popGo->hide();
+    }
+
+    // After an analysis the count of every column is shown, the short ones named.
+    void passCounts_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("counts");
+        QTest::addColumn<bool>("warned");
+        const QStringList four = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁")};
+        QTest::newRow("sample page: option E short")
+            << ::samplePage() << QStringLiteral("不足：E；匹配：题号 90，题目 90，A 90，B 90，C 90，D 90，E 26，答案 90，详解 90")
+            << true;
+        QTest::newRow("all columns even")
+            << question(1, QStringLiteral("一"), four + QStringList{QStringLiteral("戊")}, QStringLiteral("A"))
+            << QStringLiteral("匹配：题号 1，题目 1，A 1，B 1，C 1，D 1，E 1，答案 1，详解 1") << false;
+        // A line break inside the run before "A:" loses the question text of row 2.
+        QString broken = question(1, QStringLiteral("一"), four, QStringLiteral("A")) +
+                         question(2, QStringLiteral("二"), four, QStringLiteral("B"));
+        broken.replace(QStringLiteral("二<br>&nbsp;&nbsp;&nbsp;"), QStringLiteral("二<br>&nbsp;\n&nbsp;&nbsp;"));
+        QTest::newRow("question text lost")
+            << broken << QStringLiteral("不足：题目、E；匹配：题号 2，题目 1，A 2，B 2，C 2，D 2，E 0，答案 2，详解 2")
+            << true;
+    }
+    void passCounts() {
+        QFETCH(QString, page);
+        QFETCH(QString, counts);
+        QFETCH(bool, warned);
+        analyse(page);
+        QCOMPARE(w->lblPassCounts->text(), counts);
+        QCOMPARE(w->lblPassCounts->textFormat(), Qt::PlainText);
+        QCOMPARE(w->lblPassCounts->styleSheet().contains(QLatin1String("color")), warned);
+        w->btnCleanMemHtml->click();
+        QVERIFY(w->lblPassCounts->text().isEmpty());
+    }
+
+    // The grid is teal in every skin, and a short column stands out on it.
+    void tealGridAndShortColumns() {
+        qApp->setStyleSheet(QStringLiteral("QTableView { background-color: white; }")); // as a skin does
+        analyse(::samplePage());
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1200, 800);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->sg->SetRow(1);
+        w->sg->SetCol(0);
+        const QImage image = w->sg->viewport()->grab().toImage();
+        qApp->setStyleSheet(QString());
+        auto colourAt = [&](int col, int row) {
+            const QRect r = w->sg->CellRect(col, row);
+            return image.pixelColor(r.right() - 3, r.bottom() - 3);
+        };
+        // Row 2 is visible, has text in neither spot checked, and is not current.
+        QCOMPARE(colourAt(7, 2).name(), QStringLiteral("#008080"));
+        QCOMPARE(colourAt(8, 2).name(), QColor(255, 214, 140).name());
+        QCOMPARE(colourAt(9, 2).name(), QStringLiteral("#008080"));
+    }
+
+    // A right click opens the menu where the current cell is, without moving it.
+    void rightClickKeepsTheCurrentCell() {
+        analyse(::samplePage());
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1200, 800);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->sg->SetRow(2);
+        w->sg->SetCol(3);
+        const QString view = w->memLine->toPlainText();
+        // Through the window, as the platform delivers it: press, then the menu request.
+        const QPoint at = w->sg->viewport()->mapTo(w.get(), w->sg->CellRect(5, 4).center());
+        QTest::mouseClick(w->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QTRY_VERIFY(w->popGo->isVisible());
+        QCOMPARE(w->sg->Row(), 2);
+        QCOMPARE(w->sg->Col(), 3);
+        QCOMPARE(w->memLine->toPlainText(), view);
+        w->popGo->hide();
+        // The left button still moves it.
+        QTest::mouseClick(w->sg->viewport(), Qt::LeftButton, Qt::NoModifier, w->sg->CellRect(5, 4).center());
+        QCOMPARE(w->sg->Row(), 4);
     }
 
     void cellsAreDrawn() {

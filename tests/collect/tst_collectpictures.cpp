@@ -5,6 +5,7 @@
 
 #include "collect/CollectDataFrm.h"
 #include "platform/Dialogs.h"
+#include "storage/BankTransaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,47 +142,80 @@ private slots:
         QCOMPARE(ShownTexts(QStringLiteral("message")), QStringList{QStringLiteral("成功导入图片数量:1")});
     }
 
-    void importStops_data() {
+    // A refused or missing name is skipped and named; the pictures before and
+    // after it are loaded all the same.
+    void importSkips_data() {
         QTest::addColumn<QString>("badName"); // the second picture
         QTest::addColumn<bool>("chooseFolder");
-        QTest::addColumn<QString>("error"); // start of the error text
-        QTest::newRow("missing file")
-            << QStringLiteral("missing.jpg") << true << QStringLiteral("Cannot open file");
-        QTest::newRow("no folder chosen") << QString() << false << QStringLiteral("Cannot open file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file") << QStringLiteral("missing.jpg") << true
+                                      << QStringLiteral("图片目录中没有这个文件");
         // These two files exist: without the check they would be read.
-        QTest::newRow("parent folder")
-            << QStringLiteral("../outside.jpg") << true << QStringLiteral("图片名称");
-        QTest::newRow("absolute path") << QStringLiteral("ABSOLUTE") << true << QStringLiteral("图片名称");
+        QTest::newRow("parent folder") << QStringLiteral("../outside.jpg") << true
+                                       << QStringLiteral("名称指向图片目录之外，已拒绝");
+        QTest::newRow("absolute path") << QStringLiteral("ABSOLUTE") << true
+                                       << QStringLiteral("名称指向图片目录之外，已拒绝");
+        QTest::newRow("a folder, not a file") << QStringLiteral("sub") << true
+                                              << QStringLiteral("文件无法打开");
     }
-    void importStops() {
+    void importSkips() {
         QFETCH(QString, badName);
         QFETCH(bool, chooseFolder);
-        QFETCH(QString, error);
+        QFETCH(QString, reason);
         const QString outside = QDir(bank->dir()).filePath(QStringLiteral("outside.jpg"));
         writeFile(outside, TestBank::jpeg(6, 6));
+        QDir().mkpath(folder + QStringLiteral("/sub"));
         if (badName == QLatin1String("ABSOLUTE"))
             badName = outside;
-        // The good picture comes first by id and by name, whichever order the query returns.
+        // "/" and "." sort before letters: the refused name comes before "z.jpg".
         writeFile(folder + QStringLiteral("/+1.jpg"), TestBank::jpeg(7, 7));
+        writeFile(folder + QStringLiteral("/z.jpg"), TestBank::jpeg(9, 9));
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("一"), {"a"}, "A", "1", 0,
                           QStringLiteral("+1.jpg"));
-        if (!badName.isEmpty())
-            bank->addQuestion(QStringLiteral("tb_Single2"), paper, QStringLiteral("二"), {"a"}, "A", "1", 0,
-                              badName);
+        bank->addQuestion(QStringLiteral("tb_Single2"), paper, QStringLiteral("二"), {"a"}, "A", "1", 0, badName);
+        bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("三"), {"a"}, "A", "1", 0,
+                          QStringLiteral("z.jpg"));
         if (chooseFolder)
             this->chooseFolder();
         w->btnImportPic->click();
 
-        const QStringList errors = ShownTexts(QStringLiteral("exception"));
-        QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors[0].startsWith(error), qPrintable(errors[0]));
-        QVERIFY(ShownTexts(QStringLiteral("message")).isEmpty());
-        // The names stay gathered; rows loaded before the failure stay loaded.
-        QCOMPARE(rows(), qint64(badName.isEmpty() ? 1 : 2));
-        QCOMPARE(rows(QStringLiteral("Pic is not null")), qint64(chooseFolder ? 1 : 0));
-        if (!badName.isEmpty())
-            QCOMPARE(rows(QStringLiteral("PicName = '") + badName + QStringLiteral("' and Pic is null")),
-                     qint64(1));
+        QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
+        const QStringList said = ShownTexts(QStringLiteral("message"));
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].startsWith(QStringLiteral("成功导入图片数量:2\r跳过 1 个：\r\"") + badName +
+                                    QStringLiteral("\"：") + reason),
+                 qPrintable(said[0]));
+        QCOMPARE(rows(), qint64(3));
+        QCOMPARE(rows(QStringLiteral("Pic is not null")), qint64(2));
+        QCOMPARE(rows(QStringLiteral("PicName = '") + badName + QStringLiteral("' and Pic is null")), qint64(1));
+        QCOMPARE(stored(QStringLiteral("z.jpg")), TestBank::jpeg(9, 9));
+    }
+
+    void noFolderChosenSkipsEveryName() {
+        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("一"), {"a"}, "A", "1", 0,
+                          QStringLiteral("a.jpg"));
+        bank->addCaseTopic(1, QStringLiteral("案例"), QStringLiteral("b.jpg"));
+        w->btnImportPic->click();
+        QCOMPARE(ShownTexts(QStringLiteral("message")),
+                 QStringList{QStringLiteral("成功导入图片数量:0\r跳过 2 个：\r\"a.jpg\"：图片目录中没有这个文件\r"
+                                            "\"b.jpg\"：图片目录中没有这个文件")});
+        QCOMPARE(rows(), qint64(2)); // the names are gathered all the same
+    }
+
+    void lockedBankImportsNothing() {
+        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("一"), {"a"}, "A", "1", 0,
+                          QStringLiteral("a.jpg"));
+        writeFile(folder + QStringLiteral("/a.jpg"), TestBank::jpeg(5, 5));
+        chooseFolder();
+        {
+            BankTransaction other(bank->bankPath(), 0); // a second writer holds the bank
+            w->btnImportPic->click();
+        }
+        const QVector<Dialogs::Shown>& log = Dialogs::ShownLog();
+        QCOMPARE(log.last().kind, QStringLiteral("box"));
+        QCOMPARE(log.last().text, QStringLiteral("没有导入任何图片：题库文件正被其他程序占用"));
+        QVERIFY(!log.last().details.isEmpty());
+        QCOMPARE(rows(), qint64(0));
     }
 };
 

@@ -84,16 +84,38 @@ private slots:
         QTest::newRow("topic: cited 12.5 in question 12")
             << 3
             << QStringLiteral("<b>12.</b>&nbsp;&nbsp;依照第12.5条，12.x<br>") + six + QStringLiteral("A:")
-            << QStringLiteral("依照第5条，x");
+            << QStringLiteral("依照第12.5条，12.x");
+        QTest::newRow("topic: number prefix inside the text stays")
+            << 3 << QStringLiteral("<b>7.</b>&nbsp;&nbsp;第7.1条及第17.2条<br>") + six + QStringLiteral("A:")
+            << QStringLiteral("第7.1条及第17.2条");
         QTest::newRow("topic: number followed by another character")
             << 3 << QStringLiteral("<b>7、</b>&nbsp;&nbsp;甲说.乙说<br>") + six + QStringLiteral("A:")
-            << QStringLiteral("乙说");
-        QTest::newRow("topic without a point is left whole")
+            << QStringLiteral("甲说.乙说");
+        QTest::newRow("topic without a point loses its number too")
             << 3 << QStringLiteral("<b>7、</b>&nbsp;&nbsp;没有句点<br>") + six + QStringLiteral("A:")
-            << QStringLiteral("7、没有句点");
+            << QStringLiteral("没有句点");
         QTest::newRow("topic: A: and nbsp inside the text")
             << 3 << QStringLiteral("<b>2.</b>&nbsp;&nbsp;比较A:B&nbsp;两项<br>") + six + QStringLiteral("A:")
-            << QStringLiteral("比较B两项");
+            << QStringLiteral("比较A:B两项");
+        QTest::newRow("topic: ratio A:B=3:2 kept")
+            << 3 << QStringLiteral("<b>4.</b>&nbsp;&nbsp;A:B=3:2时<br>") + six + QStringLiteral("A:")
+            << QStringLiteral("A:B=3:2时");
+        QTest::newRow("topic: entities decoded")
+            << 3
+            << QStringLiteral("<b>5.</b>&nbsp;&nbsp;甲&amp;乙称&quot;&lt;合同&gt;&quot;&#12290;&#x3002;<br>") + six +
+                   QStringLiteral("A:")
+            << QStringLiteral("甲&乙称\"<合同>\"。。");
+        QTest::newRow("topic: inner tags dropped, <br> a line break")
+            << 3
+            << QStringLiteral("<b>6.</b>&nbsp;&nbsp;<u>甲</u><i>乙</i><font color='red'>丙</font><b>丁</b><br>戊<BR/>己<br>") +
+                   six + QStringLiteral("A:")
+            << QStringLiteral("甲乙丙丁\n戊\n己");
+        QTest::newRow("topic: an escaped tag stays text")
+            << 3 << QStringLiteral("<b>8.</b>&nbsp;&nbsp;&lt;b&gt;粗&lt;/b&gt; &bogus; &#0;<br>") + six + QStringLiteral("A:")
+            << QStringLiteral("<b>粗</b> &bogus; &#0;");
+        QTest::newRow("topic: character outside the BMP")
+            << 3 << QStringLiteral("<b>9.</b>&nbsp;&nbsp;&#x20BB7;&#134071;<br>") + six + QStringLiteral("A:")
+            << QStringLiteral("𠮷𠮷");
         QTest::newRow("option A") << 4 << QStringLiteral("value='A'>&nbsp;&nbsp;甲<br>")
                                   << QStringLiteral("甲");
         QTest::newRow("option A with a further attribute")
@@ -102,16 +124,33 @@ private slots:
         QTest::newRow("option B prefix only in its own column")
             << 5 << QStringLiteral("value='A'>&nbsp;&nbsp;乙<br>")
             << QStringLiteral("value='A'>&nbsp;&nbsp;乙");
+        QTest::newRow("option: ratio A:B=3:2 kept")
+            << 4 << QStringLiteral("value='A'>&nbsp;&nbsp;A:B=3:2<br>") << QStringLiteral("A:B=3:2");
+        QTest::newRow("option: label text inside kept")
+            << 5 << QStringLiteral("value='B'>&nbsp;&nbsp;见value='B'>&nbsp;&nbsp;处<br>")
+            << QStringLiteral("见value='B'>  处");
+        QTest::newRow("option: entities, tags and nbsp")
+            << 6 << QStringLiteral("value='C'>&nbsp;&nbsp;<b>甲</b>&amp;乙&nbsp;丙<br>") << QStringLiteral("甲&乙 丙");
         QTest::newRow("option E") << 8 << QStringLiteral("value='E'>&nbsp;&nbsp;戊<br>")
                                   << QStringLiteral("戊");
         QTest::newRow("answer separated by spaces")
             << 9 << QStringLiteral("参考答案:&nbsp;A C D&nbsp;&nbsp;题目分值") << QStringLiteral("ACD");
         QTest::newRow("answer separated by commas")
-            << 9 << QStringLiteral("参考答案:&nbsp;A,C&nbsp;题目分值") << QStringLiteral("A,C");
+            << 9 << QStringLiteral("参考答案:&nbsp;A,C&nbsp;题目分值") << QStringLiteral("AC");
         QTest::newRow("answer after a full-width colon")
-            << 9 << QStringLiteral("参考答案：&nbsp;B&nbsp;&nbsp;题目分值") << QStringLiteral("参考答案：B");
+            << 9 << QStringLiteral("参考答案：&nbsp;B&nbsp;&nbsp;题目分值") << QStringLiteral("B");
+        QTest::newRow("answer with 、 out of order and twice")
+            << 9 << QStringLiteral("参考答案:&nbsp;D、A、D&nbsp;题目分值") << QStringLiteral("AD");
+        QTest::newRow("answer inside a font tag, trailing blank")
+            << 9 << QStringLiteral("参考答案:<font color=red>A C D </font>题目分值") << QStringLiteral("ACD");
+        QTest::newRow("answer in full-width letters")
+            << 9 << QStringLiteral("参考答案:&nbsp;ＢＣ&nbsp;题目分值") << QStringLiteral("BC");
+        QTest::newRow("answer in words stays for the author")
+            << 9 << QStringLiteral("参考答案:&nbsp;见解析&nbsp;题目分值") << QStringLiteral("见解析");
         QTest::newRow("analysis over two lines")
-            << 10 << QStringLiteral("详细解答:一<br>二&nbsp;三</font><br>") << QStringLiteral("一二三");
+            << 10 << QStringLiteral("详细解答:一<br>二&nbsp;三</font><br>") << QStringLiteral("一\n二三");
+        QTest::newRow("analysis with inner font and entities")
+            << 10 << QStringLiteral("详细解答:<font color=red>甲</font>&gt;乙</font><br>") << QStringLiteral("甲>乙");
         QTest::newRow("case text is not cleaned")
             << 2 << QStringLiteral("<b>1.</b>&nbsp;") << QStringLiteral("<b>1.</b>&nbsp;");
         QTest::newRow("picture name is not cleaned")
@@ -128,10 +167,11 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::newRow("prefix once") << QStringLiteral("3.题干") << QStringLiteral("题干");
-        QTest::newRow("prefix again inside") << QStringLiteral("3.甲3.乙") << QStringLiteral("甲乙");
-        QTest::newRow("no point") << QStringLiteral("题干") << QStringLiteral("题干");
-        // An empty prefix leaves "." alone as the text to delete.
-        QTest::newRow("point first") << QStringLiteral(".甲.乙") << QStringLiteral("甲乙");
+        QTest::newRow("prefix again inside stays") << QStringLiteral("3.甲3.乙") << QStringLiteral("甲3.乙");
+        QTest::newRow("no number") << QStringLiteral("题干") << QStringLiteral("题干");
+        QTest::newRow("point first") << QStringLiteral(".甲.乙") << QStringLiteral(".甲.乙");
+        QTest::newRow("number with another character") << QStringLiteral("12、甲.乙") << QStringLiteral("甲.乙");
+        QTest::newRow("only a number") << QStringLiteral("12") << QStringLiteral("12");
     }
     void numberPrefix() {
         QFETCH(QString, text);
@@ -227,6 +267,37 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, safe);
         QCOMPARE(IsSafePictureName(name), safe);
+    }
+
+    void rowWarnings_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("optionE");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("warnings");
+        const QString empty = QStringLiteral("题目为空");
+        const QString one = QStringLiteral("多选题只有一个答案字母");
+        const QString e = QStringLiteral("四个选项的单选题填了选项E");
+        QTest::newRow("good single") << 1 << "题" << "" << "B" << QStringList{};
+        QTest::newRow("good multi with E") << 2 << "题" << "戊" << "ACE" << QStringList{};
+        QTest::newRow("good case item with E") << 3 << "题" << "戊" << "E" << QStringList{};
+        QTest::newRow("blank topic") << 1 << " \t" << "" << "A" << QStringList{empty};
+        QTest::newRow("answer with separator")
+            << 2 << "题" << "" << "A,C" << QStringList{QStringLiteral("答案不是字母 A–E：\"A,C\"")};
+        QTest::newRow("empty answer") << 3 << "题" << "" << "" << QStringList{QStringLiteral("答案不是字母 A–E：\"\"")};
+        QTest::newRow("lower-case answer") << 1 << "题" << "" << "a" << QStringList{QStringLiteral("答案不是字母 A–E：\"a\"")};
+        QTest::newRow("letter F") << 2 << "题" << "" << "AF" << QStringList{QStringLiteral("答案不是字母 A–E：\"AF\"")};
+        QTest::newRow("multi of one letter") << 2 << "题" << "" << "C" << QStringList{one};
+        QTest::newRow("single with E set") << 1 << "题" << "戊" << "A" << QStringList{e};
+        QTest::newRow("everything at once") << 1 << "" << "戊" << "x" << QStringList{empty, QStringLiteral("答案不是字母 A–E：\"x\""), e};
+    }
+    void rowWarnings() {
+        QFETCH(int, kind);
+        QFETCH(QString, topic);
+        QFETCH(QString, optionE);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, warnings);
+        QCOMPARE(RowWarnings(kind, topic, optionE, answer), warnings);
     }
 };
 

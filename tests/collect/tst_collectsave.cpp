@@ -6,6 +6,7 @@
 #include "collect/CollectDataFrm.h"
 #include "platform/Dialogs.h"
 #include "platform/StringGrid.h"
+#include "storage/BankTransaction.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,13 +22,14 @@ class TestCollectSave : public QObject {
     std::unique_ptr<TFrmCollectData> w;
 
     // Rows 1..rows as the analysis would leave them; the grid gets a spare row.
-    void fillRows(int rows) {
+    // Option E only where asked: single-choice questions have four options.
+    void fillRows(int rows, bool withE = false) {
         w->sg->SetRowCount(rows + 2);
         for (int r = 1; r <= rows; ++r) {
             const QString n = QString::number(r);
             w->sg->SetCell(1, r, n + QLatin1Char('.'));
             w->sg->SetCell(3, r, QStringLiteral("题目") + n);
-            for (int c = 4; c <= 8; ++c)
+            for (int c = 4; c <= (withE ? 8 : 7); ++c)
                 w->sg->SetCell(c, r, QStringLiteral("选项") + QLatin1Char(char('A' + c - 4)) + n);
             w->sg->SetCell(9, r, QStringLiteral("AC"));
             w->sg->SetCell(10, r, QStringLiteral("解析") + n);
@@ -118,6 +120,13 @@ private slots:
         w->btnCreatePaper->click();
         QCOMPARE(count(QStringLiteral("tb_Paper1")), qint64(3));
         QCOMPARE(bank->number(QStringLiteral("select count(distinct Title) from tb_Paper1")), qint64(3));
+        // Each run names the titles it skipped.
+        const QStringList said = ShownTexts(QStringLiteral("box"));
+        QCOMPARE(said.size(), 2);
+        QCOMPARE(said[0], QStringLiteral("以下试卷已存在，没有重复创建（1 份）：\r002综合法律知识模拟"));
+        QCOMPARE(said[1], QStringLiteral("以下试卷已存在，没有重复创建（3 份）：\r001综合法律知识模拟\r"
+                                         "002综合法律知识模拟\r003综合法律知识模拟"));
+        Dialogs::ClearLog();
         // The same title in another subject's table is another paper.
         w->cbKm->setCurrentIndex(3);
         w->btnCreatePaper->click();
@@ -208,7 +217,7 @@ private slots:
         QFETCH(QString, counter);
         const int paper = bank->addPaper(1, QStringLiteral("2004综合法律知识真题"));
         choosePaper(paper);
-        fillRows(7); // rows 1-7 and a spare row 8 without a question
+        fillRows(7, kind == 2); // rows 1-7 and a spare row 8 without a question
         w->lblSave->setText(QStringLiteral("9"));
         QPushButton* button = kind == 1 ? w->btnSingle : w->btnMulti;
         if (kind == 1)
@@ -231,7 +240,7 @@ private slots:
                 where);
             QCOMPARE(values, QString::number(paper) + QStringLiteral("|题目") + r + QStringLiteral("|选项A") +
                                  r + QStringLiteral("选项B") + r + QStringLiteral("选项C") + r +
-                                 QStringLiteral("选项D") + r + QStringLiteral("选项E") + r +
+                                 QStringLiteral("选项D") + r + (kind == 2 ? QStringLiteral("选项E") + r : QString()) +
                                  QStringLiteral("|AC|解析") + r + QLatin1Char('|') + table +
                                  QStringLiteral("|0|0|0|") + score + QLatin1Char('|'));
         }
@@ -247,6 +256,8 @@ private slots:
         QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(0));
     }
 
+    // A blank question with options is named before the save; saving anyway
+    // passes it over as before.
     void quotesAndBlankTopics_data() {
         QTest::addColumn<QString>("topic");
         QTest::addColumn<bool>("stored");
@@ -263,7 +274,12 @@ private slots:
         w->sg->SetCell(3, 1, topic);
         w->sg->SetCell(10, 1, QStringLiteral("分析里的'引号'"));
         setRange(w->cbSingleBegin, w->cbSingleEnd, QStringLiteral("1"), QStringLiteral("1"));
+        if (!stored)
+            Dialogs::QueueAnswer(QStringLiteral("yes"));
         w->btnSingle->click();
+        QCOMPARE(ShownTexts(QStringLiteral("confirm")),
+                 stored ? QStringList{} : QStringList{QStringLiteral("以下行可能有误：\r第 1 行：题目为空\r\r仍要保存吗？")});
+        Dialogs::ClearLog();
         QCOMPARE(count(QStringLiteral("tb_Single1")), qint64(stored ? 1 : 0));
         QCOMPARE(w->lblSave->text(), stored ? QStringLiteral("1") : QStringLiteral("0"));
         if (stored) {
@@ -280,9 +296,15 @@ private slots:
         w->sg->SetCell(2, 1, QStringLiteral("案例"));
         QCOMPARE(w->cbPaper->count(), 0);
         setRange(w->cbCaseBegin, w->cbCaseEnd, QStringLiteral("1"), QStringLiteral("3"));
+        Dialogs::QueueAnswer(QStringLiteral("yes")); // row 2 is named for its missing question
         w->btnCase->click();
-        // One message per row with a question; the case text is stored all the same.
-        QCOMPARE(ShownTexts(QStringLiteral("message")).size(), 2);
+        // One summary naming each row with a question; the case text is stored all the same.
+        const QVector<Dialogs::Shown>& log = Dialogs::ShownLog();
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[0].kind, QStringLiteral("confirm"));
+        QCOMPARE(log[1].kind, QStringLiteral("box"));
+        QCOMPARE(log[1].text, QStringLiteral("已保存 0 行，以下 2 行没有保存：\r第 1 行：未选择试卷（试卷编号无效：\"\"）\r"
+                                             "第 3 行：未选择试卷（试卷编号无效：\"\"）"));
         QCOMPARE(count(QStringLiteral("tb_CaseItem1")), qint64(0));
         QCOMPARE(count(QStringLiteral("tb_CaseTopic1")), qint64(1));
         QCOMPARE(w->lblSave->text(), QStringLiteral("0"));
@@ -305,9 +327,10 @@ private slots:
         setRange(w->cbSingleBegin, w->cbSingleEnd, QStringLiteral("1"), QStringLiteral("2"));
         w->btnSingle->click();
         QCOMPARE(count(QStringLiteral("tb_Single1")), qint64(0));
-        const QStringList messages = ShownTexts(QStringLiteral("message"));
-        QCOMPARE(messages.size(), 2);
-        QVERIFY(messages[0].startsWith(QStringLiteral("Error executing SQL statement")));
+        const QStringList messages = ShownTexts(QStringLiteral("box"));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith(QStringLiteral("已保存 0 行，以下 2 行没有保存：\r第 1 行：未选择试卷")),
+                 qPrintable(messages[0]));
         QCOMPARE(w->lblSave->text(), QStringLiteral("0"));
     }
 
@@ -323,7 +346,10 @@ private slots:
         w->sg->SetCell(2, 5, QStringLiteral("案例乙"));
         w->sg->SetCell(3, 5, QString()); // a case text without a question: only the topic
         setRange(w->cbCaseBegin, w->cbCaseEnd, QStringLiteral("1"), QStringLiteral("6"));
+        Dialogs::QueueAnswer(QStringLiteral("yes")); // row 5 has options but no question
         w->btnCase->click();
+        QCOMPARE(ShownTexts(QStringLiteral("confirm")),
+                 QStringList{QStringLiteral("以下行可能有误：\r第 5 行：题目为空\r\r仍要保存吗？")});
 
         QCOMPARE(count(QStringLiteral("tb_CaseTopic1")), qint64(3));
         const QString first = column(QStringLiteral("tb_CaseTopic1"), QStringLiteral("ID"),
@@ -368,6 +394,94 @@ private slots:
         QCOMPARE(count(QStringLiteral("tb_Single1")), qint64(0));
         QCOMPARE(bank->text(QStringLiteral("select distinct tbName from tb_Single4")),
                  QStringLiteral("tb_Single4"));
+    }
+
+    // Rows that look wrong are named before anything is stored; No stores nothing.
+    void warningsBeforeASave_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("optionE");
+        QTest::addColumn<QString>("warning"); // for row 2; empty: no question asked
+        QTest::newRow("clean single") << 1 << "B" << "" << "";
+        QTest::newRow("clean multi with E") << 2 << "BE" << "戊" << "";
+        QTest::newRow("separated answer") << 2 << "A、C" << "" << "答案不是字母 A–E：\"A、C\"";
+        QTest::newRow("multi of one letter") << 2 << "C" << "" << "多选题只有一个答案字母";
+        QTest::newRow("single with option E") << 1 << "A" << "戊" << "四个选项的单选题填了选项E";
+        QTest::newRow("case item without answer") << 3 << "" << "" << "答案不是字母 A–E：\"\"";
+    }
+    void warningsBeforeASave() {
+        QFETCH(int, kind);
+        QFETCH(QString, answer);
+        QFETCH(QString, optionE);
+        QFETCH(QString, warning);
+        choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
+        fillRows(3);
+        w->sg->SetCell(9, 1, QStringLiteral("AB"));
+        w->sg->SetCell(9, 3, QStringLiteral("AB"));
+        w->sg->SetCell(9, 2, answer);
+        w->sg->SetCell(8, 2, optionE);
+        QComboBox* boxes[][2] = {{w->cbSingleBegin, w->cbSingleEnd}, {w->cbMultiBegin, w->cbMultiEnd},
+                                 {w->cbCaseBegin, w->cbCaseEnd}};
+        setRange(boxes[kind - 1][0], boxes[kind - 1][1], QStringLiteral("1"), QStringLiteral("3"));
+        QPushButton* button = kind == 1 ? w->btnSingle : kind == 2 ? w->btnMulti : w->btnCase;
+        const QString table = kind == 1 ? QStringLiteral("tb_Single1") : kind == 2 ? QStringLiteral("tb_Multi1")
+                                                                                   : QStringLiteral("tb_CaseItem1");
+        button->click(); // no answer queued: No
+        if (warning.isEmpty()) {
+            QVERIFY(Dialogs::ShownLog().isEmpty());
+            QCOMPARE(count(table), qint64(3));
+            return;
+        }
+        QCOMPARE(ShownTexts(QStringLiteral("confirm")),
+                 QStringList{QStringLiteral("以下行可能有误：\r第 2 行：") + warning + QStringLiteral("\r\r仍要保存吗？")});
+        QCOMPARE(count(table), qint64(0));
+        QCOMPARE(w->lblSave->text(), QStringLiteral("0"));
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        button->click();
+        QCOMPARE(count(table), qint64(3));
+        QCOMPARE(column(table, QStringLiteral("Answer"), QStringLiteral("id = 2")), answer);
+    }
+
+    // A row the bank refuses is left out and named once; the others are stored.
+    void refusedRowIsSkippedAndNamed() {
+        choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
+        bank->exec(QStringLiteral("create trigger refuse before insert on tb_Multi1 when new.Topic = '题目3' "
+                                  "begin select raise(abort, 'row refused by rule'); end"));
+        fillRows(5);
+        setRange(w->cbMultiBegin, w->cbMultiEnd, QStringLiteral("1"), QStringLiteral("5"));
+        w->btnMulti->click();
+        QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(4));
+        QCOMPARE(bank->text(QStringLiteral("select group_concat(Topic, ',') from (select Topic from tb_Multi1 order by id)")),
+                 QStringLiteral("题目1,题目2,题目4,题目5"));
+        QCOMPARE(w->lblSave->text(), QStringLiteral("4"));
+        const QVector<Dialogs::Shown>& log = Dialogs::ShownLog();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].kind, QStringLiteral("box"));
+        QCOMPARE(log[0].text, QStringLiteral("已保存 4 行，以下 1 行没有保存：\r第 3 行：题库拒绝保存：row refused by rule"));
+        QVERIFY2(log[0].details.contains(QStringLiteral("row refused by rule")), qPrintable(log[0].details));
+    }
+
+    // A bank another writer holds: nothing of the command is stored, one message says why.
+    void lockedBankStoresNothing() {
+        choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
+        fillRows(3);
+        w->lblSave->setText(QStringLiteral("7"));
+        setRange(w->cbMultiBegin, w->cbMultiEnd, QStringLiteral("1"), QStringLiteral("3"));
+        {
+            BankTransaction other(bank->bankPath(), 0);
+            w->btnMulti->click();
+        }
+        QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(0));
+        QCOMPARE(w->lblSave->text(), QStringLiteral("7"));
+        const QVector<Dialogs::Shown>& log = Dialogs::ShownLog();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].text, QStringLiteral("本次没有保存任何一行：题库文件正被其他程序占用"));
+        QVERIFY(!log[0].details.isEmpty());
+        // Once the bank is free the same command stores the rows.
+        Dialogs::ClearLog();
+        w->btnMulti->click();
+        QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(3));
+        QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
     void savingTwiceStoresTwice() {
