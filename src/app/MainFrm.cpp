@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "Image.h"
 #include "KmFrame.h"
+#include "authoring/BankManagerFrm.h"
 #include "collect/CollectDataFrm.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -143,6 +144,7 @@ void TFrmMain::buildControls() {
     top->addSpacing(24);
     top->addWidget(lblCurrentPage, 1);
     top->addWidget(btnCollectTest);
+    TFrmBankManager::AddButtonBeside(top, btnCollectTest);
     q->addLayout(top);
 
     memQuestion = new QPlainTextEdit(gbQuestion);

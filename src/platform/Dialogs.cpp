@@ -55,6 +55,7 @@ void ShowMessage(const QString& text) {
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, appTitle(), displayText(text), QMessageBox::Ok, parentWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -64,6 +65,7 @@ void MessageBox(const QString& caption, const QString& text, Icon icon) {
         return;
     }
     QMessageBox box(toQt(icon), caption, displayText(text), QMessageBox::Ok, parentWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -75,6 +77,7 @@ bool ConfirmYesNo(const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Question, caption.isEmpty() ? appTitle() : caption, displayText(text),
                     QMessageBox::Yes | QMessageBox::No, parentWindow());
     box.setDefaultButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -102,12 +105,29 @@ QString SelectDirectory(const QString& title) {
                                                  QFileDialog::ReadOnly);
 }
 
+QString OpenFileName(const QString& title, const QString& filter) {
+    if (state().testMode) {
+        record(QStringLiteral("file"), title, filter, Icon::None);
+        return nextAnswer();
+    }
+    return QFileDialog::getOpenFileName(parentWindow(), title, QString(), filter);
+}
+
+QString SaveFileName(const QString& title, const QString& filter, const QString& suggested) {
+    if (state().testMode) {
+        record(QStringLiteral("file"), title, suggested, Icon::None);
+        return nextAnswer();
+    }
+    return QFileDialog::getSaveFileName(parentWindow(), title, suggested, filter);
+}
+
 void ShowException(const QString& message) {
     if (state().testMode) {
         record(QStringLiteral("exception"), appTitle(), message, Icon::Error);
         return;
     }
     QMessageBox box(QMessageBox::Critical, appTitle(), displayText(message), QMessageBox::Ok, parentWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -23,19 +23,22 @@ bool ConfirmYesNo(const QString& caption, const QString& text);
 QString InputBox(const QString& caption, const QString& prompt, const QString& defaultAnswer);
 // Folder choice; empty when cancelled.
 QString SelectDirectory(const QString& title);
+// File choice for reading, or for writing (asks before replacing); empty when cancelled.
+QString OpenFileName(const QString& title, const QString& filter);
+QString SaveFileName(const QString& title, const QString& filter, const QString& suggested);
 // The program's default error box for errors that no handler caught.
 void ShowException(const QString& message);
 
 // ---- test seam ------------------------------------------------------------
 struct Shown {
-    QString kind; // "message", "box", "confirm", "input", "folder", "exception"
+    QString kind; // "message", "box", "confirm", "input", "folder", "file", "exception"
     QString caption;
     QString text;
     Icon icon = Icon::None;
 };
 // In test mode nothing is shown: every call is recorded and answered from the
-// queued answers (Yes/No as "yes"/"no", input and folder texts as given); with an
-// empty queue a confirmation answers No, an input box its default, a folder choice cancels.
+// queued answers (Yes/No as "yes"/"no", input, folder and file texts as given); with an
+// empty queue a confirmation answers No, an input box its default, a folder or file choice cancels.
 void SetTestMode(bool on);
 bool TestMode();
 void QueueAnswer(const QString& answer);

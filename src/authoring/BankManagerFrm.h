@@ -1,0 +1,92 @@
+#pragma once
+// 题库管理: the author's view of the papers already in the bank. Every change
+// goes through BankEditor as one transaction; this window only shows and asks.
+
+#include "BankEditor.h"
+
+#include <QVector>
+#include <QWidget>
+
+class QBoxLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class TFrmBankManager : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmBankManager(QWidget* parent = nullptr);
+
+    // The "题库管理" button beside the authoring button: shown and hidden with it.
+    static QPushButton* AddButtonBeside(QBoxLayout* layout, QPushButton* authoring);
+    // The one manager window, made on first use as a window of owner.
+    static TFrmBankManager* Open(QWidget* owner);
+
+    QTreeWidget* tvBank;
+    QPushButton* btnRename;
+    QPushButton* btnToggleShow;
+    QPushButton* btnToggleReal;
+    QPushButton* btnDeletePaper;
+    QPushButton* btnRemovePictures;
+    QPushButton* btnExport;
+    QPushButton* btnImport;
+
+    QTableWidget* twQuestions;
+    QGroupBox* gbQuestion;
+    QPlainTextEdit* edTopic;
+    QPlainTextEdit* edOption[5];
+    QLineEdit* edAnswer;
+    QLineEdit* edScore;
+    QPlainTextEdit* edAnalysis;
+    QLineEdit* edPicName;
+    QGroupBox* gbCase;
+    QLabel* lblCaseShared;
+    QPlainTextEdit* edCaseArticle;
+    QLineEdit* edCasePicName;
+    QPushButton* btnSaveQuestion;
+    QPushButton* btnDeleteQuestion;
+    QPushButton* btnShowPicture;
+    QPushButton* btnReplacePicture;
+    QLabel* lblPicture;
+    QLabel* lblStatus;
+
+    // ---- what the buttons do ----
+    void RefreshTree();
+    void SelectPaper(int subject, qint64 paperId);
+    void SelectQuestion(int row);
+    void RenamePaper();
+    void TogglePaperShown();
+    void TogglePaperReal();
+    void DeletePaper();
+    void RemovePaperPictures();
+    void ExportPaper();
+    void ImportPaper();
+    void SaveQuestion();
+    void DeleteQuestion();
+    void ShowPicture();
+    void ReplacePicture();
+
+    int CurrentSubject() const;   // 0 when nothing is chosen
+    qint64 CurrentPaper() const;  // 0 when no paper is chosen
+
+private:
+    void buildControls();
+    void connectHandlers();
+    void loadQuestions();
+    void showQuestion();
+    void clearEditor();
+    void updatePaperButtons();
+    QString currentPictureName() const;
+    void report(const QString& text);
+    void refuse(const QString& text);
+    template <typename F>
+    void act(F&& action);
+
+    QVector<BankEditor::QuestionInfo> m_questions; // of the chosen paper, in sheet order
+    int m_row = -1;                                // the question in the editor
+};
