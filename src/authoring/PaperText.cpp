@@ -150,6 +150,7 @@ private:
             m_paper.cases.push_back({c.rest, QString()});
             m_caseLine = m_no;
             m_caseQuestions = 0;
+            m_expectNumber = 0; // a case may number its questions from 1 again
             m_casePicLine = 0;
             m_cur = &m_paper.cases.last().article;
             return;

@@ -4,6 +4,8 @@
 
 #include "authoring/PaperText.h"
 
+#include <QFile>
+
 using namespace PaperText;
 
 namespace {
@@ -190,6 +192,31 @@ private slots:
         QCOMPARE(back.cases[0].article, tricky);
         QCOMPARE(back.cases[0].picName, QStringLiteral("case.jpg"));
         QCOMPARE(Write(back), text);
+    }
+
+    // The example of the format's page is a valid paper, and reads back the same once written.
+    void documentedExampleReads() {
+        QFile doc(QStringLiteral(LAW_DOCS_DIR "/paper-format.md"));
+        QVERIFY(doc.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(doc.readAll());
+        const int begin = page.indexOf(QStringLiteral("```text\n"));
+        QVERIFY(begin >= 0);
+        const QString example = page.mid(begin + 8, page.indexOf(QStringLiteral("```"), begin + 8) - begin - 8);
+        const Paper p = Parse(example);
+        int kinds[4] = {0, 0, 0, 0};
+        for (const Question& q : p.questions)
+            ++kinds[q.kind];
+        QCOMPARE(kinds[Single], 2);
+        QCOMPARE(kinds[Multi], 1);
+        QCOMPARE(kinds[Case], 3);
+        QCOMPARE(p.cases.size(), 2);
+        QCOMPARE(p.questions[1].picName, QStringLiteral("km1_court_levels.jpg"));
+        QVERIFY(p.questions[2].topic.endsWith(QStringLiteral("\nA. 这一行以“A.”开头，但属于题干")));
+        QVERIFY(p.questions[2].analysis.contains(QStringLiteral("\n\n空行之后")));
+        QCOMPARE(p.cases[0].picName, QStringLiteral("km4_contract_flow.jpg"));
+        QCOMPARE(p.questions[5].caseIndex, 1);
+        const QString written = Write(p);
+        QCOMPARE(Write(Parse(written)), written);
     }
 
     void answers_data() {
