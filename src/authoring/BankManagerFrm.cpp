@@ -162,7 +162,14 @@ void TFrmBankManager::buildControls() {
     twQuestions->setSelectionBehavior(QAbstractItemView::SelectRows);
     twQuestions->setSelectionMode(QAbstractItemView::SingleSelection);
     twQuestions->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    twQuestions->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The text takes what the short columns leave.
+    QHeaderView* h = twQuestions->horizontalHeader();
+    for (int c : {0, 2, 3})
+        h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(1, QHeaderView::Stretch);
+    h->setSectionResizeMode(4, QHeaderView::Interactive);
+    h->setStretchLastSection(false);
+    h->resizeSection(4, 90);
     twQuestions->setWordWrap(false);
 
     // The chosen question.
@@ -216,7 +223,7 @@ void TFrmBankManager::buildControls() {
     split->addWidget(left);
     split->addWidget(twQuestions);
     split->addWidget(gbQuestion);
-    split->setSizes({260, 420, 500});
+    split->setSizes({250, 470, 460});
 }
 
 template <typename F>
@@ -351,7 +358,6 @@ void TFrmBankManager::loadQuestions() {
         if (q.id == keepId && q.table == keepTable)
             select = r;
     }
-    twQuestions->resizeColumnToContents(0);
     twQuestions->setCurrentCell(select, 0);
     m_row = -1;
     if (select >= 0)

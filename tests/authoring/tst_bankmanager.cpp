@@ -7,6 +7,7 @@
 #include "app/Forms.h"
 #include "app/MainFrm.h"
 #include "authoring/BankManagerFrm.h"
+#include "storage/BankTransaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,6 +142,19 @@ private slots:
         QTest::mouseClick(w->btnImport, Qt::LeftButton);
         QVERIFY(ShownTexts(QStringLiteral("box")).value(1).contains(QStringLiteral("UTF-8")));
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 2);
+    }
+
+    // A bank held by another writer: the change is not made and the author is told why.
+    void lockedBankSaysWhy() {
+        w->SelectQuestion(0);
+        w->edAnswer->setText(QStringLiteral("A"));
+        {
+            BankTransaction other(bank->bankPath());
+            QTest::mouseClick(w->btnSaveQuestion, Qt::LeftButton);
+        }
+        const QString box = ShownTexts(QStringLiteral("box")).value(0);
+        QVERIFY2(box.contains(QStringLiteral("题库保持原样")) && box.contains(QStringLiteral("占用")), qPrintable(box));
+        QCOMPARE(bank->text(QStringLiteral("select Answer from tb_Single1")), QStringLiteral("C"));
     }
 
     void replaceAndSeePicture() {
