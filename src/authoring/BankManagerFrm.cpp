@@ -178,7 +178,7 @@ void TFrmBankManager::buildControls() {
     edTopic = textBox(gbQuestion, 4);
     f->addRow(QStringLiteral("题干"), edTopic);
     for (int i = 0; i < 5; ++i) {
-        edOption[i] = textBox(gbQuestion, 1);
+        edOption[i] = textBox(gbQuestion, 2);
         f->addRow(QString(QChar('A' + i)) + QLatin1Char('.'), edOption[i]);
     }
     edAnswer = new QLineEdit(gbQuestion);
@@ -217,7 +217,8 @@ void TFrmBankManager::buildControls() {
     lblPicture = plainLabel(QString(), gbQuestion);
     lblPicture->setObjectName(QStringLiteral("lblPicture"));
     lblPicture->setAlignment(Qt::AlignCenter);
-    lblPicture->setMinimumHeight(90);
+    lblPicture->setMinimumHeight(120);
+    lblPicture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     f->addRow(lblPicture);
 
     split->addWidget(left);
@@ -576,7 +577,7 @@ void TFrmBankManager::ShowPicture() {
         lblPicture->setText(QStringLiteral("题库中没有图片“%1”").arg(name));
         return;
     }
-    lblPicture->setPixmap(QPixmap::fromImage(image).scaled(lblPicture->width(), 240, Qt::KeepAspectRatio,
+    lblPicture->setPixmap(QPixmap::fromImage(image).scaled(lblPicture->contentsRect().size(), Qt::KeepAspectRatio,
                                                            Qt::SmoothTransformation));
     report(QStringLiteral("图片“%1”：%2×%3").arg(name).arg(image.width()).arg(image.height()));
 }

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -103,6 +104,17 @@ private slots:
         QCOMPARE(w->twQuestions->item(0, 2)->text(), right);
         QVERIFY(w->lblStatus->text().contains(QStringLiteral("已保存")));
         TakeScreenshot(w, QStringLiteral("manager_corrected"));
+
+        // The picture of question 3 as stored, and a case question's shared material.
+        w->twQuestions->setCurrentCell(2, 1);
+        QCOMPARE(w->edPicName->text(), QStringLiteral("km1_court_levels.jpg"));
+        click(w->btnShowPicture);
+        QVERIFY(!w->lblPicture->pixmap().isNull());
+        TakeScreenshot(w, QStringLiteral("manager_picture"));
+        w->twQuestions->setCurrentCell(16, 1);
+        QVERIFY(w->gbCase->isVisible());
+        QVERIFY(w->lblCaseShared->text().contains(QStringLiteral("共用")));
+        TakeScreenshot(w, QStringLiteral("manager_case"));
         w->close();
 
         // Practise the new paper: question 1 carries the corrected answer.
