@@ -1,10 +1,15 @@
 #include "BankManagerFrm.h"
 
+#include "app/Forms.h"
+#include "collect/CollectDataFrm.h"
+#include "collect/CollectRules.h"
 #include "platform/Dialogs.h"
+#include "platform/StringGrid.h"
 #include "storage/BankSchema.h"
 #include "storage/BankTransaction.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -147,9 +152,10 @@ void TFrmBankManager::buildControls() {
     btnRemovePictures = button("移除本卷图片…", left);
     btnExport = button("导出文本…", left);
     btnImport = button("导入文本…", left);
+    btnToGrid = button("送到采集窗口…", left);
     QPushButton* all[] = {btnRename, btnToggleShow, btnToggleReal, btnDeletePaper,
-                          btnRemovePictures, btnExport, btnImport};
-    for (int i = 0; i < 7; ++i)
+                          btnRemovePictures, btnExport, btnImport, btnToGrid};
+    for (int i = 0; i < 8; ++i)
         paperButtons->addWidget(all[i], i / 2, i % 2);
     l->addLayout(paperButtons);
 
@@ -254,6 +260,7 @@ void TFrmBankManager::connectHandlers() {
     on(btnRemovePictures, &TFrmBankManager::RemovePaperPictures);
     on(btnExport, &TFrmBankManager::ExportPaper);
     on(btnImport, &TFrmBankManager::ImportPaper);
+    on(btnToGrid, &TFrmBankManager::SendToCollectGrid);
     on(btnSaveQuestion, &TFrmBankManager::SaveQuestion);
     on(btnDeleteQuestion, &TFrmBankManager::DeleteQuestion);
     on(btnShowPicture, &TFrmBankManager::ShowPicture);
@@ -496,11 +503,10 @@ void TFrmBankManager::ExportPaper() {
     report(QStringLiteral("已导出 %1 道题到：%2").arg(paper.questions.size()).arg(path));
 }
 
-void TFrmBankManager::ImportPaper() {
-    const int subject = CurrentSubject();
-    const QString path = Dialogs::OpenFileName(QStringLiteral("导入试卷"), QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
+bool TFrmBankManager::readPaperFile(const QString& caption, PaperText::Paper* paper) {
+    const QString path = Dialogs::OpenFileName(caption, QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
     if (path.isEmpty())
-        return;
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw BankEditor::Refused(QStringLiteral("无法读取文件“%1”：%2").arg(path, file.errorString()));
@@ -509,7 +515,62 @@ void TFrmBankManager::ImportPaper() {
     const QString text = decode(bytes);
     if (decode.hasError())
         throw BankEditor::Refused(QStringLiteral("文件“%1”不是 UTF-8 文本，请在编辑器中另存为 UTF-8 后再导入").arg(path));
-    const PaperText::Paper paper = PaperText::Parse(text);
+    *paper = PaperText::Parse(text);
+    return true;
+}
+
+void TFrmBankManager::SendToCollectGrid() {
+    TFrmCollectData* collect = FrmCollectData;
+    if (!collect)
+        throw BankEditor::Refused(QStringLiteral("采集窗口不可用"));
+    PaperText::Paper paper;
+    if (!readPaperFile(QStringLiteral("送到采集窗口"), &paper))
+        return;
+    const QVector<QStringList> rows = PaperText::GridRows(paper);
+    TStringGrid* sg = collect->sg;
+    sg->ClearCells();
+    const QStringList header = CollectRules::HeaderTexts();
+    for (int c = 0; c < CollectRules::ColumnCount; ++c)
+        sg->SetCell(c, 0, header[c]);
+    sg->SetRowCount(int(rows.size()) + 1);
+    sg->SetFixedRows(1);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < CollectRules::ColumnCount; ++c)
+            sg->SetCell(c, r + 1, rows[r].value(c));
+    int count[4] = {0, 0, 0, 0};
+    for (const PaperText::Question& q : paper.questions)
+        ++count[q.kind];
+    // The save ranges of the three kinds; an empty kind gets an end before its begin.
+    const int multiBegin = count[1] + 1, caseBegin = multiBegin + count[2];
+    const QPair<QComboBox*, int> ranges[] = {
+        {collect->cbSingleBegin, 1},          {collect->cbSingleEnd, count[1]},
+        {collect->cbMultiBegin, multiBegin},  {collect->cbMultiEnd, caseBegin - 1},
+        {collect->cbCaseBegin, caseBegin},    {collect->cbCaseEnd, caseBegin + count[3] - 1}};
+    for (const auto& range : ranges)
+        range.first->setCurrentText(QString::number(range.second));
+    collect->show();
+    collect->raise();
+    collect->activateWindow();
+    const QString done =
+        QStringLiteral("已把 %1 道题放入采集窗口的表格：单选 1-%2，多选 %3-%4，案例 %5-%6（保存范围已填好）。\n"
+                       "在采集窗口选择科目和试卷后，用“单选”“多选”“案例”按钮保存。\n"
+                       "注意：这样保存时分值按单选 1 分、其他 2 分，单选和多选题的图片名称不会保存；"
+                       "要保留它们请用“导入文本…”。")
+            .arg(rows.size())
+            .arg(count[1])
+            .arg(multiBegin)
+            .arg(caseBegin - 1)
+            .arg(caseBegin)
+            .arg(caseBegin + count[3] - 1);
+    report(oneLine(done));
+    Dialogs::MessageBox(kCaption, done, Dialogs::Icon::Information);
+}
+
+void TFrmBankManager::ImportPaper() {
+    const int subject = CurrentSubject();
+    PaperText::Paper paper;
+    if (!readPaperFile(QStringLiteral("导入试卷"), &paper))
+        return;
     const QString subjectName = BankSchema::SubjectName(subject);
     const QString title = Dialogs::InputBox(QStringLiteral("导入试卷"),
                                             QStringLiteral("导入为“%1”的新试卷，试卷名称：").arg(subjectName),

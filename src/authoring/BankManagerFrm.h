@@ -35,6 +35,7 @@ public:
     QPushButton* btnRemovePictures;
     QPushButton* btnExport;
     QPushButton* btnImport;
+    QPushButton* btnToGrid;
 
     QTableWidget* twQuestions;
     QGroupBox* gbQuestion;
@@ -66,6 +67,9 @@ public:
     void RemovePaperPictures();
     void ExportPaper();
     void ImportPaper();
+    // Reads a paper file into the collection grid, to be corrected there and
+    // stored with that window's save commands.
+    void SendToCollectGrid();
     void SaveQuestion();
     void DeleteQuestion();
     void ShowPicture();
@@ -82,6 +86,8 @@ private:
     void clearEditor();
     void updatePaperButtons();
     QString currentPictureName() const;
+    // Asks for a paper file and reads it; false when the author cancelled.
+    bool readPaperFile(const QString& caption, PaperText::Paper* paper);
     void report(const QString& text);
     void refuse(const QString& text);
     template <typename F>

@@ -419,6 +419,25 @@ bool CheckPictureName(const QString& name, QString* why) {
 
 Paper Parse(const QString& text) { return Parser(text).run(); }
 
+QVector<QStringList> GridRows(const Paper& paper) {
+    QVector<QStringList> rows;
+    int lastCase = -1;
+    for (const Question& q : paper.questions) {
+        const int n = int(rows.size()) + 1;
+        QStringList cells{QString::number(n), QString::number(n)};
+        const bool firstOfCase = q.kind == Case && q.caseIndex != lastCase;
+        const CaseMaterial material = q.kind == Case ? paper.cases.value(q.caseIndex) : CaseMaterial();
+        cells << (firstOfCase ? material.article : QString()) << q.topic;
+        for (int i = 0; i < 5; ++i)
+            cells << q.options.value(i);
+        cells << q.answer << q.analysis << (q.kind == Case ? (firstOfCase ? material.picName : QString()) : q.picName);
+        if (q.kind == Case)
+            lastCase = q.caseIndex;
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
 QString Write(const Paper& paper) {
     QStringList out;
     QString title = normalised(paper.title);

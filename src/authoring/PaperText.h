@@ -52,6 +52,12 @@ private:
 Paper Parse(const QString& text);
 QString Write(const Paper& paper);
 
+// The paper as rows of the collection grid, one per question in order, twelve
+// cells each: serial, number, case material (on the first question of each case
+// only, so the save opens one case text per case), question, options A–E,
+// answer, analysis, picture name (a case question carries its material's).
+QVector<QStringList> GridRows(const Paper& paper);
+
 // The heading of a question kind, e.g. "【单项选择题】".
 QString SectionHeading(int kind);
 QString DefaultScore(int kind);

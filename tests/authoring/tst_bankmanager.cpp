@@ -6,9 +6,12 @@
 
 #include "app/Forms.h"
 #include "app/MainFrm.h"
+#include "collect/CollectDataFrm.h"
+#include "platform/StringGrid.h"
 #include "authoring/BankManagerFrm.h"
 #include "storage/BankTransaction.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -142,6 +145,44 @@ private slots:
         QTest::mouseClick(w->btnImport, Qt::LeftButton);
         QVERIFY(ShownTexts(QStringLiteral("box")).value(1).contains(QStringLiteral("UTF-8")));
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 2);
+    }
+
+    // The other road: the file's questions in the collection grid, stored there
+    // with that window's own save commands.
+    void sendToCollectGridThenSave() {
+        const QString file = QDir(bank->dir()).filePath(QStringLiteral("paper.txt"));
+        writeFile(file, "试卷：网格\n【单项选择题】\n1. 单\nA. 甲\nB. 乙\n答案：B\n2. 单二\nA. 甲\n答案：A\n"
+                        "【案例分析题】\n【案例】\n材料\n图片：m.jpg\n1. 小一\nA. 甲\n答案：A\n"
+                        "2. 小二\nA. 甲\nB. 乙\n答案：AB\n");
+        Dialogs::QueueAnswer(file);
+        QTest::mouseClick(w->btnToGrid, Qt::LeftButton);
+        TFrmCollectData* c = FrmCollectData;
+        QCOMPARE(c->sg->RowCount(), 5);
+        QCOMPARE(c->sg->Cell(3, 2), QStringLiteral("单二"));
+        QCOMPARE(c->sg->Cell(2, 3), QStringLiteral("材料"));
+        QCOMPARE(c->sg->Cell(11, 3), QStringLiteral("m.jpg"));
+        QCOMPARE(c->sg->Cell(9, 4), QStringLiteral("AB"));
+        QCOMPARE(c->cbSingleEnd->currentText(), QStringLiteral("2"));
+        QCOMPARE(c->cbMultiBegin->currentText(), QStringLiteral("3"));
+        QCOMPARE(c->cbMultiEnd->currentText(), QStringLiteral("2")); // no multiple choice: nothing to save
+        QCOMPARE(c->cbCaseBegin->currentText(), QStringLiteral("3"));
+        QCOMPARE(c->cbCaseEnd->currentText(), QStringLiteral("4"));
+
+        const int target = bank->addPaper(1, QStringLiteral("目标"));
+        c->FillPaperList();
+        for (int i = 0; i < c->cbPaper->count(); ++i)
+            if (c->cbPaper->itemText(i).startsWith(QString::number(target) + QLatin1Char('.')))
+                c->cbPaper->setCurrentIndex(i);
+        c->btnSingle->click();
+        c->btnMulti->click();
+        c->btnCase->click();
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Single1 where PaperID = %1").arg(target)), 2);
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Multi1 where PaperID = %1").arg(target)), 0);
+        QCOMPARE(bank->number(QStringLiteral("select count(distinct TopicID) from tb_CaseItem1 where PaperID = %1")
+                                  .arg(target)),
+                 1);
+        QCOMPARE(bank->text(QStringLiteral("select PicName from tb_CaseTopic1 order by ID desc limit 1")),
+                 QStringLiteral("m.jpg"));
     }
 
     // A bank held by another writer: the change is not made and the author is told why.

@@ -219,6 +219,24 @@ private slots:
         QCOMPARE(Write(Parse(written)), written);
     }
 
+    void gridRows() {
+        QString text = validText();
+        text += QStringLiteral("2. 同一案例\nA. 甲\n答案：A\n【案例】\n第二个案例\n1. 小题\nA. 甲\n答案：A\n");
+        const QVector<QStringList> rows = GridRows(Parse(text));
+        QCOMPARE(rows.size(), 5);
+        for (const QStringList& r : rows)
+            QCOMPARE(r.size(), 12);
+        QCOMPARE(rows[0], (QStringList{"1", "1", "", "单选题干", "甲", "乙", "", "", "", "B", "", ""}));
+        QCOMPARE(rows[1][9], QStringLiteral("AC"));
+        // A case's material and picture open it; its other questions leave them empty.
+        QCOMPARE(rows[2][2], QStringLiteral("案例材料"));
+        QCOMPARE(rows[2][11], QStringLiteral("case.jpg"));
+        QCOMPARE(rows[3][2], QString());
+        QCOMPARE(rows[3][11], QString());
+        QCOMPARE(rows[4][2], QStringLiteral("第二个案例"));
+        QCOMPARE(rows[4][0], QStringLiteral("5"));
+    }
+
     void answers_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("given");
