@@ -3,6 +3,7 @@
 #include "support/TestBank.h"
 #include "support/TestMain.h"
 
+#include "BankBuilder.h"
 #include "authoring/BankEditor.h"
 #include "authoring/PaperText.h"
 #include "storage/SqliteHelper.h"
@@ -113,6 +114,29 @@ private slots:
         QCOMPARE(f.bank.text(QStringLiteral("select tbName from tb_CaseItem2 order by id limit 1")),
                  QStringLiteral("tb_CaseItem2"));
         QCOMPARE(f.bank.number(QStringLiteral("select isShow from tb_Paper2")), 1);
+    }
+
+    // Every paper of the demo bank goes through the text form and back unchanged.
+    void demoPapersRoundTrip() {
+        TestBank bank(false);
+        QString error;
+        QVERIFY2(BankBuilder::BuildDemoBank(bank.bankPath(), QStringLiteral(LAW_DEMO_SOURCE_DIR), false, &error),
+                 qPrintable(error));
+        int papers = 0;
+        for (int subject = 1; subject <= 4; ++subject) {
+            for (const PaperInfo& p : Papers(subject)) {
+                const QString text = exportText(subject, p.id);
+                const QString copy = p.title + QStringLiteral("（副本）");
+                const ImportResult r = ImportPaper(subject, PaperText::Parse(text), copy);
+                QCOMPARE(r.picturesMissing, QStringList());
+                QString again = exportText(subject, r.paperId);
+                again.replace(QStringLiteral("试卷：") + copy + QLatin1Char('\n'),
+                              QStringLiteral("试卷：") + p.title + QLatin1Char('\n'));
+                QCOMPARE(again, text);
+                ++papers;
+            }
+        }
+        QCOMPARE(papers, 8);
     }
 
     void importRefusesTitleInUseAndStoresNothing() {
