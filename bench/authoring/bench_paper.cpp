@@ -17,14 +17,16 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     QString error;
-    if (!BankBuilder::BuildGeneratedBank(QDir(dir.path()).filePath(QStringLiteral("law.dll")), 2, false, &error)) {
+    if (!BankBuilder::BuildGeneratedBank(QDir(dir.path()).filePath(QStringLiteral("law.dll")), 2, false,
+                                         &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
     const qint64 paper = BankEditor::Papers(1).first().id;
     QString text;
-    bench::print("paper_export_ms",
-                 bench::timeIt(9, nullptr, [&] { text = PaperText::Write(BankEditor::LoadPaper(1, paper)); }));
+    bench::print("paper_export_ms", bench::timeIt(9, nullptr, [&] {
+                     text = PaperText::Write(BankEditor::LoadPaper(1, paper));
+                 }));
     PaperText::Paper parsed;
     bench::print("paper_parse_ms", bench::timeIt(21, nullptr, [&] { parsed = PaperText::Parse(text); }));
     int n = 0;

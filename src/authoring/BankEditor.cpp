@@ -1,7 +1,7 @@
 #include "BankEditor.h"
 
-#include "storage/BankTransaction.h"
 #include "common/StringHelper.h"
+#include "storage/BankTransaction.h"
 #include "storage/SqliteHelper.h"
 
 #include <QSet>
@@ -18,9 +18,15 @@ QString subjectNumber(int subject) {
         throw Refused(QStringLiteral("科目编号无效：%1").arg(subject));
     return QString::number(subject);
 }
-QString paperTable(int subject) { return QStringLiteral("tb_Paper") + subjectNumber(subject); }
-QString caseTable(int subject) { return QStringLiteral("tb_CaseTopic") + subjectNumber(subject); }
-QString questionTable(int subject, int kind) { return QLatin1String(kKinds[kind - 1]) + subjectNumber(subject); }
+QString paperTable(int subject) {
+    return QStringLiteral("tb_Paper") + subjectNumber(subject);
+}
+QString caseTable(int subject) {
+    return QStringLiteral("tb_CaseTopic") + subjectNumber(subject);
+}
+QString questionTable(int subject, int kind) {
+    return QLatin1String(kKinds[kind - 1]) + subjectNumber(subject);
+}
 
 int kindOfTable(int subject, const QString& table) {
     for (int k = PaperText::Single; k <= PaperText::Case; ++k)
@@ -35,7 +41,8 @@ qint64 count(BankTransaction& t, const QString& sql, const QVariantList& params)
 }
 
 void requirePaper(BankTransaction& t, int subject, qint64 paperId) {
-    if (count(t, QStringLiteral("select count(*) from %1 where id = ?").arg(paperTable(subject)), {paperId}) == 0)
+    if (count(t, QStringLiteral("select count(*) from %1 where id = ?").arg(paperTable(subject)),
+              {paperId}) == 0)
         throw Refused(QStringLiteral("这份试卷已不在题库中"));
 }
 
@@ -66,8 +73,8 @@ void deleteOrphanedCase(BankTransaction& t, int subject, const QVariant& topicId
 
 bool pictureNamedAnywhere(BankTransaction& t, const QString& name) {
     for (int s = 1; s <= 4; ++s)
-        for (const QString& table : {questionTable(s, PaperText::Single), questionTable(s, PaperText::Multi),
-                                     caseTable(s)})
+        for (const QString& table :
+             {questionTable(s, PaperText::Single), questionTable(s, PaperText::Multi), caseTable(s)})
             if (count(t, QStringLiteral("select count(*) from %1 where PicName = ?").arg(table), {name}) > 0)
                 return true;
     return false;
@@ -93,15 +100,14 @@ void checkQuestion(const QuestionInfo& q, int kind) {
 
 } // namespace
 
-
 QVector<PaperInfo> Papers(int subject) {
     QVector<PaperInfo> out;
-    auto r = QueryTable(
-        QStringLiteral("select id, Title, isReal, isShow from %1 order by isReal desc, id").arg(paperTable(subject)),
-        {});
+    auto r = QueryTable(QStringLiteral("select id, Title, isReal, isShow from %1 order by isReal desc, id")
+                            .arg(paperTable(subject)),
+                        {});
     for (; !r->Eof(); r->Next())
-        out.push_back({r->FieldAsString(0).toLongLong(), r->FieldAsString(1), r->FieldAsString(2) == QLatin1String("1"),
-                       r->FieldAsString(3) == QLatin1String("1")});
+        out.push_back({r->FieldAsString(0).toLongLong(), r->FieldAsString(1),
+                       r->FieldAsString(2) == QLatin1String("1"), r->FieldAsString(3) == QLatin1String("1")});
     return out;
 }
 
@@ -111,12 +117,15 @@ QVector<QuestionInfo> Questions(int subject, qint64 paperId) {
         const QString table = questionTable(subject, kind);
         const QString sql =
             kind == PaperText::Case
-                ? QStringLiteral("select q.id, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Score, Analysis, '', "
-                                 "TopicID, c.Article, c.PicName, (select count(*) from %1 o where o.TopicID = "
-                                 "q.TopicID) from %1 q left join %2 c on c.ID = q.TopicID where PaperID = ? order by q.id")
+                ? QStringLiteral(
+                      "select q.id, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Score, Analysis, '', "
+                      "TopicID, c.Article, c.PicName, (select count(*) from %1 o where o.TopicID = "
+                      "q.TopicID) from %1 q left join %2 c on c.ID = q.TopicID where PaperID = ? order by "
+                      "q.id")
                       .arg(table, caseTable(subject))
-                : QStringLiteral("select id, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Score, Analysis, PicName, "
-                                 "0, '', '', 0 from %1 where PaperID = ? order by id")
+                : QStringLiteral(
+                      "select id, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Score, Analysis, PicName, "
+                      "0, '', '', 0 from %1 where PaperID = ? order by id")
                       .arg(table);
         auto r = QueryTable(sql, {paperId});
         for (; !r->Eof(); r->Next()) {
@@ -144,8 +153,9 @@ QVector<QuestionInfo> Questions(int subject, qint64 paperId) {
 int QuestionCount(int subject, qint64 paperId) {
     int n = 0;
     for (int kind = PaperText::Single; kind <= PaperText::Case; ++kind) {
-        auto r = QueryTable(QStringLiteral("select count(*) from %1 where PaperID = ?").arg(questionTable(subject, kind)),
-                            {paperId});
+        auto r = QueryTable(
+            QStringLiteral("select count(*) from %1 where PaperID = ?").arg(questionTable(subject, kind)),
+            {paperId});
         n += int(r->FieldAsString(0).toLongLong());
     }
     return n;
@@ -159,7 +169,8 @@ void RenamePaper(int subject, qint64 paperId, const QString& title) {
         throw Refused(QStringLiteral("试卷名称只能有一行"));
     BankTransaction tr;
     requirePaper(tr, subject, paperId);
-    if (count(tr, QStringLiteral("select count(*) from %1 where Title = ? and id <> ?").arg(paperTable(subject)),
+    if (count(tr,
+              QStringLiteral("select count(*) from %1 where Title = ? and id <> ?").arg(paperTable(subject)),
               {t, paperId}) > 0)
         throw Refused(QStringLiteral("本科目已有名为“%1”的试卷").arg(t));
     tr.Exec(QStringLiteral("update %1 set Title = ? where id = ?").arg(paperTable(subject)), {t, paperId});
@@ -170,14 +181,19 @@ namespace {
 void setFlag(int subject, qint64 paperId, const char* column, bool on) {
     BankTransaction tr;
     requirePaper(tr, subject, paperId);
-    tr.Exec(QStringLiteral("update %1 set %2 = ? where id = ?").arg(paperTable(subject), QLatin1String(column)),
-            {on ? 1 : 0, paperId});
+    tr.Exec(
+        QStringLiteral("update %1 set %2 = ? where id = ?").arg(paperTable(subject), QLatin1String(column)),
+        {on ? 1 : 0, paperId});
     tr.Commit();
 }
 } // namespace
 
-void SetPaperShown(int subject, qint64 paperId, bool shown) { setFlag(subject, paperId, "isShow", shown); }
-void SetPaperReal(int subject, qint64 paperId, bool real) { setFlag(subject, paperId, "isReal", real); }
+void SetPaperShown(int subject, qint64 paperId, bool shown) {
+    setFlag(subject, paperId, "isShow", shown);
+}
+void SetPaperReal(int subject, qint64 paperId, bool real) {
+    setFlag(subject, paperId, "isReal", real);
+}
 
 int DeletePaper(int subject, qint64 paperId) {
     BankTransaction tr;
@@ -185,8 +201,8 @@ int DeletePaper(int subject, qint64 paperId) {
     const QStringList topics = caseTopicIds(tr, subject, paperId);
     int removed = 0;
     for (int kind = PaperText::Single; kind <= PaperText::Case; ++kind)
-        removed += tr.Exec(QStringLiteral("delete from %1 where PaperID = ?").arg(questionTable(subject, kind)),
-                           {paperId});
+        removed += tr.Exec(
+            QStringLiteral("delete from %1 where PaperID = ?").arg(questionTable(subject, kind)), {paperId});
     for (const QString& id : topics)
         deleteOrphanedCase(tr, subject, id.toLongLong());
     tr.Exec(QStringLiteral("delete from %1 where id = ?").arg(paperTable(subject)), {paperId});
@@ -205,9 +221,10 @@ void SaveQuestion(int subject, const QuestionInfo& q) {
     for (int i = 0; i < 5; ++i)
         values << q.options.value(i).trimmed();
     values << answer << scoreValue(score) << q.analysis.trimmed();
-    QString sql = QStringLiteral("update %1 set Topic = ?, OpA = ?, OpB = ?, OpC = ?, OpD = ?, OpE = ?, Answer = ?, "
-                                 "Score = ?, Analysis = ?")
-                      .arg(q.table);
+    QString sql =
+        QStringLiteral("update %1 set Topic = ?, OpA = ?, OpB = ?, OpC = ?, OpD = ?, OpE = ?, Answer = ?, "
+                       "Score = ?, Analysis = ?")
+            .arg(q.table);
     if (kind != PaperText::Case) {
         sql += QStringLiteral(", PicName = ?");
         values << q.picName.trimmed();
@@ -219,8 +236,9 @@ void SaveQuestion(int subject, const QuestionInfo& q) {
     if (kind == PaperText::Case) {
         const qint64 topicId =
             count(tr, QStringLiteral("select TopicID from %1 where id = ?").arg(q.table), {q.id});
-        if (tr.Exec(QStringLiteral("update %1 set Article = ?, PicName = ? where ID = ?").arg(caseTable(subject)),
-                    {q.caseArticle.trimmed(), q.casePicName.trimmed(), topicId}) == 0)
+        if (tr.Exec(
+                QStringLiteral("update %1 set Article = ?, PicName = ? where ID = ?").arg(caseTable(subject)),
+                {q.caseArticle.trimmed(), q.casePicName.trimmed(), topicId}) == 0)
             throw Refused(QStringLiteral("这道案例题的案例材料已不在题库中"));
     }
     tr.Commit();
@@ -229,9 +247,10 @@ void SaveQuestion(int subject, const QuestionInfo& q) {
 void DeleteQuestion(int subject, const QString& table, qint64 id) {
     const int kind = kindOfTable(subject, table);
     BankTransaction tr;
-    const qint64 topicId = kind == PaperText::Case
-                               ? count(tr, QStringLiteral("select TopicID from %1 where id = ?").arg(table), {id})
-                               : 0;
+    const qint64 topicId =
+        kind == PaperText::Case
+            ? count(tr, QStringLiteral("select TopicID from %1 where id = ?").arg(table), {id})
+            : 0;
     if (tr.Exec(QStringLiteral("delete from %1 where id = ?").arg(table), {id}) == 0)
         throw Refused(QStringLiteral("这道题已不在题库中"));
     if (kind == PaperText::Case)
@@ -241,7 +260,8 @@ void DeleteQuestion(int subject, const QString& table, qint64 id) {
 
 QByteArray Picture(const QString& name) {
     auto r = QueryTable(
-        QStringLiteral("select Pic from tb_Pic where PicName = ? and Pic is not null order by id limit 1"), {name});
+        QStringLiteral("select Pic from tb_Pic where PicName = ? and Pic is not null order by id limit 1"),
+        {name});
     return r->RowCount() ? r->FieldAsBlob(0) : QByteArray();
 }
 
@@ -273,13 +293,15 @@ int RemovePaperPictures(int subject, qint64 paperId) {
     for (int kind = PaperText::Single; kind <= PaperText::Multi; ++kind) {
         const QString table = questionTable(subject, kind);
         collect(QStringLiteral("select PicName from %1 where PaperID = ? and PicName <> ''").arg(table));
-        cleared += tr.Exec(QStringLiteral("update %1 set PicName = '' where PaperID = ? and PicName <> ''").arg(table),
-                           {paperId});
+        cleared += tr.Exec(
+            QStringLiteral("update %1 set PicName = '' where PaperID = ? and PicName <> ''").arg(table),
+            {paperId});
     }
     const QString cases = QStringLiteral("ID in (select TopicID from %1 where PaperID = ?) and PicName <> ''")
                               .arg(questionTable(subject, PaperText::Case));
     collect(QStringLiteral("select PicName from %1 where %2").arg(caseTable(subject), cases));
-    cleared += tr.Exec(QStringLiteral("update %1 set PicName = '' where %2").arg(caseTable(subject), cases), {paperId});
+    cleared += tr.Exec(QStringLiteral("update %1 set PicName = '' where %2").arg(caseTable(subject), cases),
+                       {paperId});
     for (const QString& name : names)
         if (!pictureNamedAnywhere(tr, name))
             tr.Exec(QStringLiteral("delete from tb_Pic where PicName = ?"), {name});
@@ -288,7 +310,8 @@ int RemovePaperPictures(int subject, qint64 paperId) {
 }
 
 PaperText::Paper LoadPaper(int subject, qint64 paperId) {
-    auto r = QueryTable(QStringLiteral("select Title, isReal from %1 where id = ?").arg(paperTable(subject)), {paperId});
+    auto r = QueryTable(QStringLiteral("select Title, isReal from %1 where id = ?").arg(paperTable(subject)),
+                        {paperId});
     if (r->RowCount() == 0)
         throw Refused(QStringLiteral("这份试卷已不在题库中"));
     PaperText::Paper p;
@@ -337,11 +360,13 @@ ImportResult ImportPaper(int subject, const PaperText::Paper& paper, const QStri
         checkQuestion(info, q.kind);
     }
     BankTransaction tr;
-    if (count(tr, QStringLiteral("select count(*) from %1 where Title = ?").arg(paperTable(subject)), {t}) > 0)
+    if (count(tr, QStringLiteral("select count(*) from %1 where Title = ?").arg(paperTable(subject)), {t}) >
+        0)
         throw Refused(QStringLiteral("本科目已有名为“%1”的试卷").arg(t));
     ImportResult result;
-    tr.Exec(QStringLiteral("insert into %1 (Title, isReal, isShow) values (?, ?, 1)").arg(paperTable(subject)),
-            {t, paper.isReal ? 1 : 0});
+    tr.Exec(
+        QStringLiteral("insert into %1 (Title, isReal, isShow) values (?, ?, 1)").arg(paperTable(subject)),
+        {t, paper.isReal ? 1 : 0});
     result.paperId = tr.LastInsertId();
     QVector<qint64> caseIds;
     for (const PaperText::CaseMaterial& c : paper.cases) {
@@ -364,16 +389,18 @@ ImportResult ImportPaper(int subject, const PaperText::Paper& paper, const QStri
         values << answer << q.analysis.trimmed() << table
                << (q.kind == PaperText::Case ? caseIds.at(q.caseIndex) : qint64(0)) << scoreValue(score)
                << (q.kind == PaperText::Case ? QString() : q.picName.trimmed());
-        tr.Exec(QStringLiteral("insert into %1 (PaperID, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Analysis, tbName, "
-                               "TopicID, isWrong, WrongTimes, Score, PicName) "
-                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?)")
+        tr.Exec(QStringLiteral(
+                    "insert into %1 (PaperID, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Analysis, tbName, "
+                    "TopicID, isWrong, WrongTimes, Score, PicName) "
+                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?)")
                     .arg(table),
                 values);
         if (q.kind != PaperText::Case && !q.picName.trimmed().isEmpty())
             pictures.insert(q.picName.trimmed());
     }
     for (const QString& name : pictures)
-        if (count(tr, QStringLiteral("select count(*) from tb_Pic where PicName = ? and Pic is not null"), {name}) == 0)
+        if (count(tr, QStringLiteral("select count(*) from tb_Pic where PicName = ? and Pic is not null"),
+                  {name}) == 0)
             result.picturesMissing << name;
     result.picturesMissing.sort();
     tr.Commit();
@@ -386,7 +413,8 @@ QString Summary(const PaperText::Paper& paper) {
     int n[4] = {0, 0, 0, 0};
     for (const PaperText::Question& q : paper.questions)
         ++n[q.kind];
-    return QStringLiteral("试卷：%1（%2）\n单项选择题 %3 道，多项选择题 %4 道，案例分析题 %5 道（案例材料 %6 段）")
+    return QStringLiteral(
+               "试卷：%1（%2）\n单项选择题 %3 道，多项选择题 %4 道，案例分析题 %5 道（案例材料 %6 段）")
         .arg(paper.title, paper.isReal ? QStringLiteral("真题") : QStringLiteral("模拟"))
         .arg(n[1])
         .arg(n[2])

@@ -18,7 +18,8 @@ namespace BankEditor {
 // without an option, …); the message says why, in the author's words.
 class Refused : public std::runtime_error {
 public:
-    explicit Refused(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit Refused(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
     QString message() const { return m_message; }
 
 private:

@@ -22,8 +22,8 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSplitter>
 #include <QStringDecoder>
@@ -53,9 +53,12 @@ QPlainTextEdit* textBox(QWidget* parent, int lines) {
 
 QString kindName(int kind) {
     switch (kind) {
-    case PaperText::Single: return QStringLiteral("单选");
-    case PaperText::Multi: return QStringLiteral("多选");
-    default: return QStringLiteral("案例");
+    case PaperText::Single:
+        return QStringLiteral("单选");
+    case PaperText::Multi:
+        return QStringLiteral("多选");
+    default:
+        return QStringLiteral("案例");
     }
 }
 
@@ -153,8 +156,8 @@ void TFrmBankManager::buildControls() {
     btnExport = button("导出文本…", left);
     btnImport = button("导入文本…", left);
     btnToGrid = button("送到采集窗口…", left);
-    QPushButton* all[] = {btnRename, btnToggleShow, btnToggleReal, btnDeletePaper,
-                          btnRemovePictures, btnExport, btnImport, btnToGrid};
+    QPushButton* all[] = {btnRename,         btnToggleShow, btnToggleReal, btnDeletePaper,
+                          btnRemovePictures, btnExport,     btnImport,     btnToGrid};
     for (int i = 0; i < 8; ++i)
         paperButtons->addWidget(all[i], i / 2, i % 2);
     l->addLayout(paperButtons);
@@ -162,9 +165,9 @@ void TFrmBankManager::buildControls() {
     // Questions of the chosen paper.
     twQuestions = new QTableWidget(0, 5, split);
     twQuestions->setObjectName(QStringLiteral("twQuestions"));
-    twQuestions->setHorizontalHeaderLabels(
-        {QStringLiteral("题型"), QStringLiteral("题干"), QStringLiteral("答案"), QStringLiteral("分值"),
-         QStringLiteral("图片")});
+    twQuestions->setHorizontalHeaderLabels({QStringLiteral("题型"), QStringLiteral("题干"),
+                                            QStringLiteral("答案"), QStringLiteral("分值"),
+                                            QStringLiteral("图片")});
     twQuestions->setSelectionBehavior(QAbstractItemView::SelectRows);
     twQuestions->setSelectionMode(QAbstractItemView::SingleSelection);
     twQuestions->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -233,8 +236,7 @@ void TFrmBankManager::buildControls() {
     split->setSizes({250, 470, 460});
 }
 
-template <typename F>
-void TFrmBankManager::act(F&& action) {
+template <typename F> void TFrmBankManager::act(F&& action) {
     Guarded([&] {
         try {
             action();
@@ -251,7 +253,8 @@ void TFrmBankManager::act(F&& action) {
 
 void TFrmBankManager::connectHandlers() {
     auto on = [this](QPushButton* b, void (TFrmBankManager::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { act([this, handler] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { act([this, handler] { (this->*handler)(); }); });
     };
     on(btnRename, &TFrmBankManager::RenamePaper);
     on(btnToggleShow, &TFrmBankManager::TogglePaperShown);
@@ -335,14 +338,16 @@ void TFrmBankManager::SelectPaper(int subject, qint64 paperId) {
 
 void TFrmBankManager::updatePaperButtons() {
     const bool paper = CurrentPaper() != 0;
-    for (QPushButton* b : {btnRename, btnToggleShow, btnToggleReal, btnDeletePaper, btnRemovePictures, btnExport})
+    for (QPushButton* b :
+         {btnRename, btnToggleShow, btnToggleReal, btnDeletePaper, btnRemovePictures, btnExport})
         b->setEnabled(paper);
     btnImport->setEnabled(CurrentSubject() != 0);
     if (const QTreeWidgetItem* it = tvBank->currentItem(); paper && it) {
         const QString kind = it->text(1);
-        btnToggleShow->setText(kind.contains(QStringLiteral("隐藏")) ? QStringLiteral("显示") : QStringLiteral("隐藏"));
+        btnToggleShow->setText(kind.contains(QStringLiteral("隐藏")) ? QStringLiteral("显示")
+                                                                     : QStringLiteral("隐藏"));
         btnToggleReal->setText(kind.startsWith(QStringLiteral("真题")) ? QStringLiteral("设为模拟")
-                                                                        : QStringLiteral("设为真题"));
+                                                                       : QStringLiteral("设为真题"));
     }
 }
 
@@ -372,8 +377,10 @@ void TFrmBankManager::loadQuestions() {
         SelectQuestion(select);
     else
         clearEditor();
-    lblStatus->setText(CurrentPaper() ? QStringLiteral("%1：%2 道题").arg(tvBank->currentItem()->text(0)).arg(m_questions.size())
-                                      : QString());
+    lblStatus->setText(
+        CurrentPaper()
+            ? QStringLiteral("%1：%2 道题").arg(tvBank->currentItem()->text(0)).arg(m_questions.size())
+            : QString());
 }
 
 void TFrmBankManager::clearEditor() {
@@ -419,9 +426,11 @@ void TFrmBankManager::showQuestion() {
     if (q.kind == PaperText::Case) {
         edCaseArticle->setPlainText(q.caseArticle);
         edCasePicName->setText(q.casePicName);
-        lblCaseShared->setText(q.caseItems > 1 ? QStringLiteral("这段材料由本案例的 %1 道小题共用：修改后每道小题都显示新的材料。")
-                                                     .arg(q.caseItems)
-                                               : QStringLiteral("这段材料只属于这一道小题。"));
+        lblCaseShared->setText(
+            q.caseItems > 1
+                ? QStringLiteral("这段材料由本案例的 %1 道小题共用：修改后每道小题都显示新的材料。")
+                      .arg(q.caseItems)
+                : QStringLiteral("这段材料只属于这一道小题。"));
     }
     lblPicture->clear();
 }
@@ -432,7 +441,9 @@ QString TFrmBankManager::currentPictureName() const {
     return (m_questions[m_row].kind == PaperText::Case ? edCasePicName : edPicName)->text().trimmed();
 }
 
-void TFrmBankManager::report(const QString& text) { lblStatus->setText(text); }
+void TFrmBankManager::report(const QString& text) {
+    lblStatus->setText(text);
+}
 
 void TFrmBankManager::refuse(const QString& text) {
     lblStatus->setText(oneLine(text));
@@ -441,7 +452,8 @@ void TFrmBankManager::refuse(const QString& text) {
 
 void TFrmBankManager::RenamePaper() {
     const QString old = tvBank->currentItem()->text(0);
-    const QString title = Dialogs::InputBox(QStringLiteral("重命名试卷"), QStringLiteral("新的试卷名称："), old);
+    const QString title =
+        Dialogs::InputBox(QStringLiteral("重命名试卷"), QStringLiteral("新的试卷名称："), old);
     if (title.trimmed() == old)
         return;
     BankEditor::RenamePaper(CurrentSubject(), CurrentPaper(), title);
@@ -453,7 +465,8 @@ void TFrmBankManager::TogglePaperShown() {
     const bool hidden = tvBank->currentItem()->text(1).contains(QStringLiteral("隐藏"));
     BankEditor::SetPaperShown(CurrentSubject(), CurrentPaper(), hidden);
     RefreshTree();
-    report(hidden ? QStringLiteral("试卷已显示在试卷列表中") : QStringLiteral("试卷已隐藏，不再显示在试卷列表中"));
+    report(hidden ? QStringLiteral("试卷已显示在试卷列表中")
+                  : QStringLiteral("试卷已隐藏，不再显示在试卷列表中"));
 }
 
 void TFrmBankManager::TogglePaperReal() {
@@ -468,10 +481,11 @@ void TFrmBankManager::DeletePaper() {
     const qint64 paper = CurrentPaper();
     const QString title = tvBank->currentItem()->text(0);
     const int n = BankEditor::QuestionCount(subject, paper);
-    if (!Dialogs::ConfirmYesNo(QStringLiteral("删除试卷"),
-                               QStringLiteral("删除试卷“%1”和它的 %2 道题目（以及不再使用的案例材料）？\n删除后无法恢复。")
-                                   .arg(title)
-                                   .arg(n)))
+    if (!Dialogs::ConfirmYesNo(
+            QStringLiteral("删除试卷"),
+            QStringLiteral("删除试卷“%1”和它的 %2 道题目（以及不再使用的案例材料）？\n删除后无法恢复。")
+                .arg(title)
+                .arg(n)))
         return;
     const int removed = BankEditor::DeletePaper(subject, paper);
     SelectPaper(subject, 0);
@@ -480,8 +494,9 @@ void TFrmBankManager::DeletePaper() {
 }
 
 void TFrmBankManager::RemovePaperPictures() {
-    if (!Dialogs::ConfirmYesNo(QStringLiteral("移除图片"),
-                               QStringLiteral("去掉本卷所有题目和案例材料的图片，并删除题库中不再使用的这些图片？")))
+    if (!Dialogs::ConfirmYesNo(
+            QStringLiteral("移除图片"),
+            QStringLiteral("去掉本卷所有题目和案例材料的图片，并删除题库中不再使用的这些图片？")))
         return;
     const int n = BankEditor::RemovePaperPictures(CurrentSubject(), CurrentPaper());
     loadQuestions();
@@ -498,7 +513,8 @@ void TFrmBankManager::ExportPaper() {
     if (path.isEmpty())
         return;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(PaperText::Write(paper).toUtf8()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(PaperText::Write(paper).toUtf8()) < 0 ||
+        !file.commit())
         throw BankEditor::Refused(QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString()));
     report(QStringLiteral("已导出 %1 道题到：%2").arg(paper.questions.size()).arg(path));
 }
@@ -514,7 +530,8 @@ bool TFrmBankManager::readPaperFile(const QString& caption, PaperText::Paper* pa
     QStringDecoder decode(QStringDecoder::Utf8);
     const QString text = decode(bytes);
     if (decode.hasError())
-        throw BankEditor::Refused(QStringLiteral("文件“%1”不是 UTF-8 文本，请在编辑器中另存为 UTF-8 后再导入").arg(path));
+        throw BankEditor::Refused(
+            QStringLiteral("文件“%1”不是 UTF-8 文本，请在编辑器中另存为 UTF-8 后再导入").arg(path));
     *paper = PaperText::Parse(text);
     return true;
 }
@@ -543,19 +560,20 @@ void TFrmBankManager::SendToCollectGrid() {
     // The save ranges of the three kinds; an empty kind gets an end before its begin.
     const int multiBegin = count[1] + 1, caseBegin = multiBegin + count[2];
     const QPair<QComboBox*, int> ranges[] = {
-        {collect->cbSingleBegin, 1},          {collect->cbSingleEnd, count[1]},
-        {collect->cbMultiBegin, multiBegin},  {collect->cbMultiEnd, caseBegin - 1},
-        {collect->cbCaseBegin, caseBegin},    {collect->cbCaseEnd, caseBegin + count[3] - 1}};
+        {collect->cbSingleBegin, 1},         {collect->cbSingleEnd, count[1]},
+        {collect->cbMultiBegin, multiBegin}, {collect->cbMultiEnd, caseBegin - 1},
+        {collect->cbCaseBegin, caseBegin},   {collect->cbCaseEnd, caseBegin + count[3] - 1}};
     for (const auto& range : ranges)
         range.first->setCurrentText(QString::number(range.second));
     collect->show();
     collect->raise();
     collect->activateWindow();
     const QString done =
-        QStringLiteral("已把 %1 道题放入采集窗口的表格：单选 1-%2，多选 %3-%4，案例 %5-%6（保存范围已填好）。\n"
-                       "在采集窗口选择科目和试卷后，用“单选”“多选”“案例”按钮保存。\n"
-                       "注意：这样保存时分值按单选 1 分、其他 2 分，单选和多选题的图片名称不会保存；"
-                       "要保留它们请用“导入文本…”。")
+        QStringLiteral(
+            "已把 %1 道题放入采集窗口的表格：单选 1-%2，多选 %3-%4，案例 %5-%6（保存范围已填好）。\n"
+            "在采集窗口选择科目和试卷后，用“单选”“多选”“案例”按钮保存。\n"
+            "注意：这样保存时分值按单选 1 分、其他 2 分，单选和多选题的图片名称不会保存；"
+            "要保留它们请用“导入文本…”。")
             .arg(rows.size())
             .arg(count[1])
             .arg(multiBegin)
@@ -572,15 +590,15 @@ void TFrmBankManager::ImportPaper() {
     if (!readPaperFile(QStringLiteral("导入试卷"), &paper))
         return;
     const QString subjectName = BankSchema::SubjectName(subject);
-    const QString title = Dialogs::InputBox(QStringLiteral("导入试卷"),
-                                            QStringLiteral("导入为“%1”的新试卷，试卷名称：").arg(subjectName),
-                                            paper.title).trimmed();
+    const QString title =
+        Dialogs::InputBox(QStringLiteral("导入试卷"),
+                          QStringLiteral("导入为“%1”的新试卷，试卷名称：").arg(subjectName), paper.title)
+            .trimmed();
     if (!Dialogs::ConfirmYesNo(QStringLiteral("导入试卷"),
                                BankEditor::Summary(paper) +
                                    QStringLiteral("\n\n导入为“%1”的新试卷“%2”？").arg(subjectName, title)))
         return;
     const BankEditor::ImportResult r = BankEditor::ImportPaper(subject, paper, title);
-    SelectPaper(subject, r.paperId);
     RefreshTree();
     SelectPaper(subject, r.paperId);
     QString done = QStringLiteral("已导入试卷“%1”：%2 道题").arg(title).arg(r.questions);
@@ -616,7 +634,8 @@ void TFrmBankManager::DeleteQuestion() {
     if (m_row < 0)
         return;
     const BankEditor::QuestionInfo q = m_questions[m_row];
-    QString text = QStringLiteral("删除第 %1 题（%2）？删除后无法恢复。").arg(m_row + 1).arg(kindName(q.kind));
+    QString text =
+        QStringLiteral("删除第 %1 题（%2）？删除后无法恢复。").arg(m_row + 1).arg(kindName(q.kind));
     if (q.kind == PaperText::Case && q.caseItems == 1)
         text += QStringLiteral("\n这是本案例的最后一道小题，案例材料也会删除。");
     if (!Dialogs::ConfirmYesNo(QStringLiteral("删除题目"), text))
@@ -638,16 +657,16 @@ void TFrmBankManager::ShowPicture() {
         lblPicture->setText(QStringLiteral("题库中没有图片“%1”").arg(name));
         return;
     }
-    lblPicture->setPixmap(QPixmap::fromImage(image).scaled(lblPicture->contentsRect().size(), Qt::KeepAspectRatio,
-                                                           Qt::SmoothTransformation));
+    lblPicture->setPixmap(QPixmap::fromImage(image).scaled(lblPicture->contentsRect().size(),
+                                                           Qt::KeepAspectRatio, Qt::SmoothTransformation));
     report(QStringLiteral("图片“%1”：%2×%3").arg(name).arg(image.width()).arg(image.height()));
 }
 
 void TFrmBankManager::ReplacePicture() {
     if (m_row < 0)
         return;
-    const QString path =
-        Dialogs::OpenFileName(QStringLiteral("选择图片"), QStringLiteral("JPEG 图片 (*.jpg *.jpeg);;所有文件 (*)"));
+    const QString path = Dialogs::OpenFileName(QStringLiteral("选择图片"),
+                                               QStringLiteral("JPEG 图片 (*.jpg *.jpeg);;所有文件 (*)"));
     if (path.isEmpty())
         return;
     QFile file(path);

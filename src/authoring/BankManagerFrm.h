@@ -75,8 +75,8 @@ public:
     void ShowPicture();
     void ReplacePicture();
 
-    int CurrentSubject() const;   // 0 when nothing is chosen
-    qint64 CurrentPaper() const;  // 0 when no paper is chosen
+    int CurrentSubject() const;  // 0 when nothing is chosen
+    qint64 CurrentPaper() const; // 0 when no paper is chosen
 
 private:
     void buildControls();
@@ -90,8 +90,7 @@ private:
     bool readPaperFile(const QString& caption, PaperText::Paper* paper);
     void report(const QString& text);
     void refuse(const QString& text);
-    template <typename F>
-    void act(F&& action);
+    template <typename F> void act(F&& action);
 
     QVector<BankEditor::QuestionInfo> m_questions; // of the chosen paper, in sheet order
     int m_row = -1;                                // the question in the editor

@@ -84,7 +84,9 @@ Classified classify(const QString& line) {
     return c;
 }
 
-QString quoted(const QString& s) { return QStringLiteral("“") + s + QStringLiteral("”"); }
+QString quoted(const QString& s) {
+    return QStringLiteral("“") + s + QStringLiteral("”");
+}
 
 int kindOfHeading(const QString& heading) {
     for (int k = Single; k <= Case; ++k)
@@ -121,20 +123,28 @@ private:
 
     void line(const Classified& c) {
         switch (c.tok) {
-        case Tok::Blank: return;
-        case Tok::Text: return text(c.rest);
-        case Tok::Heading: return heading(c);
-        case Tok::Number: return number(c);
-        case Tok::Option: return option(c);
-        case Tok::Field: return field(c);
+        case Tok::Blank:
+            return;
+        case Tok::Text:
+            return text(c.rest);
+        case Tok::Heading:
+            return heading(c);
+        case Tok::Number:
+            return number(c);
+        case Tok::Option:
+            return option(c);
+        case Tok::Field:
+            return field(c);
         }
     }
 
     void text(const QString& t) {
         if (!m_cur)
-            fail(m_haveTitle ? QStringLiteral("这一行不属于任何题目或案例材料：应为题型标题、“【案例】”或题号（如“1.”）；"
-                                              "正文里以这些记号开头的行前加“\\”")
-                             : QStringLiteral("应为“试卷：试卷名称”"));
+            fail(m_haveTitle
+                     ? QStringLiteral(
+                           "这一行不属于任何题目或案例材料：应为题型标题、“【案例】”或题号（如“1.”）；"
+                           "正文里以这些记号开头的行前加“\\”")
+                     : QStringLiteral("应为“试卷：试卷名称”"));
         m_cur->append(QLatin1Char('\n'));
         m_cur->append(t);
     }
@@ -157,7 +167,8 @@ private:
         }
         const int kind = kindOfHeading(c.key);
         if (kind == 0)
-            fail(QStringLiteral("不认识的标题%1：应为“【单项选择题】”、“【多项选择题】”、“【案例分析题】”或“【案例】”")
+            fail(QStringLiteral(
+                     "不认识的标题%1：应为“【单项选择题】”、“【多项选择题】”、“【案例分析题】”或“【案例】”")
                      .arg(quoted(c.key)));
         if (!c.rest.trimmed().isEmpty())
             fail(QStringLiteral("题型标题%1后面不能再写文字").arg(quoted(c.key)));
@@ -249,8 +260,8 @@ private:
         if (c.key == kPictureKey && m_q->kind == Case)
             fail(QStringLiteral("案例小题没有自己的图片：图片写在“【案例】”材料之下、第一道小题之前"));
         m_fields.insert(c.key, m_no);
-        QString* target = c.key == kAnswerKey  ? &m_q->answer
-                          : c.key == kScoreKey ? &m_q->score
+        QString* target = c.key == kAnswerKey     ? &m_q->answer
+                          : c.key == kScoreKey    ? &m_q->score
                           : c.key == kAnalysisKey ? &m_q->analysis
                                                   : &m_q->picName;
         *target = c.rest;
@@ -354,14 +365,20 @@ ParseError::ParseError(int line, const QString& message)
 
 QString SectionHeading(int kind) {
     switch (kind) {
-    case Single: return QStringLiteral("【单项选择题】");
-    case Multi: return QStringLiteral("【多项选择题】");
-    case Case: return QStringLiteral("【案例分析题】");
-    default: return QString();
+    case Single:
+        return QStringLiteral("【单项选择题】");
+    case Multi:
+        return QStringLiteral("【多项选择题】");
+    case Case:
+        return QStringLiteral("【案例分析题】");
+    default:
+        return QString();
     }
 }
 
-QString DefaultScore(int kind) { return kind == Single ? QStringLiteral("1") : QStringLiteral("2"); }
+QString DefaultScore(int kind) {
+    return kind == Single ? QStringLiteral("1") : QStringLiteral("2");
+}
 
 QString NormaliseAnswer(const QString& answer, int kind, const QStringList& options, QString* why) {
     static const QRegularExpression separators(QStringLiteral("[\\s,，、]"));
@@ -417,7 +434,9 @@ bool CheckPictureName(const QString& name, QString* why) {
     return true;
 }
 
-Paper Parse(const QString& text) { return Parser(text).run(); }
+Paper Parse(const QString& text) {
+    return Parser(text).run();
+}
 
 QVector<QStringList> GridRows(const Paper& paper) {
     QVector<QStringList> rows;
@@ -430,7 +449,8 @@ QVector<QStringList> GridRows(const Paper& paper) {
         cells << (firstOfCase ? material.article : QString()) << q.topic;
         for (int i = 0; i < 5; ++i)
             cells << q.options.value(i);
-        cells << q.answer << q.analysis << (q.kind == Case ? (firstOfCase ? material.picName : QString()) : q.picName);
+        cells << q.answer << q.analysis
+              << (q.kind == Case ? (firstOfCase ? material.picName : QString()) : q.picName);
         if (q.kind == Case)
             lastCase = q.caseIndex;
         rows.push_back(cells);

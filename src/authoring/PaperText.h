@@ -20,7 +20,7 @@ struct Question {
     QString answer;                       // letters A–E in order
     QString score;                        // decimal text, e.g. "1" or "0.5"
     QString analysis;
-    QString picName; // single and multiple choice only
+    QString picName;    // single and multiple choice only
     int caseIndex = -1; // case questions: index into Paper::cases
     int line = 0;       // where the question starts in the file (0 when not read from one)
 };

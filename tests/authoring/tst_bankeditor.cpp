@@ -14,7 +14,8 @@
 using namespace BankEditor;
 
 namespace {
-const QString kTricky = QStringLiteral("他说：\"It's\" &amp; &lt;b&gt;\n第二行 𠀀😀\nA. 像选项的一行\n\n【像标题】");
+const QString kTricky =
+    QStringLiteral("他说：\"It's\" &amp; &lt;b&gt;\n第二行 𠀀😀\nA. 像选项的一行\n\n【像标题】");
 
 struct Fixture {
     TestBank bank;
@@ -25,12 +26,15 @@ struct Fixture {
     Fixture() {
         paper = bank.addPaper(1, QStringLiteral("2012综合法律知识真题"), 1);
         other = bank.addPaper(1, QStringLiteral("2013综合法律知识模拟"), 0);
-        const QStringList four{QStringLiteral("甲"), QStringLiteral("乙'"), QStringLiteral("丙"), QStringLiteral("丁")};
+        const QStringList four{QStringLiteral("甲"), QStringLiteral("乙'"), QStringLiteral("丙"),
+                               QStringLiteral("丁")};
         single = bank.addQuestion(QStringLiteral("tb_Single1"), paper, kTricky, four, QStringLiteral("B"));
-        singlePic = bank.addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("看图"), four,
-                                     QStringLiteral("A"), QStringLiteral("1"), 0, QStringLiteral("s.jpg"), kTricky);
+        singlePic =
+            bank.addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("看图"), four,
+                             QStringLiteral("A"), QStringLiteral("1"), 0, QStringLiteral("s.jpg"), kTricky);
         multi = bank.addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("多选"),
-                                 four + QStringList{QStringLiteral("戊")}, QStringLiteral("ACE"), QStringLiteral("2"));
+                                 four + QStringList{QStringLiteral("戊")}, QStringLiteral("ACE"),
+                                 QStringLiteral("2"));
         topicA = bank.addCaseTopic(1, kTricky, QStringLiteral("case.jpg"));
         caseA1 = bank.addQuestion(QStringLiteral("tb_CaseItem1"), paper, QStringLiteral("案例一 小题1"), four,
                                   QStringLiteral("AB"), QStringLiteral("2"), topicA);
@@ -40,8 +44,8 @@ struct Fixture {
         caseB1 = bank.addQuestion(QStringLiteral("tb_CaseItem1"), paper, QStringLiteral("案例二 小题"), four,
                                   QStringLiteral("C"), QStringLiteral("2"), topicB);
         // The other paper shares the picture s.jpg and has a question of its own.
-        bank.addQuestion(QStringLiteral("tb_Single1"), other, QStringLiteral("别的试卷"), four, QStringLiteral("C"),
-                         QStringLiteral("1"), 0, QStringLiteral("s.jpg"));
+        bank.addQuestion(QStringLiteral("tb_Single1"), other, QStringLiteral("别的试卷"), four,
+                         QStringLiteral("C"), QStringLiteral("1"), 0, QStringLiteral("s.jpg"));
         bank.addPicture(QStringLiteral("s.jpg"), TestBank::jpeg(10, 10));
         bank.addPicture(QStringLiteral("case.jpg"), TestBank::jpeg(12, 12));
     }
@@ -67,7 +71,9 @@ struct Fixture {
     }
 };
 
-QString exportText(int subject, qint64 paperId) { return PaperText::Write(LoadPaper(subject, paperId)); }
+QString exportText(int subject, qint64 paperId) {
+    return PaperText::Write(LoadPaper(subject, paperId));
+}
 } // namespace
 
 class TestBankEditor : public QObject {
@@ -120,8 +126,9 @@ private slots:
     void demoPapersRoundTrip() {
         TestBank bank(false);
         QString error;
-        QVERIFY2(BankBuilder::BuildDemoBank(bank.bankPath(), QStringLiteral(LAW_DEMO_SOURCE_DIR), false, &error),
-                 qPrintable(error));
+        QVERIFY2(
+            BankBuilder::BuildDemoBank(bank.bankPath(), QStringLiteral(LAW_DEMO_SOURCE_DIR), false, &error),
+            qPrintable(error));
         int papers = 0;
         for (int subject = 1; subject <= 4; ++subject) {
             for (const PaperInfo& p : Papers(subject)) {
@@ -170,24 +177,78 @@ private slots:
         QTest::addColumn<QString>("stored"); // as read back; empty: refused
         QTest::addColumn<QString>("column");
 
-        QTest::newRow("single answer") << 0 << "answer" << "c" << "C" << "Answer";
-        QTest::newRow("multi answer sorted") << 1 << "answer" << "EB A" << "ABE" << "Answer";
-        QTest::newRow("case answer one letter") << 2 << "answer" << "D" << "D" << "Answer";
-        QTest::newRow("single two letters") << 0 << "answer" << "AB" << "" << "Answer";
-        QTest::newRow("letter F") << 1 << "answer" << "AF" << "" << "Answer";
-        QTest::newRow("letter without option") << 0 << "answer" << "E" << "" << "Answer";
-        QTest::newRow("empty answer") << 1 << "answer" << "" << "" << "Answer";
-        QTest::newRow("score") << 1 << "score" << "2.5" << "2.5" << "Score";
-        QTest::newRow("score zero") << 1 << "score" << "0" << "" << "Score";
-        QTest::newRow("score text") << 0 << "score" << "一" << "" << "Score";
-        QTest::newRow("topic with quote") << 0 << "topic" << "甲's \"题\"" << "甲's \"题\"" << "Topic";
-        QTest::newRow("empty topic") << 0 << "topic" << "  " << "" << "Topic";
-        QTest::newRow("analysis") << 2 << "analysis" << "新解析 &amp;" << "新解析 &amp;" << "Analysis";
-        QTest::newRow("option E") << 0 << "optionE" << "戊" << "戊" << "OpE";
-        QTest::newRow("option of the answer emptied") << 0 << "optionB" << "" << "" << "OpB";
-        QTest::newRow("picture") << 0 << "picName" << "sub/p.jpg" << "sub/p.jpg" << "PicName";
-        QTest::newRow("picture climbing out") << 0 << "picName" << "../p.jpg" << "" << "PicName";
-        QTest::newRow("picture absolute") << 1 << "picName" << "/tmp/p.jpg" << "" << "PicName";
+        QTest::newRow("single answer") << 0 << "answer"
+                                       << "c"
+                                       << "C"
+                                       << "Answer";
+        QTest::newRow("multi answer sorted") << 1 << "answer"
+                                             << "EB A"
+                                             << "ABE"
+                                             << "Answer";
+        QTest::newRow("case answer one letter") << 2 << "answer"
+                                                << "D"
+                                                << "D"
+                                                << "Answer";
+        QTest::newRow("single two letters") << 0 << "answer"
+                                            << "AB"
+                                            << ""
+                                            << "Answer";
+        QTest::newRow("letter F") << 1 << "answer"
+                                  << "AF"
+                                  << ""
+                                  << "Answer";
+        QTest::newRow("letter without option") << 0 << "answer"
+                                               << "E"
+                                               << ""
+                                               << "Answer";
+        QTest::newRow("empty answer") << 1 << "answer"
+                                      << ""
+                                      << ""
+                                      << "Answer";
+        QTest::newRow("score") << 1 << "score"
+                               << "2.5"
+                               << "2.5"
+                               << "Score";
+        QTest::newRow("score zero") << 1 << "score"
+                                    << "0"
+                                    << ""
+                                    << "Score";
+        QTest::newRow("score text") << 0 << "score"
+                                    << "一"
+                                    << ""
+                                    << "Score";
+        QTest::newRow("topic with quote") << 0 << "topic"
+                                          << "甲's \"题\""
+                                          << "甲's \"题\""
+                                          << "Topic";
+        QTest::newRow("empty topic") << 0 << "topic"
+                                     << "  "
+                                     << ""
+                                     << "Topic";
+        QTest::newRow("analysis") << 2 << "analysis"
+                                  << "新解析 &amp;"
+                                  << "新解析 &amp;"
+                                  << "Analysis";
+        QTest::newRow("option E") << 0 << "optionE"
+                                  << "戊"
+                                  << "戊"
+                                  << "OpE";
+        QTest::newRow("option of the answer emptied") << 0 << "optionB"
+                                                      << ""
+                                                      << ""
+                                                      << "OpB";
+        QTest::newRow("picture") << 0 << "picName"
+                                 << "sub/p.jpg"
+                                 << "sub/p.jpg"
+                                 << "PicName";
+        QTest::newRow("picture climbing out") << 0 << "picName"
+                                              << "../p.jpg"
+                                              << ""
+                                              << "PicName";
+        QTest::newRow("picture absolute") << 1 << "picName"
+                                          << "/tmp/p.jpg"
+                                          << ""
+                                          << "PicName";
     }
     void editQuestion() {
         QFETCH(int, which);
@@ -196,7 +257,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, column);
         Fixture f;
-        const QString table = which == 0 ? QStringLiteral("tb_Single1")
+        const QString table = which == 0   ? QStringLiteral("tb_Single1")
                               : which == 1 ? QStringLiteral("tb_Multi1")
                                            : QStringLiteral("tb_CaseItem1");
         const int id = which == 0 ? f.single : which == 1 ? f.multi : f.caseA1;
@@ -253,12 +314,18 @@ private slots:
     void renamePaper_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("stored"); // empty: refused
-        QTest::newRow("new title") << "2012综合法律知识真题（修订）" << "2012综合法律知识真题（修订）";
-        QTest::newRow("blanks trimmed") << "  新名 " << "新名";
-        QTest::newRow("own title") << "2012综合法律知识真题" << "2012综合法律知识真题";
-        QTest::newRow("title of another paper") << "2013综合法律知识模拟" << "";
-        QTest::newRow("empty") << "   " << "";
-        QTest::newRow("two lines") << "a\nb" << "";
+        QTest::newRow("new title") << "2012综合法律知识真题（修订）"
+                                   << "2012综合法律知识真题（修订）";
+        QTest::newRow("blanks trimmed") << "  新名 "
+                                        << "新名";
+        QTest::newRow("own title") << "2012综合法律知识真题"
+                                   << "2012综合法律知识真题";
+        QTest::newRow("title of another paper") << "2013综合法律知识模拟"
+                                                << "";
+        QTest::newRow("empty") << "   "
+                               << "";
+        QTest::newRow("two lines") << "a\nb"
+                                   << "";
     }
     void renamePaper() {
         QFETCH(QString, title);
@@ -271,7 +338,8 @@ private slots:
             QCOMPARE(f.snapshot(), before);
         } else {
             RenamePaper(1, f.paper, title);
-            QCOMPARE(f.bank.text(QStringLiteral("select Title from tb_Paper1 where id = %1").arg(f.paper)), stored);
+            QCOMPARE(f.bank.text(QStringLiteral("select Title from tb_Paper1 where id = %1").arg(f.paper)),
+                     stored);
         }
     }
 
@@ -293,23 +361,31 @@ private slots:
     void deletePaperTakesItsQuestionsAndCases() {
         Fixture f;
         // A case text that a question of the other paper also uses stays.
-        f.bank.addQuestion(QStringLiteral("tb_CaseItem1"), f.other, QStringLiteral("借用"), {QStringLiteral("x")},
-                           QStringLiteral("A"), QStringLiteral("2"), f.topicB);
+        f.bank.addQuestion(QStringLiteral("tb_CaseItem1"), f.other, QStringLiteral("借用"),
+                           {QStringLiteral("x")}, QStringLiteral("A"), QStringLiteral("2"), f.topicB);
         QCOMPARE(DeletePaper(1, f.paper), 6);
         QCOMPARE(f.bank.number(QStringLiteral("select count(*) from tb_Paper1")), 1);
         QCOMPARE(f.bank.number(QStringLiteral("select count(*) from tb_Single1")), 1);
         QCOMPARE(f.bank.number(QStringLiteral("select count(*) from tb_CaseItem1")), 1);
-        QCOMPARE(f.bank.number(QStringLiteral("select count(*) from tb_CaseTopic1 where ID = %1").arg(f.topicA)), 0);
-        QCOMPARE(f.bank.number(QStringLiteral("select count(*) from tb_CaseTopic1 where ID = %1").arg(f.topicB)), 1);
+        QCOMPARE(
+            f.bank.number(QStringLiteral("select count(*) from tb_CaseTopic1 where ID = %1").arg(f.topicA)),
+            0);
+        QCOMPARE(
+            f.bank.number(QStringLiteral("select count(*) from tb_CaseTopic1 where ID = %1").arg(f.topicB)),
+            1);
         QVERIFY_THROWS_EXCEPTION(Refused, DeletePaper(1, f.paper));
     }
 
     void deleteQuestionKeepsSharedCase() {
         Fixture f;
         DeleteQuestion(1, QStringLiteral("tb_CaseItem1"), f.caseA1);
-        QCOMPARE(f.bank.number(QStringLiteral("select count(*) from tb_CaseTopic1 where ID = %1").arg(f.topicA)), 1);
+        QCOMPARE(
+            f.bank.number(QStringLiteral("select count(*) from tb_CaseTopic1 where ID = %1").arg(f.topicA)),
+            1);
         DeleteQuestion(1, QStringLiteral("tb_CaseItem1"), f.caseA2);
-        QCOMPARE(f.bank.number(QStringLiteral("select count(*) from tb_CaseTopic1 where ID = %1").arg(f.topicA)), 0);
+        QCOMPARE(
+            f.bank.number(QStringLiteral("select count(*) from tb_CaseTopic1 where ID = %1").arg(f.topicA)),
+            0);
         DeleteQuestion(1, QStringLiteral("tb_Single1"), f.single);
         QCOMPARE(QuestionCount(1, f.paper), 3);
         QVERIFY_THROWS_EXCEPTION(Refused, DeleteQuestion(1, QStringLiteral("tb_Single1"), f.single));

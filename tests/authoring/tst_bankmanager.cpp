@@ -6,9 +6,9 @@
 
 #include "app/Forms.h"
 #include "app/MainFrm.h"
+#include "authoring/BankManagerFrm.h"
 #include "collect/CollectDataFrm.h"
 #include "platform/StringGrid.h"
-#include "authoring/BankManagerFrm.h"
 #include "storage/BankTransaction.h"
 
 #include <QComboBox>
@@ -46,11 +46,15 @@ private slots:
         paper = bank->addPaper(1, QStringLiteral("<b>2012</b>综合法律知识真题"), 1);
         hidden = bank->addPaper(1, QStringLiteral("旧卷"), 0, 0);
         const QStringList opts{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")};
-        bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("多选"), opts, QStringLiteral("AB"), "2");
-        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("单选"), opts, QStringLiteral("C"));
+        bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("多选"), opts,
+                          QStringLiteral("AB"), "2");
+        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("单选"), opts,
+                          QStringLiteral("C"));
         const int topic = bank->addCaseTopic(1, QStringLiteral("材料"));
-        bank->addQuestion(QStringLiteral("tb_CaseItem1"), paper, QStringLiteral("小题1"), opts, QStringLiteral("A"), "2", topic);
-        bank->addQuestion(QStringLiteral("tb_CaseItem1"), paper, QStringLiteral("小题2"), opts, QStringLiteral("B"), "2", topic);
+        bank->addQuestion(QStringLiteral("tb_CaseItem1"), paper, QStringLiteral("小题1"), opts,
+                          QStringLiteral("A"), "2", topic);
+        bank->addQuestion(QStringLiteral("tb_CaseItem1"), paper, QStringLiteral("小题2"), opts,
+                          QStringLiteral("B"), "2", topic);
         w = TFrmBankManager::Open(FrmMain);
         w->SelectPaper(1, paper);
     }
@@ -64,7 +68,8 @@ private slots:
         QTreeWidgetItem* km1 = w->tvBank->topLevelItem(0);
         QCOMPARE(km1->text(0), QStringLiteral("综合法律知识"));
         QCOMPARE(km1->childCount(), 2);
-        QCOMPARE(km1->child(0)->text(0), QStringLiteral("<b>2012</b>综合法律知识真题")); // as text, not markup
+        QCOMPARE(km1->child(0)->text(0),
+                 QStringLiteral("<b>2012</b>综合法律知识真题")); // as text, not markup
         QCOMPARE(km1->child(1)->text(1), QStringLiteral("模拟 · 隐藏"));
         QVERIFY(km1->child(1)->foreground(0).color() != km1->child(0)->foreground(0).color());
         QCOMPARE(w->twQuestions->rowCount(), 4);
@@ -127,7 +132,8 @@ private slots:
         Dialogs::QueueAnswer(QStringLiteral("导入的试卷"));
         Dialogs::QueueAnswer(QStringLiteral("yes"));
         QTest::mouseClick(w->btnImport, Qt::LeftButton);
-        QVERIFY2(ShownTexts(QStringLiteral("box")).isEmpty(), qPrintable(ShownTexts(QStringLiteral("box")).join('\n')));
+        QVERIFY2(ShownTexts(QStringLiteral("box")).isEmpty(),
+                 qPrintable(ShownTexts(QStringLiteral("box")).join('\n')));
         QCOMPARE(bank->text(QStringLiteral("select Title from tb_Paper2")), QStringLiteral("导入的试卷"));
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_CaseItem2")), 2);
         QCOMPARE(w->CurrentSubject(), 2);
@@ -176,11 +182,15 @@ private slots:
         c->btnSingle->click();
         c->btnMulti->click();
         c->btnCase->click();
-        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Single1 where PaperID = %1").arg(target)), 2);
-        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Multi1 where PaperID = %1").arg(target)), 0);
-        QCOMPARE(bank->number(QStringLiteral("select count(distinct TopicID) from tb_CaseItem1 where PaperID = %1")
-                                  .arg(target)),
-                 1);
+        QCOMPARE(
+            bank->number(QStringLiteral("select count(*) from tb_Single1 where PaperID = %1").arg(target)),
+            2);
+        QCOMPARE(
+            bank->number(QStringLiteral("select count(*) from tb_Multi1 where PaperID = %1").arg(target)), 0);
+        QCOMPARE(
+            bank->number(QStringLiteral("select count(distinct TopicID) from tb_CaseItem1 where PaperID = %1")
+                             .arg(target)),
+            1);
         QCOMPARE(bank->text(QStringLiteral("select PicName from tb_CaseTopic1 order by ID desc limit 1")),
                  QStringLiteral("m.jpg"));
     }
@@ -194,7 +204,8 @@ private slots:
             QTest::mouseClick(w->btnSaveQuestion, Qt::LeftButton);
         }
         const QString box = ShownTexts(QStringLiteral("box")).value(0);
-        QVERIFY2(box.contains(QStringLiteral("题库保持原样")) && box.contains(QStringLiteral("占用")), qPrintable(box));
+        QVERIFY2(box.contains(QStringLiteral("题库保持原样")) && box.contains(QStringLiteral("占用")),
+                 qPrintable(box));
         QCOMPARE(bank->text(QStringLiteral("select Answer from tb_Single1")), QStringLiteral("C"));
     }
 
@@ -208,7 +219,8 @@ private slots:
         QVERIFY(!w->lblPicture->pixmap().isNull());
         QTest::mouseClick(w->btnSaveQuestion, Qt::LeftButton);
         QCOMPARE(bank->text(QStringLiteral("select PicName from tb_CaseTopic1")), QStringLiteral("c.jpg"));
-        QCOMPARE(bank->number(QStringLiteral("select length(Pic) > 0 from tb_Pic where PicName = 'c.jpg'")), 1);
+        QCOMPARE(bank->number(QStringLiteral("select length(Pic) > 0 from tb_Pic where PicName = 'c.jpg'")),
+                 1);
     }
 };
 

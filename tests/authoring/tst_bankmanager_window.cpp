@@ -44,8 +44,9 @@ private slots:
     void authorsRoad() {
         TestBank bank(false);
         QString error;
-        QVERIFY2(BankBuilder::BuildDemoBank(bank.bankPath(), QStringLiteral(LAW_DEMO_SOURCE_DIR), false, &error),
-                 qPrintable(error));
+        QVERIFY2(
+            BankBuilder::BuildDemoBank(bank.bankPath(), QStringLiteral(LAW_DEMO_SOURCE_DIR), false, &error),
+            qPrintable(error));
         bank.writeConfig(QStringLiteral("[Main]\r\nWho=QUIX\r\n"));
         FormsFixture forms;
         FrmMain->showMaximized();
@@ -79,7 +80,8 @@ private slots:
         const QString right = firstAnswer.match(text).captured(1);
         QVERIFY(!right.isEmpty());
         const QString wrong = right == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A");
-        text.replace(firstAnswer.match(text).capturedStart(), 6, QStringLiteral("\n答案：") + wrong + QLatin1Char('\n'));
+        text.replace(firstAnswer.match(text).capturedStart(), 6,
+                     QStringLiteral("\n答案：") + wrong + QLatin1Char('\n'));
         text.insert(text.indexOf(QStringLiteral("\n1. ")) + 4, QStringLiteral("（修订）"));
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text.toUtf8());
@@ -90,7 +92,8 @@ private slots:
         Dialogs::QueueAnswer(title);
         Dialogs::QueueAnswer(QStringLiteral("yes"));
         click(w->btnImport);
-        QVERIFY2(ShownTexts(QStringLiteral("box")).isEmpty(), qPrintable(ShownTexts(QStringLiteral("box")).join('\n')));
+        QVERIFY2(ShownTexts(QStringLiteral("box")).isEmpty(),
+                 qPrintable(ShownTexts(QStringLiteral("box")).join('\n')));
         QCOMPARE(w->tvBank->currentItem()->text(0), title);
         QCOMPARE(w->twQuestions->item(0, 2)->text(), wrong);
         TakeScreenshot(w, QStringLiteral("manager_imported"));
