@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStringDecoder>
 #include <QTableWidget>
@@ -268,14 +269,49 @@ void TFrmBankManager::connectHandlers() {
     on(btnDeleteQuestion, &TFrmBankManager::DeleteQuestion);
     on(btnShowPicture, &TFrmBankManager::ShowPicture);
     on(btnReplacePicture, &TFrmBankManager::ReplacePicture);
-    connect(tvBank, &QTreeWidget::currentItemChanged, this, [this] {
-        act([this] {
-            updatePaperButtons();
-            loadQuestions();
+    connect(tvBank, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem*, QTreeWidgetItem* previous) {
+                act([this, previous] {
+                    if (!m_refreshing && previous && !leaveQuestion()) {
+                        const QSignalBlocker block(tvBank);
+                        tvBank->setCurrentItem(previous);
+                        return;
+                    }
+                    updatePaperButtons();
+                    loadQuestions();
+                });
+            });
+    connect(twQuestions, &QTableWidget::currentCellChanged, this, [this](int row) {
+        act([this, row] {
+            if (row != m_row && !leaveQuestion()) {
+                const QSignalBlocker block(twQuestions);
+                twQuestions->setCurrentCell(m_row, 0);
+                return;
+            }
+            SelectQuestion(row);
         });
     });
-    connect(twQuestions, &QTableWidget::currentCellChanged, this,
-            [this](int row) { act([this, row] { SelectQuestion(row); }); });
+    // Only the author's typing makes the editor differ from the bank.
+    auto edited = [this] {
+        if (!m_loading && m_row >= 0)
+            m_dirty = true;
+    };
+    for (QPlainTextEdit* e : {edTopic, edAnalysis, edCaseArticle})
+        connect(e, &QPlainTextEdit::textChanged, this, edited);
+    for (QPlainTextEdit* e : edOption)
+        connect(e, &QPlainTextEdit::textChanged, this, edited);
+    for (QLineEdit* e : {edAnswer, edScore, edPicName, edCasePicName})
+        connect(e, &QLineEdit::textChanged, this, edited);
+}
+
+bool TFrmBankManager::leaveQuestion() {
+    if (!m_dirty)
+        return true;
+    if (!Dialogs::ConfirmYesNo(QStringLiteral("未保存的修改"),
+                               QStringLiteral("第 %1 题的修改还没有保存。放弃这些修改？").arg(m_row + 1)))
+        return false;
+    m_dirty = false;
+    return true;
 }
 
 int TFrmBankManager::CurrentSubject() const {
@@ -291,6 +327,9 @@ qint64 TFrmBankManager::CurrentPaper() const {
 void TFrmBankManager::RefreshTree() {
     const int subject = CurrentSubject();
     const qint64 paper = CurrentPaper();
+    // A refresh follows a stored change: the tree is rebuilt whatever the editor holds.
+    m_refreshing = true;
+    const auto done = qScopeGuard([this] { m_refreshing = false; });
     {
         const QSignalBlocker block(tvBank);
         tvBank->clear();
@@ -384,6 +423,11 @@ void TFrmBankManager::loadQuestions() {
 }
 
 void TFrmBankManager::clearEditor() {
+    m_loading = true;
+    const auto done = qScopeGuard([this] {
+        m_loading = false;
+        m_dirty = false;
+    });
     m_row = -1;
     gbQuestion->setEnabled(false);
     for (QPlainTextEdit* e : {edTopic, edAnalysis, edCaseArticle})
@@ -411,6 +455,11 @@ void TFrmBankManager::SelectQuestion(int row) {
 }
 
 void TFrmBankManager::showQuestion() {
+    m_loading = true;
+    const auto done = qScopeGuard([this] {
+        m_loading = false;
+        m_dirty = false;
+    });
     const BankEditor::QuestionInfo& q = m_questions[m_row];
     gbQuestion->setEnabled(true);
     gbQuestion->setTitle(QStringLiteral("第 %1 题（%2）").arg(m_row + 1).arg(kindName(q.kind)));

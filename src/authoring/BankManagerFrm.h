@@ -86,6 +86,9 @@ private:
     void clearEditor();
     void updatePaperButtons();
     QString currentPictureName() const;
+    // True when the editor may show another question: nothing unsaved, or the
+    // author agrees to drop it.
+    bool leaveQuestion();
     // Asks for a paper file and reads it; false when the author cancelled.
     bool readPaperFile(const QString& caption, PaperText::Paper* paper);
     void report(const QString& text);
@@ -94,4 +97,7 @@ private:
 
     QVector<BankEditor::QuestionInfo> m_questions; // of the chosen paper, in sheet order
     int m_row = -1;                                // the question in the editor
+    bool m_loading = false;                        // the editor is being filled from the bank
+    bool m_dirty = false;                          // the author changed the editor since
+    bool m_refreshing = false;                     // the tree is being rebuilt
 };

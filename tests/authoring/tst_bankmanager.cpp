@@ -96,6 +96,28 @@ private slots:
         QCOMPARE(w->twQuestions->currentRow(), 0);
     }
 
+    // Typed changes are not dropped by a click elsewhere without asking.
+    void unsavedEditsAreAskedFor() {
+        w->SelectQuestion(0);
+        QTest::keyClicks(w->edScore, QStringLiteral("5"));
+        Dialogs::QueueAnswer(QStringLiteral("no"));
+        w->twQuestions->setCurrentCell(1, 0);
+        QCOMPARE(ShownTexts(QStringLiteral("confirm")).size(), 1);
+        QCOMPARE(w->twQuestions->currentRow(), 0);
+        QCOMPARE(w->edScore->text(), QStringLiteral("15"));
+        Dialogs::QueueAnswer(QStringLiteral("no"));
+        w->tvBank->setCurrentItem(w->tvBank->topLevelItem(2));
+        QCOMPARE(w->CurrentPaper(), qint64(paper));
+        QCOMPARE(w->edScore->text(), QStringLiteral("15"));
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        w->twQuestions->setCurrentCell(1, 0);
+        QCOMPARE(w->edTopic->toPlainText(), QStringLiteral("多选"));
+        QCOMPARE(bank->text(QStringLiteral("select Score from tb_Single1")), QStringLiteral("1"));
+        // Moving on after showing a question asks nothing.
+        w->twQuestions->setCurrentCell(2, 0);
+        QCOMPARE(ShownTexts(QStringLiteral("confirm")).size(), 3);
+    }
+
     void deletePaperAsksWithCount() {
         Dialogs::QueueAnswer(QStringLiteral("no"));
         QTest::mouseClick(w->btnDeletePaper, Qt::LeftButton);
