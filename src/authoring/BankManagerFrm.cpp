@@ -9,6 +9,7 @@
 #include "storage/BankTransaction.h"
 
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
@@ -302,6 +303,15 @@ void TFrmBankManager::connectHandlers() {
         connect(e, &QPlainTextEdit::textChanged, this, edited);
     for (QLineEdit* e : {edAnswer, edScore, edPicName, edCasePicName})
         connect(e, &QLineEdit::textChanged, this, edited);
+}
+
+void TFrmBankManager::closeEvent(QCloseEvent* event) {
+    bool leave = true;
+    Guarded([&] { leave = leaveQuestion(); });
+    if (leave)
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool TFrmBankManager::leaveQuestion() {

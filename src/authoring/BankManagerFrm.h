@@ -78,6 +78,9 @@ public:
     int CurrentSubject() const;  // 0 when nothing is chosen
     qint64 CurrentPaper() const; // 0 when no paper is chosen
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildControls();
     void connectHandlers();

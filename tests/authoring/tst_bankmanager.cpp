@@ -113,9 +113,13 @@ private slots:
         w->twQuestions->setCurrentCell(1, 0);
         QCOMPARE(w->edTopic->toPlainText(), QStringLiteral("多选"));
         QCOMPARE(bank->text(QStringLiteral("select Score from tb_Single1")), QStringLiteral("1"));
-        // Moving on after showing a question asks nothing.
+        // Moving on after showing a question asks nothing; closing with changes asks.
         w->twQuestions->setCurrentCell(2, 0);
         QCOMPARE(ShownTexts(QStringLiteral("confirm")).size(), 3);
+        QTest::keyClicks(w->edAnswer, QStringLiteral("B"));
+        Dialogs::QueueAnswer(QStringLiteral("no"));
+        QVERIFY(!w->close());
+        QCOMPARE(ShownTexts(QStringLiteral("confirm")).size(), 4);
     }
 
     void deletePaperAsksWithCount() {
