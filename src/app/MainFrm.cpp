@@ -5,6 +5,7 @@
 #include "Image.h"
 #include "KmFrame.h"
 #include "attempt/AttemptStore.h"
+#include "authoring/BankManagerFrm.h"
 #include "collect/CollectDataFrm.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -165,6 +166,7 @@ void TFrmMain::buildControls() {
     top->addSpacing(24);
     top->addWidget(lblCurrentPage, 1);
     top->addWidget(btnCollectTest);
+    TFrmBankManager::AddButtonBeside(top, btnCollectTest);
     q->addLayout(top);
 
     memQuestion = new QPlainTextEdit(gbQuestion);

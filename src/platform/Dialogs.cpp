@@ -140,6 +140,22 @@ QString SelectDirectory(const QString& title) {
                                                  QFileDialog::ReadOnly);
 }
 
+QString OpenFileName(const QString& title, const QString& filter) {
+    if (state().testMode) {
+        record(QStringLiteral("file"), title, filter, Icon::None);
+        return nextAnswer();
+    }
+    return QFileDialog::getOpenFileName(parentWindow(), title, QString(), filter);
+}
+
+QString SaveFileName(const QString& title, const QString& filter, const QString& suggested) {
+    if (state().testMode) {
+        record(QStringLiteral("file"), title, suggested, Icon::None);
+        return nextAnswer();
+    }
+    return QFileDialog::getSaveFileName(parentWindow(), title, suggested, filter);
+}
+
 void ShowException(const QString& message) {
     if (state().testMode) {
         record(QStringLiteral("exception"), appTitle(), message, Icon::Error);

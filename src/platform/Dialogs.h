@@ -30,6 +30,9 @@ bool ConfirmYesNo(const QString& caption, const QString& text);
 QString InputBox(const QString& caption, const QString& prompt, const QString& defaultAnswer);
 // Folder choice; empty when cancelled.
 QString SelectDirectory(const QString& title);
+// File choice for reading, or for writing (asks before replacing); empty when cancelled.
+QString OpenFileName(const QString& title, const QString& filter);
+QString SaveFileName(const QString& title, const QString& filter, const QString& suggested);
 // The program's default error box for errors that no handler caught.
 void ShowException(const QString& message);
 // The box each of the above shows (OK, or Yes/No with No as default); its text is
@@ -38,15 +41,15 @@ std::unique_ptr<QMessageBox> NewBox(Icon icon, const QString& caption, const QSt
 
 // ---- test seam ------------------------------------------------------------
 struct Shown {
-    QString kind; // "message", "box", "confirm", "choice", "input", "folder", "exception"
+    QString kind; // "message", "box", "confirm", "choice", "input", "folder", "file", "exception"
     QString caption;
     QString text;
     Icon icon = Icon::None;
     QString details;
 };
 // In test mode nothing is shown: every call is recorded and answered from the
-// queued answers (Yes/No as "yes"/"no", input and folder texts as given); with an
-// empty queue a confirmation answers No, an input box its default, a folder choice cancels.
+// queued answers (Yes/No as "yes"/"no", input, folder and file texts as given); with an
+// empty queue a confirmation answers No, an input box its default, a folder or file choice cancels.
 void SetTestMode(bool on);
 bool TestMode();
 void QueueAnswer(const QString& answer);

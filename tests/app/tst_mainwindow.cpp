@@ -83,6 +83,8 @@ private slots:
         QVERIFY(showMain(config));
         QCOMPARE(!FrmMain->btnCollectTest->isHidden(), visible);
         QCOMPARE(FrmMain->btnCollectTest->text(), QStringLiteral("试题采集模块"));
+        // The bank manager is the author's too: it stands and goes with the authoring button.
+        QCOMPARE(!FrmMain->findChild<QPushButton*>(QStringLiteral("btnBankManager"))->isHidden(), visible);
     }
 
     void fontSize_data() {

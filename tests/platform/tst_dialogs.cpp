@@ -74,6 +74,8 @@ private slots:
         QTest::newRow("input answered empty") << QStringList{""} << "input" << "";
         QTest::newRow("folder chosen") << QStringList{"/tmp/pics"} << "folder" << "/tmp/pics";
         QTest::newRow("folder cancelled") << QStringList{} << "folder" << "";
+        QTest::newRow("file chosen") << QStringList{"/tmp/paper.txt"} << "file" << "/tmp/paper.txt";
+        QTest::newRow("file cancelled") << QStringList{} << "file" << "";
     }
     void answers() {
         QFETCH(QStringList, queued);
@@ -87,6 +89,8 @@ private slots:
                                                                                       : QStringLiteral("false");
         else if (kind == QLatin1String("input"))
             got = Dialogs::InputBox(QStringLiteral("输入"), QStringLiteral("试卷名称"), QStringLiteral("默认"));
+        else if (kind == QLatin1String("file"))
+            got = Dialogs::OpenFileName(QStringLiteral("导入试卷"), QStringLiteral("文本文件 (*.txt)"));
         else
             got = Dialogs::SelectDirectory(QStringLiteral("选择图片文件夹"));
         QCOMPARE(got, result);
@@ -95,6 +99,17 @@ private slots:
         // The answer was taken: a second question gets the empty-queue answer.
         if (kind == QLatin1String("confirm"))
             QVERIFY(!Dialogs::ConfirmYesNo(QString(), QStringLiteral("again")));
+    }
+
+    // The file to write is recorded with its suggested name.
+    void saveFileChoice() {
+        Dialogs::QueueAnswer(QStringLiteral("/tmp/out.txt"));
+        QCOMPARE(Dialogs::SaveFileName(QStringLiteral("导出试卷"), QString(), QStringLiteral("卷.txt")),
+                 QStringLiteral("/tmp/out.txt"));
+        QCOMPARE(Dialogs::SaveFileName(QStringLiteral("导出试卷"), QString(), QStringLiteral("卷.txt")), QString());
+        QCOMPARE(Dialogs::ShownLog().size(), 2);
+        QCOMPARE(Dialogs::ShownLog().at(0).kind, QStringLiteral("file"));
+        QCOMPARE(Dialogs::ShownLog().at(0).text, QStringLiteral("卷.txt"));
     }
 
     void answersKeepTheirOrder() {

@@ -1,0 +1,75 @@
+#pragma once
+// A paper as a plain UTF-8 text file that an author can write and correct in any
+// editor (docs/paper-format.md): reading it into questions and writing it back.
+// No bank access here; PaperStore moves papers between the bank and this form.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <stdexcept>
+
+namespace PaperText {
+
+enum Kind { Single = 1, Multi = 2, Case = 3 };
+
+struct Question {
+    int kind = Single;
+    QString topic;
+    QStringList options = QStringList(5); // A..E, empty when absent
+    QString answer;                       // letters A–E in order
+    QString score;                        // decimal text, e.g. "1" or "0.5"
+    QString analysis;
+    QString picName;    // single and multiple choice only
+    int caseIndex = -1; // case questions: index into Paper::cases
+    int line = 0;       // where the question starts in the file (0 when not read from one)
+};
+
+struct CaseMaterial {
+    QString article;
+    QString picName;
+};
+
+struct Paper {
+    QString title;
+    bool isReal = false;
+    QVector<CaseMaterial> cases;
+    QVector<Question> questions; // single, then multiple, then case questions
+};
+
+// A file that does not follow the format: the line (from 1) and what was expected.
+class ParseError : public std::runtime_error {
+public:
+    ParseError(int line, const QString& message);
+    int line() const { return m_line; }
+    QString message() const { return m_message; }
+
+private:
+    int m_line;
+    QString m_message;
+};
+
+Paper Parse(const QString& text);
+QString Write(const Paper& paper);
+
+// The paper as rows of the collection grid, one per question in order, twelve
+// cells each: serial, number, case material (on the first question of each case
+// only, so the save opens one case text per case), question, options A–E,
+// answer, analysis, picture name (a case question carries its material's).
+QVector<QStringList> GridRows(const Paper& paper);
+
+// The heading of a question kind, e.g. "【单项选择题】".
+QString SectionHeading(int kind);
+QString DefaultScore(int kind);
+
+// The answer as stored: letters A–E upper case in alphabetical order. Blanks,
+// commas and lower case are accepted on the way in. A single-choice answer is
+// exactly one letter, every other at least one; each letter must name an
+// option that has a text. Returns an empty string and sets *why when refused.
+QString NormaliseAnswer(const QString& answer, int kind, const QStringList& options, QString* why);
+// A score is a positive decimal number; returns its shortest text, or empty and *why.
+QString NormaliseScore(const QString& score, QString* why);
+// A picture name as the picture import accepts it; empty is "no picture".
+bool CheckPictureName(const QString& name, QString* why);
+
+} // namespace PaperText

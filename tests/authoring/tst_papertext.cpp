@@ -1,0 +1,280 @@
+// The plain-text paper form without a bank: what is read from a file, what is
+// refused and on which line, and that what is written reads back unchanged.
+#include "support/TestMain.h"
+
+#include "authoring/PaperText.h"
+
+#include <QFile>
+
+using namespace PaperText;
+
+namespace {
+// A small valid paper; tests change one line of it.
+QString validText() {
+    return QStringLiteral("试卷：2012综合法律知识真题\n" // 1
+                          "类别：真题\n"                 // 2
+                          "\n"                           // 3
+                          "【单项选择题】\n"             // 4
+                          "1. 单选题干\n"                // 5
+                          "A. 甲\n"                      // 6
+                          "B. 乙\n"                      // 7
+                          "答案：B\n"                    // 8
+                          "\n"                           // 9
+                          "【多项选择题】\n"             // 10
+                          "1. 多选题干\n"                // 11
+                          "A. 甲\n"                      // 12
+                          "B. 乙\n"                      // 13
+                          "C. 丙\n"                      // 14
+                          "答案：CA\n"                   // 15
+                          "分值：2\n"                    // 16
+                          "解析：两行\n"                 // 17
+                          "解析的第二行\n"               // 18
+                          "【案例分析题】\n"             // 19
+                          "【案例】\n"                   // 20
+                          "案例材料\n"                   // 21
+                          "图片：case.jpg\n"             // 22
+                          "1. 案例小题\n"                // 23
+                          "A. 甲\n"                      // 24
+                          "B. 乙\n"                      // 25
+                          "答案：AB\n");                 // 26
+}
+
+QString withLine(int line, const QString& replacement) {
+    QStringList lines = validText().split(QLatin1Char('\n'));
+    lines[line - 1] = replacement;
+    return lines.join(QLatin1Char('\n'));
+}
+} // namespace
+
+class TestPaperText : public QObject {
+    Q_OBJECT
+private slots:
+    void readsEveryPart() {
+        const Paper p = Parse(validText());
+        QCOMPARE(p.title, QStringLiteral("2012综合法律知识真题"));
+        QVERIFY(p.isReal);
+        QCOMPARE(p.questions.size(), 3);
+        QCOMPARE(p.questions[0].kind, int(Single));
+        QCOMPARE(p.questions[0].score, QStringLiteral("1"));   // the kind's score when not written
+        QCOMPARE(p.questions[1].answer, QStringLiteral("AC")); // stored in letter order
+        QCOMPARE(p.questions[1].analysis, QStringLiteral("两行\n解析的第二行"));
+        QCOMPARE(p.questions[1].options, (QStringList{QStringLiteral("甲"), QStringLiteral("乙"),
+                                                      QStringLiteral("丙"), QString(), QString()}));
+        QCOMPARE(p.questions[2].caseIndex, 0);
+        QCOMPARE(p.questions[2].line, 23);
+        QCOMPARE(p.cases.size(), 1);
+        QCOMPARE(p.cases[0].article, QStringLiteral("案例材料"));
+        QCOMPARE(p.cases[0].picName, QStringLiteral("case.jpg"));
+    }
+
+    void handWrittenVariants_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("answerOfFirst");
+        QTest::newRow("ascii colon, lower case") << 8 << QStringLiteral("答案:b") << QStringLiteral("B");
+        QTest::newRow("blank around the letter") << 8 << QStringLiteral("  答案： B ") << QStringLiteral("B");
+        QTest::newRow("full-width option point") << 6 << QStringLiteral("A．甲") << QStringLiteral("B");
+        QTest::newRow("numbered with 、") << 5 << QStringLiteral("1、单选题干") << QStringLiteral("B");
+        QTest::newRow("numbering from 41") << 5 << QStringLiteral("41. 单选题干") << QStringLiteral("B");
+        QTest::newRow("windows line ends") << 0 << QString() << QStringLiteral("B");
+    }
+    void handWrittenVariants() {
+        QFETCH(int, line);
+        QFETCH(QString, text);
+        QFETCH(QString, answerOfFirst);
+        QString file = line ? withLine(line, text) : validText();
+        if (!line)
+            file.replace(QStringLiteral("\n"), QStringLiteral("\r\n")).prepend(QChar(0xFEFF));
+        const Paper p = Parse(file);
+        QCOMPARE(p.questions.size(), 3);
+        QCOMPARE(p.questions[0].answer, answerOfFirst);
+        QCOMPARE(p.questions[0].options[0], QStringLiteral("甲"));
+        QCOMPARE(p.questions[0].topic, QStringLiteral("单选题干"));
+    }
+
+    void malformedNamesTheLine_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("expected"); // part of the message
+
+        QTest::newRow("empty file") << QString() << 1 << QStringLiteral("试卷：");
+        QTest::newRow("no title first")
+            << withLine(1, QStringLiteral("2012综合")) << 1 << QStringLiteral("试卷：");
+        QTest::newRow("kind neither real nor mock")
+            << withLine(2, QStringLiteral("类别：真的")) << 2 << QStringLiteral("真题");
+        QTest::newRow("question before a heading")
+            << withLine(4, QString()) << 5 << QStringLiteral("题型标题");
+        QTest::newRow("unknown heading")
+            << withLine(10, QStringLiteral("【判断题】")) << 10 << QStringLiteral("不认识的标题");
+        QTest::newRow("kinds out of order")
+            << withLine(10, QStringLiteral("【单项选择题】")) << 10 << QStringLiteral("顺序");
+        QTest::newRow("option skipped")
+            << withLine(7, QStringLiteral("C. 乙")) << 7 << QStringLiteral("“B.”");
+        QTest::newRow("option after the answer")
+            << withLine(16, QStringLiteral("D. 丁")) << 16 << QStringLiteral("之前");
+        QTest::newRow("single answer of two letters")
+            << withLine(8, QStringLiteral("答案：AB")) << 8 << QStringLiteral("一个字母");
+        QTest::newRow("answer letter F")
+            << withLine(15, QStringLiteral("答案：AF")) << 15 << QStringLiteral("A–E");
+        QTest::newRow("answer names an empty option")
+            << withLine(15, QStringLiteral("答案：AD")) << 15 << QStringLiteral("D 没有对应的选项");
+        QTest::newRow("answer letter twice")
+            << withLine(15, QStringLiteral("答案：AA")) << 15 << QStringLiteral("重复");
+        QTest::newRow("empty answer")
+            << withLine(8, QStringLiteral("答案：")) << 8 << QStringLiteral("答案为空");
+        QTest::newRow("no answer") << withLine(8, QString()) << 5 << QStringLiteral("缺少“答案：”");
+        QTest::newRow("two answers") << withLine(16, QStringLiteral("答案：A")) << 16
+                                     << QStringLiteral("只能有一个");
+        QTest::newRow("score not a number")
+            << withLine(16, QStringLiteral("分值：两分")) << 16 << QStringLiteral("分值");
+        QTest::newRow("score zero") << withLine(16, QStringLiteral("分值：0")) << 16
+                                    << QStringLiteral("大于 0");
+        QTest::newRow("numbers not consecutive")
+            << withLine(9, QStringLiteral("3. 第二题")) << 9 << QStringLiteral("题号应为 2");
+        QTest::newRow("empty question text")
+            << withLine(11, QStringLiteral("1.")) << 11 << QStringLiteral("题干");
+        QTest::newRow("case item without material")
+            << withLine(20, QString()) << 21 << QStringLiteral("不属于任何题目");
+        QTest::newRow("case heading elsewhere")
+            << withLine(9, QStringLiteral("【案例】")) << 9 << QStringLiteral("【案例分析题】");
+        QTest::newRow("picture climbing out")
+            << withLine(22, QStringLiteral("图片：../secret.jpg")) << 22 << QStringLiteral("图片目录");
+        QTest::newRow("absolute picture")
+            << withLine(22, QStringLiteral("图片：/etc/passwd")) << 22 << QStringLiteral("图片目录");
+        QTest::newRow("picture on a case item")
+            << withLine(26, QStringLiteral("图片：x.jpg")) << 26 << QStringLiteral("案例小题没有自己的图片");
+        QTest::newRow("case without items")
+            << validText().section(QLatin1Char('\n'), 0, 21) << 20 << QStringLiteral("没有小题");
+        QTest::newRow("only a title")
+            << QStringLiteral("试卷：x\n类别：模拟\n") << 3 << QStringLiteral("没有题目");
+    }
+    void malformedNamesTheLine() {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        QFETCH(QString, expected);
+        try {
+            Parse(text);
+            QFAIL("accepted");
+        } catch (const ParseError& e) {
+            QVERIFY2(e.message().contains(expected), qPrintable(e.message()));
+            QCOMPARE(e.line(), line);
+            QVERIFY(QString::fromStdString(e.what()).startsWith(QStringLiteral("第 %1 行：").arg(line)));
+        }
+    }
+
+    // Texts whose lines look like the format's own marks survive a write and a read.
+    void writtenTextReadsBack() {
+        Paper p;
+        p.title = QStringLiteral("它's \"引号\" &amp; 𠀀");
+        p.isReal = false;
+        const QString tricky = QStringLiteral(
+            "第一行\nA. 不是选项\n答案：不是答案\n\n【不是标题】\n\\反斜杠\n12. 不是题号\n   \n😀 结尾");
+        Question s;
+        s.kind = Single;
+        s.topic = tricky;
+        s.options = QStringList{QStringLiteral("甲\n1. 乙"), QStringLiteral("&lt;b&gt;"), QString(),
+                                QString(), QString()};
+        s.answer = QStringLiteral("A");
+        s.score = QStringLiteral("1.5");
+        s.analysis = tricky;
+        s.picName = QStringLiteral("sub/图 1.jpg");
+        Question c;
+        c.kind = Case;
+        c.topic = QStringLiteral("小题");
+        c.options =
+            QStringList{QStringLiteral("x"), QStringLiteral("y"), QString(), QString(), QStringLiteral("e")};
+        c.answer = QStringLiteral("AE");
+        c.score = QStringLiteral("2");
+        c.caseIndex = 0;
+        p.cases.push_back({tricky, QStringLiteral("case.jpg")});
+        p.questions = {s, c};
+
+        const QString text = Write(p);
+        const Paper back = Parse(text);
+        QCOMPARE(back.title, p.title);
+        QCOMPARE(back.isReal, false);
+        QCOMPARE(back.questions.size(), 2);
+        QCOMPARE(back.questions[0].topic, tricky);
+        QCOMPARE(back.questions[0].analysis, tricky);
+        QCOMPARE(back.questions[0].options, s.options);
+        QCOMPARE(back.questions[0].score, QStringLiteral("1.5"));
+        QCOMPARE(back.questions[0].picName, s.picName);
+        QCOMPARE(back.questions[1].options, c.options); // a gap stays a gap
+        QCOMPARE(back.questions[1].answer, QStringLiteral("AE"));
+        QCOMPARE(back.cases[0].article, tricky);
+        QCOMPARE(back.cases[0].picName, QStringLiteral("case.jpg"));
+        QCOMPARE(Write(back), text);
+    }
+
+    // The example of the format's page is a valid paper, and reads back the same once written.
+    void documentedExampleReads() {
+        QFile doc(QStringLiteral(LAW_DOCS_DIR "/paper-format.md"));
+        QVERIFY(doc.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(doc.readAll());
+        const int begin = page.indexOf(QStringLiteral("```text\n"));
+        QVERIFY(begin >= 0);
+        const QString example =
+            page.mid(begin + 8, page.indexOf(QStringLiteral("```"), begin + 8) - begin - 8);
+        const Paper p = Parse(example);
+        int kinds[4] = {0, 0, 0, 0};
+        for (const Question& q : p.questions)
+            ++kinds[q.kind];
+        QCOMPARE(kinds[Single], 2);
+        QCOMPARE(kinds[Multi], 1);
+        QCOMPARE(kinds[Case], 3);
+        QCOMPARE(p.cases.size(), 2);
+        QCOMPARE(p.questions[1].picName, QStringLiteral("km1_court_levels.jpg"));
+        QVERIFY(p.questions[2].topic.endsWith(QStringLiteral("\nA. 这一行以“A.”开头，但属于题干")));
+        QVERIFY(p.questions[2].analysis.contains(QStringLiteral("\n\n空行之后")));
+        QCOMPARE(p.cases[0].picName, QStringLiteral("km4_contract_flow.jpg"));
+        QCOMPARE(p.questions[5].caseIndex, 1);
+        const QString written = Write(p);
+        QCOMPARE(Write(Parse(written)), written);
+    }
+
+    void gridRows() {
+        QString text = validText();
+        text +=
+            QStringLiteral("2. 同一案例\nA. 甲\n答案：A\n【案例】\n第二个案例\n1. 小题\nA. 甲\n答案：A\n");
+        const QVector<QStringList> rows = GridRows(Parse(text));
+        QCOMPARE(rows.size(), 5);
+        for (const QStringList& r : rows)
+            QCOMPARE(r.size(), 12);
+        QCOMPARE(rows[0], (QStringList{"1", "1", "", "单选题干", "甲", "乙", "", "", "", "B", "", ""}));
+        QCOMPARE(rows[1][9], QStringLiteral("AC"));
+        // A case's material and picture open it; its other questions leave them empty.
+        QCOMPARE(rows[2][2], QStringLiteral("案例材料"));
+        QCOMPARE(rows[2][11], QStringLiteral("case.jpg"));
+        QCOMPARE(rows[3][2], QString());
+        QCOMPARE(rows[3][11], QString());
+        QCOMPARE(rows[4][2], QStringLiteral("第二个案例"));
+        QCOMPARE(rows[4][0], QStringLiteral("5"));
+    }
+
+    void answers_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("single") << int(Single) << QStringLiteral("c") << QStringLiteral("C");
+        QTest::newRow("multi sorted") << int(Multi) << QStringLiteral("DBA") << QStringLiteral("ABD");
+        QTest::newRow("multi with commas")
+            << int(Multi) << QStringLiteral("A，C、E") << QStringLiteral("ACE");
+        QTest::newRow("case one letter") << int(Case) << QStringLiteral("E") << QStringLiteral("E");
+        QTest::newRow("single two letters") << int(Single) << QStringLiteral("AB") << QString();
+        QTest::newRow("full-width letter") << int(Single) << QStringLiteral("Ａ") << QString();
+        QTest::newRow("digit") << int(Multi) << QStringLiteral("A1") << QString();
+        QTest::newRow("blank") << int(Multi) << QStringLiteral("  ") << QString();
+    }
+    void answers() {
+        QFETCH(int, kind);
+        QFETCH(QString, given);
+        QFETCH(QString, stored);
+        const QStringList options(5, QStringLiteral("有"));
+        QString why;
+        QCOMPARE(NormaliseAnswer(given, kind, options, &why), stored);
+        QCOMPARE(why.isEmpty(), !stored.isEmpty());
+    }
+};
+
+LAW_TEST_MAIN(TestPaperText)
+#include "tst_papertext.moc"
