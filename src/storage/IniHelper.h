@@ -13,4 +13,8 @@ namespace IniHelper {
 QString ConfigFilePath();
 // Tests point the settings at a folder of their own; empty restores the default.
 void SetConfigDirForTesting(const QString& dir);
+// Tests make one step of a settings write fail: DiskFull sends the new file's bytes
+// to /dev/full (the kernel's "no space left"), the others fail that call with EIO.
+enum class WriteFault { None, DiskFull, Write, Sync, Close, Rename };
+void SetWriteFaultForTesting(WriteFault fault);
 } // namespace IniHelper
