@@ -14,6 +14,7 @@ const QString kBankFileName = QStringLiteral("law.dll");
 
 namespace {
 // Default of the key setting; banks written by earlier versions use this value.
+// It is readable in the binary: a different key needs LAW_BANK_KEY.
 constexpr char kDefaultKey[] = "O.lA8^4zPbI[]A4?Nij!hlCfGESC6/0gV0UJY,#m)7x(vtfMYfF:h";
 static_assert(sizeof(kDefaultKey) - 1 == 53, "the bank key has 53 characters");
 
