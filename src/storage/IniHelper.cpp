@@ -1,5 +1,7 @@
 #include "IniHelper.h"
 
+#include "AppPaths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -174,8 +176,9 @@ bool find(const IniLines& ini, const QString& section, const QString& key, QByte
 
 namespace IniHelper {
 QString ConfigFilePath() {
-    const QString dir = testDir().isEmpty() ? executableDir() : testDir();
-    return QDir(dir).filePath(QStringLiteral("Config.ini"));
+    if (!testDir().isEmpty())
+        return QDir(testDir()).filePath(QStringLiteral("Config.ini"));
+    return AppPaths::ChooseConfigFile(executableDir(), AppPaths::UserConfigDir(), AppPaths::SystemBinDir());
 }
 
 void SetConfigDirForTesting(const QString& dir) { testDir() = dir; }
@@ -264,6 +267,9 @@ bool WriteIniString(const QString& section, const QString& key, const QString& v
     const QString path = IniHelper::ConfigFilePath();
     // A read-only settings file stays as it is, even when its folder is writable.
     if (exists && !(QFileInfo(path).permissions() & QFileDevice::WriteOwner))
+        return false;
+    // The user's configuration folder may not exist yet.
+    if (!exists && !QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     // Written beside and renamed over, so a crash or a full disk never leaves half a file.
     return replaceFile(path, out);

@@ -1,5 +1,6 @@
 #pragma once
-// The user's few settings in Config.ini beside the executable. Read and written one
+// The user's few settings in Config.ini beside the executable (or, for an installed
+// program, in the user's configuration folder: see AppPaths). Read and written one
 // key per call; nothing is cached and no error is ever shown.
 
 #include <QString>

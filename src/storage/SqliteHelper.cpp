@@ -1,5 +1,6 @@
 #include "SqliteHelper.h"
 
+#include "AppPaths.h"
 #include "BankCipher.h"
 
 #define SQLITE_HAS_CODEC 1
@@ -348,6 +349,9 @@ void CloseBank(sqlite3* db) {
 } // namespace SqliteHelper
 
 QString DbFilePath(const QString& fileName) {
+    // The bank chosen at start (working directory, user data folder or --bank).
+    if (!AppPaths::BankFile().isEmpty())
+        return AppPaths::BankFile();
     return QDir::currentPath() + QLatin1Char('/') + fileName;
 }
 
