@@ -59,17 +59,26 @@ void checkBank() {
     }
 }
 
-// For measuring from outside: when LAW_STARTUP_PROBE is set, the moment the main
-// window is up (milliseconds since the epoch) and its caption go to stdout; with
-// the value "quit" the program then ends.
+// For checks and measurements from outside (test only): with LAW_STARTUP_PROBE set,
+// boxes are recorded instead of shown and printed as "dialog: …" lines, and the moment
+// the main window is up (milliseconds since the epoch) goes to stdout with its caption;
+// with the value "quit" the program then ends.
+bool probeWanted() { return !qEnvironmentVariableIsEmpty("LAW_STARTUP_PROBE"); }
+
+void printDialogs() {
+    for (const Dialogs::Shown& d : Dialogs::ShownLog())
+        std::printf("dialog: %s\n", QString(d.text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().constData());
+    Dialogs::ClearLog();
+    std::fflush(stdout);
+}
+
 void armStartupProbe() {
-    const QByteArray probe = qgetenv("LAW_STARTUP_PROBE");
-    if (probe.isEmpty())
+    if (!probeWanted())
         return;
-    QTimer::singleShot(0, FrmMain, [quit = probe == "quit"] {
+    QTimer::singleShot(0, FrmMain, [quit = qgetenv("LAW_STARTUP_PROBE") == "quit"] {
         std::printf("startup-probe %lld %s\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
                     FrmMain->windowTitle().toUtf8().constData());
-        std::fflush(stdout);
+        printDialogs();
         if (quit)
             QCoreApplication::quit();
     });
@@ -95,6 +104,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n%s", qPrintable(options.error), AppPaths::HelpText().toUtf8().constData());
         return 2;
     }
+    if (probeWanted())
+        Dialogs::SetTestMode(true);
     SqliteHelper::SetErrorReporter([](const QString& message) { Dialogs::ShowMessage(message); });
     if (!chooseBank(options))
         return 2;
@@ -112,5 +123,7 @@ int main(int argc, char** argv) {
         rc = app.exec();
     }
     DestroyForms();
+    if (probeWanted())
+        printDialogs();
     return rc;
 }

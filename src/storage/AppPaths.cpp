@@ -116,9 +116,14 @@ QString InstalledDemoBank(const QString& exeDir) {
     return QDir::cleanPath(exeDir + QStringLiteral("/../share/lawexam/") + kBank);
 }
 
-QString UserDataDir() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+// Named after the program, not the running executable, so the bank tool names the same folders.
+QString UserDataDir() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/lawexam");
+}
 
-QString UserConfigDir() { return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation); }
+QString UserConfigDir() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/lawexam");
+}
 
 QString SystemBinDir() { return QStringLiteral(LAW_INSTALL_BINDIR); }
 

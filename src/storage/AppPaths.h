@@ -32,7 +32,9 @@ QString ChooseConfigFile(const QString& exeDir, const QString& userConfigDir, co
 // <prefix>/bin, also in a build tree.
 QString InstalledDemoBank(const QString& exeDir);
 
-// The folders this process uses (Qt's standard locations, the executable's folder).
+// The user's folders for the program (under Qt's standard data and configuration
+// locations, e.g. ~/.local/share/lawexam and ~/.config/lawexam) and the system's
+// program folder of an installation.
 QString UserDataDir();
 QString UserConfigDir();
 QString SystemBinDir();
