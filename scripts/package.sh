@@ -13,6 +13,7 @@ rm -f "$BUILD"/lawexam_*.deb
 (cd "$BUILD" && cpack -G DEB >&2)
 DEB="$(ls "$BUILD"/lawexam_*.deb)"
 
+desktop-file-validate "$ROOT/packaging/cn.chengling.lawexam.desktop" >&2
 appstreamcli validate --no-net "$ROOT/packaging/cn.chengling.lawexam.metainfo.xml" >&2
 # lintian: errors fail; warnings are shown. (The package is built by CMake, not by
 # dpkg-buildpackage; the programs have --help instead of manual pages.)

@@ -2,7 +2,8 @@
 # Installs what is needed, builds, and runs every test:
 #   1. the suite offscreen, and the real-window checks under Xvfb;
 #   2. the suite again built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. a short run of every fuzz target.
+#   3. a short run of every fuzz target;
+#   4. the Debian package: built, installed, started under Xvfb, removed.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$ROOT/scripts/setup.sh"
@@ -64,3 +65,6 @@ unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 echo "== fuzzing (short run)"
 bash "$ROOT/tools/fuzz.sh" "${LAW_FUZZ_SECONDS:-20}"
+
+echo "== package"
+bash "$ROOT/scripts/check-package.sh"
