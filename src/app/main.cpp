@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -23,13 +24,18 @@ QStringList rawArguments(int argc, char** argv) {
     return args;
 }
 
+int badOption(const AppPaths::StartOptions& options) {
+    std::fprintf(stderr, "%s\n%s", options.error.toUtf8().constData(), AppPaths::HelpText().toUtf8().constData());
+    return 2;
+}
+
 // Picks the bank, copying the demo bank at first start; false when a named bank
 // does not exist.
 bool chooseBank(const AppPaths::StartOptions& options) {
     if (!options.bankFile.isEmpty()) {
         const QString path = QFileInfo(options.bankFile).absoluteFilePath();
         if (!QFileInfo(path).isFile()) {
-            std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("题库文件不存在：%1").arg(path)));
+            std::fprintf(stderr, "%s\n", QStringLiteral("题库文件不存在：%1").arg(path).toUtf8().constData());
             return false;
         }
         AppPaths::SetBankFile(path);
@@ -88,7 +94,8 @@ void armStartupProbe() {
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("lawexam"));
     // Help and version need no display.
-    const AppPaths::StartOptions early = AppPaths::ParseArguments(rawArguments(argc, argv));
+    const QStringList raw = rawArguments(argc, argv);
+    const AppPaths::StartOptions early = AppPaths::ParseArguments(raw);
     if (early.action == AppPaths::StartOptions::Help) {
         std::printf("%s", AppPaths::HelpText().toUtf8().constData());
         return 0;
@@ -97,13 +104,18 @@ int main(int argc, char** argv) {
         std::printf("%s", AppPaths::VersionText().toUtf8().constData());
         return 0;
     }
+    // A wrong option is said without a display too, unless Qt's own single-dash
+    // options (-platform …) are on the line: those are judged after Qt took its own.
+    const bool qtOptions = std::any_of(raw.begin(), raw.end(), [](const QString& a) {
+        return a.startsWith(QLatin1Char('-')) && !a.startsWith(QLatin1String("--"));
+    });
+    if (early.action == AppPaths::StartOptions::Error && !qtOptions)
+        return badOption(early);
     LawApplication app(argc, argv);
     // Qt has taken its own options (-platform …) out by now.
     const AppPaths::StartOptions options = AppPaths::ParseArguments(QCoreApplication::arguments().mid(1));
-    if (options.action == AppPaths::StartOptions::Error) {
-        std::fprintf(stderr, "%s\n%s", qPrintable(options.error), AppPaths::HelpText().toUtf8().constData());
-        return 2;
-    }
+    if (options.action == AppPaths::StartOptions::Error)
+        return badOption(options);
     if (probeWanted())
         Dialogs::SetTestMode(true);
     SqliteHelper::SetErrorReporter([](const QString& message) { Dialogs::ShowMessage(message); });
