@@ -50,10 +50,9 @@ bool replaceFile(const QString& path, const QByteArray& data) {
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = true;
     struct stat st {};
     const mode_t mode = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    ok = ::fchmod(fd, mode) == 0;
+    bool ok = ::fchmod(fd, mode) == 0;
     if (ok && injectedFault() == IniHelper::WriteFault::DiskFull) {
         // The kernel's own "no space left" on every write.
         const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
