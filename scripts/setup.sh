@@ -10,6 +10,8 @@ PKGS=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils
   fonts-wqy-microhei
+  # the package and its check
+  dpkg-dev lintian appstream desktop-file-utils xdotool x11-apps
 )
 
 SUDO=""

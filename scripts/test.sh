@@ -2,7 +2,8 @@
 # Installs what is needed, builds, and runs every test:
 #   1. the suite offscreen, and the real-window checks under Xvfb;
 #   2. the suite again built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. a short run of every fuzz target.
+#   3. a short run of every fuzz target;
+#   4. the Debian package: built, installed, started under Xvfb, removed.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$ROOT/scripts/setup.sh"
@@ -13,6 +14,37 @@ run_suite() {
   local build="$1"
   (cd "$build" && ctest --output-on-failure -j "$JOBS" -LE xvfb)
   (cd "$build" && xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -L xvfb)
+}
+
+# LeakSanitizer's stop-the-world tracer can itself crash at exit ("Tracer caught
+# signal 11": it read the memory of something that went away under it) after every
+# test passed. Such a crash is not a leak and not a test failure: when it is the only
+# reason a test failed, that test runs once more and must then pass. A real leak
+# report, a sanitizer error or a failing check still fails the stage.
+ctest_only_tracer_crashes() {
+  local build="$1" log="$1/Testing/Temporary/LastTest.log" failed="$1/Testing/Temporary/LastTestsFailed.log"
+  [ -f "$log" ] && [ -f "$failed" ] || return 1
+  local nfailed ncrash
+  nfailed=$(grep -c . "$failed")
+  ncrash=$(grep -c "Tracer caught signal" "$log" || true)
+  [ "$nfailed" -gt 0 ] && [ "$ncrash" -eq "$nfailed" ] &&
+    ! grep -qE "ERROR: (LeakSanitizer: detected|AddressSanitizer)|runtime error:|^FAIL!" "$log"
+}
+
+run_sanitized_suite() {
+  local build="$1"
+  for label in "-LE xvfb" "-L xvfb"; do
+    local wrap=""
+    [ "$label" = "-L xvfb" ] && wrap='xvfb-run -a -s "-screen 0 1280x800x24"'
+    if ! (cd "$build" && eval "$wrap ctest --output-on-failure -j $JOBS $label"); then
+      if ctest_only_tracer_crashes "$build"; then
+        echo "sanitizers: leak tracer crashed at exit (no leak found); running those tests again"
+        (cd "$build" && eval "$wrap ctest --output-on-failure --rerun-failed $label")
+      else
+        return 1
+      fi
+    fi
+  done
 }
 
 echo "== build and test"
@@ -28,8 +60,11 @@ cmake --build "$ASAN_BUILD" -j "$JOBS"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
-run_suite "$ASAN_BUILD"
+run_sanitized_suite "$ASAN_BUILD"
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 echo "== fuzzing (short run)"
 bash "$ROOT/tools/fuzz.sh" "${LAW_FUZZ_SECONDS:-20}"
+
+echo "== package"
+bash "$ROOT/scripts/check-package.sh"

@@ -3,6 +3,7 @@
 //   lawbank demo FILE [--source DIR] [--force]
 //   lawbank generate FILE PAPERS_PER_SUBJECT [--force]
 #include "BankBuilder.h"
+#include "storage/AppPaths.h"
 #include "storage/BankSchema.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,11 @@ namespace {
 int usage() {
     std::fprintf(stderr, "usage: lawbank create FILE [--force]\n"
                          "       lawbank demo FILE [--source DIR] [--force]\n"
-                         "       lawbank generate FILE PAPERS_PER_SUBJECT [--force]\n");
+                         "       lawbank generate FILE PAPERS_PER_SUBJECT [--force]\n"
+                         "lawexam opens law.dll in its working directory when there is one, otherwise\n"
+                         "%s (copied from the installed demo bank at first start),\n"
+                         "or the bank given with lawexam --bank FILE.\n",
+                 QDir(AppPaths::UserDataDir()).filePath(QStringLiteral("law.dll")).toLocal8Bit().constData());
     return 2;
 }
 

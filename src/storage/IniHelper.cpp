@@ -1,10 +1,16 @@
 #include "IniHelper.h"
 
+#include "AppPaths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString& testDir() {
@@ -20,6 +26,57 @@ QString executableDir() {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
+IniHelper::WriteFault& injectedFault() {
+    static IniHelper::WriteFault fault = IniHelper::WriteFault::None;
+    return fault;
+}
+
+bool failsHere(IniHelper::WriteFault step) {
+    if (injectedFault() != step)
+        return false;
+    errno = EIO;
+    return true;
+}
+
+// Writes the whole file beside the old one and renames it over only when every
+// write, the sync and the close succeeded; otherwise the old file stays as it was
+// and the new one is removed. (A buffered save that checks only its first write
+// lets a full disk rename an empty file over the settings.)
+bool replaceFile(const QString& path, const QByteArray& data) {
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temp = QFile::encodeName(QFileInfo(path).absolutePath()) + "/.Config.ini.XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const mode_t mode = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    bool ok = ::fchmod(fd, mode) == 0;
+    if (ok && injectedFault() == IniHelper::WriteFault::DiskFull) {
+        // The kernel's own "no space left" on every write.
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ok = full >= 0 && ::dup2(full, fd) >= 0;
+        if (full >= 0)
+            ::close(full);
+    }
+    for (qint64 done = 0; ok && done < data.size();) {
+        const ssize_t n = failsHere(IniHelper::WriteFault::Write)
+                              ? -1
+                              : ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? n : 0;
+    }
+    ok = ok && !failsHere(IniHelper::WriteFault::Sync) && ::fsync(fd) == 0;
+    const bool closeFault = failsHere(IniHelper::WriteFault::Close);
+    // The descriptor is gone after close even when it reports an error: never retried.
+    ok = ::close(fd) == 0 && !closeFault && ok;
+    ok = ok && !failsHere(IniHelper::WriteFault::Rename) && ::rename(temp.constData(), target.constData()) == 0;
+    if (!ok)
+        ::unlink(temp.constData());
+    return ok;
 }
 
 QByteArray trimmed(const QByteArray& b) { return b.trimmed(); }
@@ -118,11 +175,14 @@ bool find(const IniLines& ini, const QString& section, const QString& key, QByte
 
 namespace IniHelper {
 QString ConfigFilePath() {
-    const QString dir = testDir().isEmpty() ? executableDir() : testDir();
-    return QDir(dir).filePath(QStringLiteral("Config.ini"));
+    if (!testDir().isEmpty())
+        return QDir(testDir()).filePath(QStringLiteral("Config.ini"));
+    return AppPaths::ChooseConfigFile(executableDir(), AppPaths::UserConfigDir(), AppPaths::SystemBinDir());
 }
 
 void SetConfigDirForTesting(const QString& dir) { testDir() = dir; }
+
+void SetWriteFaultForTesting(WriteFault fault) { injectedFault() = fault; }
 } // namespace IniHelper
 
 QString ReadIniString(const QString& section, const QString& key, const QString& defaultValue) {
@@ -207,13 +267,9 @@ bool WriteIniString(const QString& section, const QString& key, const QString& v
     // A read-only settings file stays as it is, even when its folder is writable.
     if (exists && !(QFileInfo(path).permissions() & QFileDevice::WriteOwner))
         return false;
-    // Written beside and renamed over, so a crash never leaves half a file.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // The user's configuration folder may not exist yet.
+    if (!exists && !QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    if (f.write(out) != out.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    // Written beside and renamed over, so a crash or a full disk never leaves half a file.
+    return replaceFile(path, out);
 }

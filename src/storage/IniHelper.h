@@ -1,5 +1,6 @@
 #pragma once
-// The user's few settings in Config.ini beside the executable. Read and written one
+// The user's few settings in Config.ini beside the executable (or, for an installed
+// program, in the user's configuration folder: see AppPaths). Read and written one
 // key per call; nothing is cached and no error is ever shown.
 
 #include <QString>
@@ -13,4 +14,8 @@ namespace IniHelper {
 QString ConfigFilePath();
 // Tests point the settings at a folder of their own; empty restores the default.
 void SetConfigDirForTesting(const QString& dir);
+// Tests make one step of a settings write fail: DiskFull sends the new file's bytes
+// to /dev/full (the kernel's "no space left"), the others fail that call with EIO.
+enum class WriteFault { None, DiskFull, Write, Sync, Close, Rename };
+void SetWriteFaultForTesting(WriteFault fault);
 } // namespace IniHelper

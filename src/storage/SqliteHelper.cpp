@@ -1,5 +1,6 @@
 #include "SqliteHelper.h"
 
+#include "AppPaths.h"
 #include "BankCipher.h"
 
 #define SQLITE_HAS_CODEC 1
@@ -14,6 +15,7 @@ const QString kBankFileName = QStringLiteral("law.dll");
 
 namespace {
 // Default of the key setting; banks written by earlier versions use this value.
+// It is readable in the binary: a different key needs LAW_BANK_KEY.
 constexpr char kDefaultKey[] = "O.lA8^4zPbI[]A4?Nij!hlCfGESC6/0gV0UJY,#m)7x(vtfMYfF:h";
 static_assert(sizeof(kDefaultKey) - 1 == 53, "the bank key has 53 characters");
 
@@ -347,6 +349,9 @@ void CloseBank(sqlite3* db) {
 } // namespace SqliteHelper
 
 QString DbFilePath(const QString& fileName) {
+    // The bank chosen at start (working directory, user data folder or --bank).
+    if (!AppPaths::BankFile().isEmpty())
+        return AppPaths::BankFile();
     return QDir::currentPath() + QLatin1Char('/') + fileName;
 }
 

@@ -108,7 +108,9 @@ void ReportError(const QString& message);
 // English description of an SQLite result code, as in the engine's header.
 QString ErrorDescription(int code);
 
-// The key comes from the environment at each open so that it is never a
-// constant that must be shipped in the clear; the default keeps old banks readable.
+// The key: LAW_BANK_KEY when set (read at each open), so an installation can use a
+// key of its own; otherwise the built-in default, which keeps old banks readable.
+// The default is plain text in the binary: the bank is obscured, not protected,
+// from anyone who has the program.
 QByteArray BankKey();
 } // namespace SqliteHelper

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(IniHelper::WriteFault)
+
 namespace {
 QByteArray configBytes(const TestBank& bank) {
     QFile f(QDir(bank.dir()).filePath(QStringLiteral("Config.ini")));
@@ -188,6 +190,56 @@ private slots:
         QCOMPARE(int(st.st_mode & 0777), 0444);
         QCOMPARE(ReadIniInteger(QStringLiteral("Main"), QStringLiteral("FontSize"), 1), 3);
         QVERIFY(Dialogs::ShownLog().isEmpty());
+    }
+
+    // A failing write (full disk, failing sync, close or rename): false, the old
+    // file byte for byte, and no temporary file left beside it.
+    void failedWriteKeepsOldFile_data() {
+        QTest::addColumn<IniHelper::WriteFault>("fault");
+        QTest::addColumn<bool>("fileExists");
+        QTest::newRow("disk full") << IniHelper::WriteFault::DiskFull << true;
+        QTest::newRow("disk full, no file yet") << IniHelper::WriteFault::DiskFull << false;
+        QTest::newRow("write fails") << IniHelper::WriteFault::Write << true;
+        QTest::newRow("sync fails") << IniHelper::WriteFault::Sync << true;
+        QTest::newRow("close fails") << IniHelper::WriteFault::Close << true;
+        QTest::newRow("rename fails") << IniHelper::WriteFault::Rename << true;
+        QTest::newRow("rename fails, no file yet") << IniHelper::WriteFault::Rename << false;
+    }
+    void failedWriteKeepsOldFile() {
+        QFETCH(IniHelper::WriteFault, fault);
+        QFETCH(bool, fileExists);
+        const QByteArray content("[Main]\r\nWho=quix\r\nFontSize=3\r\nSkin=7\r\n");
+        if (fileExists)
+            writeConfigBytes(*bank, content);
+        IniHelper::SetWriteFaultForTesting(fault);
+        const bool written = WriteIniString(QStringLiteral("Main"), QStringLiteral("FontSize"), QStringLiteral("17"));
+        IniHelper::SetWriteFaultForTesting(IniHelper::WriteFault::None);
+        QVERIFY(!written);
+        const QStringList left = QDir(bank->dir()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (fileExists) {
+            QCOMPARE(configBytes(*bank), content);
+            QCOMPARE(left, QStringList{QStringLiteral("Config.ini")});
+        } else {
+            QCOMPARE(left, QStringList());
+        }
+        // The same write goes through once the disk is back.
+        QVERIFY(WriteIniString(QStringLiteral("Main"), QStringLiteral("FontSize"), QStringLiteral("17")));
+        QCOMPARE(ReadIniInteger(QStringLiteral("Main"), QStringLiteral("FontSize"), 1), 17);
+        QCOMPARE(ReadIniString(QStringLiteral("Main"), QStringLiteral("Who"), QString()),
+                 fileExists ? QStringLiteral("quix") : QString());
+        QVERIFY(Dialogs::ShownLog().isEmpty());
+    }
+
+    // A rewritten file keeps the permissions it had.
+    void writeKeepsMode() {
+        writeConfigBytes(*bank, "[Main]\r\nSkin=1\r\n");
+        const QByteArray path = QFile::encodeName(QDir(bank->dir()).filePath(QStringLiteral("Config.ini")));
+        QCOMPARE(::chmod(path.constData(), 0640), 0);
+        QVERIFY(WriteIniString(QStringLiteral("Main"), QStringLiteral("Skin"), QStringLiteral("2")));
+        struct stat st {};
+        QCOMPARE(::stat(path.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0640);
+        QCOMPARE(configBytes(*bank), QByteArray("[Main]\r\nSkin=2\r\n"));
     }
 
     // Without a test folder the file is the one beside the executable, whatever

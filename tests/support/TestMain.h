@@ -3,11 +3,13 @@
 // default error box catching what a handler did not), dialogs in test mode.
 #include "platform/Dialogs.h"
 #include "platform/LawApplication.h"
+#include "support/ThreadsGone.h"
 
 #include <QtTest>
 
 #define LAW_TEST_MAIN(TestObject)                                                                                      \
     int main(int argc, char** argv) {                                                                                  \
+        LawTest::SettleThreadsAtExit();                                                                                \
         LawApplication app(argc, argv);                                                                                \
         Dialogs::SetTestMode(true);                                                                                    \
         TestObject tc;                                                                                                 \
