@@ -140,6 +140,8 @@ private slots:
     void moves();
     void filters_data();
     void filters();
+    void filterWithNothingCurrent_data();
+    void filterWithNothingCurrent();
     void formatTime_data();
     void formatTime();
     void countdown();
@@ -392,6 +394,25 @@ void TestAttempt::filters() {
     QFETCH(QString, trace);
     Attempt a = sitting(paper);
     a.SetFilter(static_cast<SheetFilter>(filter));
+    QCOMPARE(walk(a, steps), trace);
+}
+
+void TestAttempt::filterWithNothingCurrent_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("trace");
+    // Reviewing after submission, or from an empty cell: the move should still
+    // keep to the filtered questions (2 and 4 are the wrong ones).
+    QTest::newRow("after submission, next") << "S N" << "1:? 2:2";
+    QTest::newRow("after submission, previous") << "S P" << "1:? 2:2";
+    QTest::newRow("from an empty cell") << "c10r0 N" << "11:1? 2:2";
+}
+
+void TestAttempt::filterWithNothingCurrent() {
+    QFETCH(QString, steps);
+    QFETCH(QString, trace);
+    Attempt a = sitting(QStringLiteral("S,A,1,A;S,A,1,B;S,A,1,;S,A,1,C;S,A,1,A"));
+    a.SetFilter(SheetFilter::Wrong);
+    QEXPECT_FAIL("", "with nothing current a move leads to question 1 whatever the filter", Continue);
     QCOMPARE(walk(a, steps), trace);
 }
 
