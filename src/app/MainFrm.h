@@ -110,6 +110,11 @@ public:
     // when the candidate keeps the sitting.
     bool BeginPractice(int km, PaperSelector selector, const QString& title);
     void LoadPaper(int km, PaperSelector selector, const QString& title);
+    // A paper put together elsewhere (drawn at random, found by a search): asks
+    // like BeginPractice, then starts a sitting on it under the given caption.
+    bool BeginPracticeWith(Paper paper, const QString& caption);
+    // A new sitting on a loaded paper: the sheet, the countdown, the first question.
+    void LoadSitting(Paper paper);
     void SelectNumber(int n);
     QColor SheetCellColor(int col, int row) const;
     void sgShowDrawCell(int col, int row, const QRect& rect, QPainter& painter);

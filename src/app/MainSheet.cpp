@@ -44,14 +44,33 @@ bool TFrmMain::BeginPractice(int km, PaperSelector selector, const QString& titl
 
 void TFrmMain::LoadPaper(int km, PaperSelector selector, const QString& title) {
     Paper paper = Paper::Load(km, selector, title);
-    const bool empty = paper.isEmpty();
-    if (empty && selector == PaperSelector::Normal) {
+    if (paper.isEmpty() && selector == PaperSelector::Normal) {
         auto found = QueryTable(QStringLiteral("select count(*) from tb_Paper%1 where Title = ?").arg(km), {title});
         if (found->FieldAsString(0) == QLatin1String("0"))
             Dialogs::MessageBox(QStringLiteral("提示"),
                                 QStringLiteral("未能载入试卷：题库中找不到这套试卷（标题可能含有无法识别的字符）。"),
                                 Dialogs::Icon::Warning);
     }
+    LoadSitting(std::move(paper));
+}
+
+bool TFrmMain::BeginPracticeWith(Paper paper, const QString& caption) {
+    const bool wasRunning = Timer1->isActive();
+    Timer1->stop();
+    if (!confirmDiscard()) {
+        if (wasRunning)
+            Timer1->start();
+        return false;
+    }
+    setPaused(false);
+    FCurrentKm = BankSchema::SubjectName(paper.km);
+    setCurrentPageText(caption);
+    LoadSitting(std::move(paper));
+    return true;
+}
+
+void TFrmMain::LoadSitting(Paper paper) {
+    const bool empty = paper.isEmpty();
     m_attempt = Attempt(std::move(paper), FCurrentKm);
     m_ticksSinceSave = 0;
     m_persistFailed = false;
