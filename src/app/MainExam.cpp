@@ -49,19 +49,11 @@ void TFrmMain::Timer1Timer() {
 }
 
 void TFrmMain::sbtnSubmitClick() {
-    // The countdown waits while the candidate decides, so it cannot submit
-    // behind the open question.
-    const bool wasRunning = Timer1->isActive();
-    Timer1->stop();
     const int open = m_attempt.count() - m_attempt.answeredCount();
     const QString question = open > 0 ? QStringLiteral("还有 %1 题未作答，确定交卷吗？").arg(open)
                                       : QStringLiteral("确定交卷吗？");
-    if (!Dialogs::ConfirmYesNo(QStringLiteral("提示"), question)) {
-        if (wasRunning)
-            Timer1->start();
-        return;
-    }
-    SubmitPaper();
+    if (askWithClockStopped([&] { return Dialogs::ConfirmYesNo(QStringLiteral("提示"), question); }))
+        SubmitPaper();
 }
 
 bool TFrmMain::SubmitPaper() {

@@ -178,6 +178,7 @@ private:
     void setPaused(bool paused);
     // Asks before a sitting with answers is given up; true to go on.
     bool confirmDiscard();
+    bool askWithClockStopped(const std::function<bool()>& ask);
     // Saving the sitting as it changes; one failure is said once.
     void persist(const std::function<void()>& save);
     void setCurrentPageText(const QString& title);

@@ -18,23 +18,29 @@
 #include <QTimer>
 #include <QToolButton>
 
+bool TFrmMain::askWithClockStopped(const std::function<bool()>& ask) {
+    // The countdown must not run out, and submit, behind an open question.
+    const bool wasRunning = Timer1->isActive();
+    Timer1->stop();
+    const bool yes = ask();
+    if (!yes && wasRunning)
+        Timer1->start();
+    return yes;
+}
+
 bool TFrmMain::confirmDiscard() {
     if (!m_attempt.hasPaper() || m_attempt.examMode() || m_attempt.answeredCount() == 0)
         return true;
-    return Dialogs::ConfirmYesNo(QStringLiteral("提示"),
-                                 QStringLiteral("当前试卷尚未交卷，已答 %1 题。放弃本次作答吗？")
-                                     .arg(m_attempt.answeredCount()));
+    return askWithClockStopped([this] {
+        return Dialogs::ConfirmYesNo(QStringLiteral("提示"),
+                                     QStringLiteral("当前试卷尚未交卷，已答 %1 题。放弃本次作答吗？")
+                                         .arg(m_attempt.answeredCount()));
+    });
 }
 
 bool TFrmMain::BeginPractice(int km, PaperSelector selector, const QString& title) {
-    // The countdown must not run out while the question is open.
-    const bool wasRunning = Timer1->isActive();
-    Timer1->stop();
-    if (!confirmDiscard()) {
-        if (wasRunning)
-            Timer1->start();
+    if (!confirmDiscard())
         return false;
-    }
     setPaused(false);
     FCurrentKm = BankSchema::SubjectName(km);
     setCurrentPageText(title);
@@ -55,13 +61,8 @@ void TFrmMain::LoadPaper(int km, PaperSelector selector, const QString& title) {
 }
 
 bool TFrmMain::BeginPracticeWith(Paper paper, const QString& caption) {
-    const bool wasRunning = Timer1->isActive();
-    Timer1->stop();
-    if (!confirmDiscard()) {
-        if (wasRunning)
-            Timer1->start();
+    if (!confirmDiscard())
         return false;
-    }
     setPaused(false);
     FCurrentKm = BankSchema::SubjectName(paper.km);
     setCurrentPageText(caption);
