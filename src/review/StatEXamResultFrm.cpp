@@ -236,6 +236,10 @@ void TFrmStatEXamResult::ShowSittings() {
         m_sittingIds << s.id;
     }
     sbtnDeleteSitting->setEnabled(!m_sittingIds.isEmpty());
+    // The whole time text, as in the list; a wider column stays.
+    const int before = sgSitting->ColWidth(0);
+    sgSitting->resizeColumnToContents(0);
+    sgSitting->SetColWidth(0, std::max({before, sgSitting->ColWidth(0), kSittingColumns[0].width}));
 }
 
 void TFrmStatEXamResult::sbtnDeleteSittingClick() {
