@@ -35,8 +35,8 @@ QString PaperPdf::Html(const QVector<BankEditor::QuestionInfo>& qs, bool withAns
         if (q.kind != kind) {
             kind = q.kind;
             topic = -1;
-            if (kind >= 0 && kind < 3)
-                h += QStringLiteral("<h3>%1</h3>").arg(QString::fromUtf8(kKindTitles[kind]));
+            if (kind >= PaperText::Single && kind <= PaperText::Case)
+                h += QStringLiteral("<h3>%1</h3>").arg(QString::fromUtf8(kKindTitles[kind - PaperText::Single]));
         }
         if (q.topicId > 0 && q.topicId != topic) {
             topic = q.topicId;
