@@ -117,6 +117,13 @@ private slots:
         QCOMPARE(text.contains(QStringLiteral("承诺生效时合同成立")), answers);
         QCOMPARE(text.contains(QStringLiteral("2.答案：AC")), answers);
         QVERIFY(!text.contains(QStringLiteral("错过的题")));
+        // The picture of the multiple-choice question and the one of the case text.
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+        QVERIFY(images.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(images.readAllStandardOutput()).count(QStringLiteral(" image ")), 2);
+        if (qEnvironmentVariableIsSet("LAW_SCREENSHOT_DIR"))
+            QFile::copy(path, QDir(qEnvironmentVariable("LAW_SCREENSHOT_DIR")).filePath(QStringLiteral("paper.pdf")));
     }
 
     void wrongBankAsPracticeLoadsIt() {
