@@ -168,7 +168,7 @@ void TFrmMain::buildControls() {
     top->addWidget(lblCurrentPage, 1);
     top->addWidget(btnCollectTest);
     TFrmBankManager::AddButtonBeside(top, btnCollectTest);
-    TFrmExportPdf::AddButtonTo(top, gbQuestion);
+    TFrmExportPdf::AddButtonTo(top, btnCollectTest);
     q->addLayout(top);
 
     memQuestion = new QPlainTextEdit(gbQuestion);

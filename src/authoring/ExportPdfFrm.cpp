@@ -7,10 +7,12 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 const QString kCaption = QStringLiteral("导出PDF");
@@ -23,19 +25,45 @@ QString fileNameOf(const QString& title) {
             c = QLatin1Char('_');
     return s.trimmed().isEmpty() ? QStringLiteral("试卷") : s.trimmed();
 }
+
+// Shown exactly while the leader is hidden.
+class OppositeVisibility : public QObject {
+public:
+    OppositeVisibility(QWidget* leader, QWidget* follower) : QObject(follower), m_follower(follower) {
+        leader->installEventFilter(this);
+        follower->setVisible(leader->isHidden());
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent)
+            m_follower->setVisible(false);
+        else if (event->type() == QEvent::HideToParent)
+            m_follower->setVisible(true);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_follower;
+};
 } // namespace
 
-QPushButton* TFrmExportPdf::AddButtonTo(QBoxLayout* layout, QWidget* parent) {
-    auto* b = new QPushButton(kCaption, parent);
+QToolButton* TFrmExportPdf::AddButtonTo(QBoxLayout* layout, QWidget* authoring) {
+    QWidget* parent = authoring->parentWidget();
+    auto* b = new QToolButton(parent);
+    b->setText(kCaption);
     b->setObjectName(QStringLiteral("btnExportPdf"));
+    b->setToolTip(QStringLiteral("把一套试卷或错题库导出为PDF，便于打印"));
     layout->addWidget(b);
-    QObject::connect(b, &QPushButton::clicked, b, [parent] {
-        Guarded([parent] {
-            TFrmExportPdf w(parent->window());
-            w.exec();
-        });
-    });
+    new OppositeVisibility(authoring, b);
+    QObject::connect(b, &QToolButton::clicked, b, [parent] { Guarded([parent] { Open(parent->window(), 1); }); });
     return b;
+}
+
+void TFrmExportPdf::Open(QWidget* owner, int subject) {
+    TFrmExportPdf w(owner);
+    const int index = w.cbSubject->findData(subject);
+    if (index >= 0)
+        w.cbSubject->setCurrentIndex(index);
+    w.exec();
 }
 
 TFrmExportPdf::TFrmExportPdf(QWidget* parent) : QDialog(parent) {

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 const QStringList kOps{QStringLiteral("甲选项"), QStringLiteral("乙选项"), QStringLiteral("丙选项"),
@@ -182,10 +183,18 @@ private slots:
         QVERIFY(pages.last().contains(QStringLiteral("80.答案：A")));
     }
 
+    // On the top line for candidates; with the authoring buttons shown it gives
+    // way to them (the bank manager has its own), so the paper title keeps its room.
     void buttonOnTheMainWindow() {
-        auto* b = FrmMain->findChild<QPushButton*>(QStringLiteral("btnExportPdf"));
+        auto* b = FrmMain->findChild<QToolButton*>(QStringLiteral("btnExportPdf"));
         QVERIFY(b);
         QCOMPARE(b->text(), QStringLiteral("导出PDF"));
+        QVERIFY(FrmMain->btnCollectTest->isHidden());
+        QVERIFY(!b->isHidden());
+        FrmMain->btnCollectTest->show();
+        QVERIFY(b->isHidden());
+        FrmMain->btnCollectTest->hide();
+        QVERIFY(!b->isHidden());
     }
 
 private:
