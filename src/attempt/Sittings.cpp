@@ -86,6 +86,13 @@ bool Sittings::Delete(qint64 id) {
     return true;
 }
 
+void Sittings::Clear(BankTransaction& t) {
+    auto r = t.Query(
+        QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'tb_Sitting'"));
+    if (r->FieldAsString(0) == QLatin1String("1"))
+        t.Exec(QStringLiteral("delete from tb_Sitting"));
+}
+
 QMap<QString, QVector<Sittings::Point>> Sittings::AccuracySeries(const QString& subject, const QString& kind) {
     const bool linked = sittingTableExists();
     QString sql = linked ? QStringLiteral("select r.CreateDate, r.TestType, r.AccuracyRate || '', s.Title, s.Score, "

@@ -40,6 +40,10 @@ QVector<Sitting> List(const QString& subject = QString());
 // such sitting exists. Throws ESqliteException and then removes nothing.
 bool Delete(qint64 id);
 
+// Removes every sitting inside the caller's transaction (the result rows are
+// cleared beside it); nothing when the bank never recorded one.
+void Clear(BankTransaction& t);
+
 struct Point {
     QDateTime at;
     double accuracy = 0; // percent

@@ -7,6 +7,7 @@
 #include "platform/StringGrid.h"
 #include "attempt/Sittings.h"
 #include "common/StringHelper.h"
+#include "storage/BankTransaction.h"
 #include "storage/SqliteHelper.h"
 
 #include <QChart>
@@ -211,7 +212,13 @@ void TFrmStatEXamResult::ShowExamResults() {
 void TFrmStatEXamResult::sbtnClearClick() {
     if (!Dialogs::ConfirmYesNo(QStringLiteral("确认"), QStringLiteral("清空后数据无法恢复，真的要清空吗？")))
         return;
-    ExecSql(ReviewSql::ClearExamResultsStatement());
+    {
+        // The sittings go with the rows they stand for.
+        BankTransaction t;
+        t.Exec(ReviewSql::ClearExamResultsStatement());
+        Sittings::Clear(t);
+        t.Commit();
+    }
     ShowAll();
     Dialogs::ShowMessage(QStringLiteral("清除记录成功！"));
 }

@@ -284,6 +284,18 @@ private slots:
         }
     }
 
+    void clearingForgetsTheSittingsToo() {
+        addSitting(*bank, kKm1, QStringLiteral("甲卷"), QStringLiteral("2024-05-01 09:00:00"),
+                   {kSingle + QStringLiteral(":0.5")}, QStringLiteral("10/20"));
+        FrmStatEXamResult->show();
+        QCOMPARE(sittingRows().size(), 1);
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        FrmStatEXamResult->sbtnClear->click();
+        QCOMPARE(bank->number("select count(*) from tb_Sitting"), 0);
+        QCOMPARE(sittingRows(), QStringList{"||||"});
+        QVERIFY(chartSeries().isEmpty());
+    }
+
     // The time column shows the whole "yyyy-MM-dd hh:mm:ss" in every skin, also with
     // a wider font than the one the described width was chosen for.
     void timeColumnShowsTheWholeTime_data() {
