@@ -8,6 +8,7 @@
 
 #include "app/Forms.h"
 #include "app/MainFrm.h"
+#include "authoring/ExportPdfFrm.h"
 #include "platform/SkinLooks.h"
 #include "platform/SkinManager.h"
 #include "platform/StringGrid.h"
@@ -19,6 +20,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QToolTip>
@@ -177,6 +179,18 @@ private slots:
         QVERIFY2(QToolTip::text().contains(QStringLiteral("2025年模拟&lt;b&gt;卷&lt;/b&gt;4")), qPrintable(QToolTip::text()));
         QVERIFY(QToolTip::text().contains(QStringLiteral("2026-11-25 20:00:00")));
         TakeScreenshot(w, QStringLiteral("history_chart"));
+    }
+
+    // The print window over the main window: the wrong bank, then the papers as typed.
+    void exportWindowOnScreen() {
+        bank->addPaper(1, QStringLiteral("2016真题<b>粗</b>"));
+        FrmMain->show();
+        TFrmExportPdf w(FrmMain);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.lstPapers->count(), 2);
+        QCOMPARE(w.lstPapers->item(1)->text(), QStringLiteral("2016真题<b>粗</b>"));
+        TakeScreenshot(&w, QStringLiteral("export_pdf_window"));
     }
 };
 
