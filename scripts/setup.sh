@@ -10,6 +10,8 @@ PKGS=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils
   fonts-wqy-microhei
+  # the progress chart, and the check that exported PDF text is selectable
+  qt6-charts-dev libqt6opengl6-dev poppler-utils
   # the package and its check
   dpkg-dev lintian appstream desktop-file-utils xdotool x11-apps
 )

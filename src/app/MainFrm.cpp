@@ -6,6 +6,7 @@
 #include "KmFrame.h"
 #include "attempt/AttemptStore.h"
 #include "authoring/BankManagerFrm.h"
+#include "authoring/ExportPdfFrm.h"
 #include "collect/CollectDataFrm.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -167,6 +168,7 @@ void TFrmMain::buildControls() {
     top->addWidget(lblCurrentPage, 1);
     top->addWidget(btnCollectTest);
     TFrmBankManager::AddButtonBeside(top, btnCollectTest);
+    TFrmExportPdf::AddButtonTo(top, btnCollectTest);
     q->addLayout(top);
 
     memQuestion = new QPlainTextEdit(gbQuestion);

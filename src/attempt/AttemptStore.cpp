@@ -1,5 +1,6 @@
 #include "AttemptStore.h"
 
+#include "Sittings.h"
 #include "common/StringHelper.h"
 #include "storage/BankSchema.h"
 #include "storage/BankTransaction.h"
@@ -225,12 +226,18 @@ void AttemptStore::Submit(const Attempt& a, const ExamReport& report, const QDat
                {q.id});
     }
     const QString date = when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    for (const ResultRow& r : report.rows)
+    qint64 first = 0, last = 0;
+    for (const ResultRow& r : report.rows) {
         t.Exec(QStringLiteral(" insert into tb_ExamResult ( Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
                               "AccuracyRate, CreateDate ) values ( ?, ?, ?, ?, ?, ?, ? )"),
                {r.km, r.kind, r.count, r.right, r.wrong,
                 // stored as the 15-digit decimal the report writes, e.g. 0.428571428571429
                 StringHelper::FloatToStr(r.accuracy).toDouble(), date});
+        last = t.LastInsertId();
+        if (first == 0)
+            first = last;
+    }
+    Sittings::Record(t, a, report, date, first, last);
     if (tablesExist(&t))
         t.Exec(QStringLiteral("delete from tb_Attempt"));
     t.Commit();

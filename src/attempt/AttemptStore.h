@@ -44,7 +44,7 @@ std::optional<Saved> Load();
 // (its answer and score are read anew). Otherwise false with the reason.
 bool Rebuild(const Saved& saved, Attempt* attempt, QString* why);
 
-// Wrong marks and counts, one result row per kind, and the saved sitting's
+// Wrong marks and counts, one result row per kind, the sitting's record (Sittings.h) and the saved sitting's
 // removal: one transaction. Throws ESqliteException and then stores nothing.
 void Submit(const Attempt& attempt, const ExamReport& report, const QDateTime& when);
 

@@ -111,7 +111,9 @@ QVector<PaperInfo> Papers(int subject) {
     return out;
 }
 
-QVector<QuestionInfo> Questions(int subject, qint64 paperId) {
+namespace {
+// The questions of one kind table after another that meet the condition on q.
+QVector<QuestionInfo> questionsWhere(int subject, const QString& condition, const QVariantList& values) {
     QVector<QuestionInfo> out;
     for (int kind = PaperText::Single; kind <= PaperText::Case; ++kind) {
         const QString table = questionTable(subject, kind);
@@ -120,14 +122,14 @@ QVector<QuestionInfo> Questions(int subject, qint64 paperId) {
                 ? QStringLiteral(
                       "select q.id, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Score, Analysis, '', "
                       "TopicID, c.Article, c.PicName, (select count(*) from %1 o where o.TopicID = "
-                      "q.TopicID) from %1 q left join %2 c on c.ID = q.TopicID where PaperID = ? order by "
+                      "q.TopicID) from %1 q left join %2 c on c.ID = q.TopicID where %3 order by "
                       "q.id")
-                      .arg(table, caseTable(subject))
+                      .arg(table, caseTable(subject), condition)
                 : QStringLiteral(
                       "select id, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Score, Analysis, PicName, "
-                      "0, '', '', 0 from %1 where PaperID = ? order by id")
-                      .arg(table);
-        auto r = QueryTable(sql, {paperId});
+                      "0, '', '', 0 from %1 q where %2 order by id")
+                      .arg(table, condition);
+        auto r = QueryTable(sql, values);
         for (; !r->Eof(); r->Next()) {
             QuestionInfo q;
             q.table = table;
@@ -148,6 +150,18 @@ QVector<QuestionInfo> Questions(int subject, qint64 paperId) {
         }
     }
     return out;
+}
+} // namespace
+
+QVector<QuestionInfo> Questions(int subject, qint64 paperId) {
+    return questionsWhere(subject, QStringLiteral("q.PaperID = ?"), {paperId});
+}
+
+QVector<QuestionInfo> WrongQuestions(int subject) {
+    // As wrong-bank practice loads them: marked wrong, and their paper still there.
+    return questionsWhere(subject,
+                          QStringLiteral("q.isWrong = 1 and q.PaperID in (select id from tb_Paper%1)").arg(subject),
+                          {});
 }
 
 int QuestionCount(int subject, qint64 paperId) {

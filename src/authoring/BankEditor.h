@@ -53,6 +53,8 @@ struct QuestionInfo {
 QVector<PaperInfo> Papers(int subject);
 // The questions of a paper in answer-sheet order: kind, then id.
 QVector<QuestionInfo> Questions(int subject, qint64 paperId);
+// The subject's wrong bank in the same order and form.
+QVector<QuestionInfo> WrongQuestions(int subject);
 int QuestionCount(int subject, qint64 paperId);
 
 void RenamePaper(int subject, qint64 paperId, const QString& title);

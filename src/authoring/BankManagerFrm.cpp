@@ -1,5 +1,7 @@
 #include "BankManagerFrm.h"
 
+#include "ExportPdfFrm.h"
+
 #include "app/Forms.h"
 #include "collect/CollectDataFrm.h"
 #include "collect/CollectRules.h"
@@ -158,9 +160,11 @@ void TFrmBankManager::buildControls() {
     btnExport = button("导出文本…", left);
     btnImport = button("导入文本…", left);
     btnToGrid = button("送到采集窗口…", left);
+    btnPrintPdf = button("导出PDF…", left);
+    btnPrintPdf->setObjectName(QStringLiteral("btnPrintPdf"));
     QPushButton* all[] = {btnRename,         btnToggleShow, btnToggleReal, btnDeletePaper,
-                          btnRemovePictures, btnExport,     btnImport,     btnToGrid};
-    for (int i = 0; i < 8; ++i)
+                          btnRemovePictures, btnExport,     btnImport,     btnToGrid, btnPrintPdf};
+    for (int i = 0; i < 9; ++i)
         paperButtons->addWidget(all[i], i / 2, i % 2);
     l->addLayout(paperButtons);
 
@@ -265,6 +269,8 @@ void TFrmBankManager::connectHandlers() {
     on(btnRemovePictures, &TFrmBankManager::RemovePaperPictures);
     on(btnExport, &TFrmBankManager::ExportPaper);
     on(btnImport, &TFrmBankManager::ImportPaper);
+    connect(btnPrintPdf, &QPushButton::clicked, this,
+            [this] { Guarded([this] { TFrmExportPdf::Open(this, qMax(1, CurrentSubject())); }); });
     on(btnToGrid, &TFrmBankManager::SendToCollectGrid);
     on(btnSaveQuestion, &TFrmBankManager::SaveQuestion);
     on(btnDeleteQuestion, &TFrmBankManager::DeleteQuestion);

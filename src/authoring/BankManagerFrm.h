@@ -36,6 +36,7 @@ public:
     QPushButton* btnExport;
     QPushButton* btnImport;
     QPushButton* btnToGrid;
+    QPushButton* btnPrintPdf; // the paper or the wrong bank as a PDF
 
     QTableWidget* twQuestions;
     QGroupBox* gbQuestion;

@@ -1,13 +1,19 @@
 #pragma once
+#include <QVector>
 #include <QWidget>
 
+class QChart;
+class QChartView;
 class QLabel;
+class QTabWidget;
 class QToolButton;
 class TRadioGroup;
 class TStringGrid;
 
 // History of submitted papers: one row per question kind and submission,
-// filtered by subject and kind, with the average accuracy of the listed rows.
+// filtered by subject and kind, with the average accuracy of the listed rows;
+// beside it the same history by sitting (paper, score) and a chart of accuracy
+// over time, one line per question kind.
 class TFrmStatEXamResult : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +24,11 @@ public:
     QLabel* lblAllAccuracyRate;
     QToolButton* sbtnClear;
     TStringGrid* sg;
+    QTabWidget* tabs;
+    TStringGrid* sgSitting;
+    QToolButton* sbtnDeleteSitting;
+    QChartView* chartView;
+    QLabel* lblChartEmpty;
 
     void FormShow();
     void gbKMClick();
@@ -26,6 +37,14 @@ public:
     // 清空记录 is disabled and the error is rethrown.
     void ShowExamResults();
     void sbtnClearClick();
+    // The sittings of the chosen subject, newest first.
+    void ShowSittings();
+    // Asks, then removes the selected sitting with its result rows.
+    void sbtnDeleteSittingClick();
+    // Accuracy over time, filtered like the list.
+    void ShowChart();
+    // The sitting each listed row stands for.
+    const QVector<qint64>& SittingIds() const { return m_sittingIds; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -33,4 +52,6 @@ protected:
 private:
     void ShowHeaders();
     void FitTimeColumn();
+    void ShowAll();
+    QVector<qint64> m_sittingIds;
 };

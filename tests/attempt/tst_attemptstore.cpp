@@ -6,6 +6,7 @@
 
 #include "attempt/AttemptStore.h"
 #include "attempt/ExamReport.h"
+#include "attempt/Sittings.h"
 #include "storage/BankTransaction.h"
 #include "storage/SqliteHelper.h"
 
@@ -93,6 +94,11 @@ private slots:
     void submitWritesEverything();
     void submitIsAllOrNothing_data();
     void submitIsAllOrNothing();
+    void sittingRecordedWithItsResults();
+    void sittingDeleted_data();
+    void sittingDeleted();
+    void accuracySeries_data();
+    void accuracySeries();
     void nonsenseSavedRowsGiveNone_data();
     void nonsenseSavedRowsGiveNone();
     void validReference_data();
@@ -310,6 +316,11 @@ void TestAttemptStore::submitIsAllOrNothing_data() {
         << "create trigger boom before update of WrongTimes on tb_CaseItem1 begin select raise(abort, 'boom'); end";
     QTest::newRow("sitting removal refused")
         << "create trigger boom before delete on tb_Attempt begin select raise(abort, 'boom'); end";
+    QTest::newRow("sitting record refused")
+        << "create table tb_Sitting (ID integer primary key, Km text, Selector integer, Title text, SatAt text, "
+           "Score real, FullMarks real, AnswerRight integer, TopicCount integer, FirstResult integer, "
+           "LastResult integer); "
+           "create trigger boom before insert on tb_Sitting begin select raise(abort, 'boom'); end";
 }
 
 void TestAttemptStore::submitIsAllOrNothing() {
@@ -330,6 +341,7 @@ void TestAttemptStore::submitIsAllOrNothing() {
     QCOMPARE(b.marks(), marks);
     if (resultsKept)
         QCOMPARE(b.results(), 0);
+    QVERIFY(Sittings::List().isEmpty());
     const auto s = AttemptStore::Load();
     QVERIFY(s.has_value());
     QCOMPARE(s->answeredCount(), 3);
@@ -450,6 +462,131 @@ void TestAttemptStore::hostileSavedRowsNeverReachStatements() {
     QCOMPARE(b.marks(), QStringLiteral("1/0 1/1 1/0 0/0 - - 0/0 - -"));
     QCOMPARE(b.bank.number(QStringLiteral("select count(*) from tb_Paper1")), papers);
     QCOMPARE(b.results(), 3);
+}
+
+
+void TestAttemptStore::sittingRecordedWithItsResults() {
+    Bank b;
+    const QString schema = QStringLiteral("select group_concat(name, ',') from sqlite_master");
+    QVERIFY(Sittings::List().isEmpty()); // an old bank: no table, no error
+    QCOMPARE(b.bank.text(schema).contains(QLatin1String("tb_Sitting")), false);
+    b.bank.exec(QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
+                               "AccuracyRate, CreateDate) values ('x', 'y', 1, 1, 0, 1, '2020-01-01 00:00:00')"));
+    Attempt a = answeredSitting();
+    AttemptStore::Submit(a, ScoreAttempt(a), QDateTime(QDate(2024, 3, 5), QTime(21, 7, 9)));
+    AttemptStore::Submit(a, ScoreAttempt(a), QDateTime(QDate(2024, 3, 6), QTime(8, 0, 0)));
+
+    const QVector<Sittings::Sitting> all = Sittings::List();
+    QCOMPARE(all.size(), 2);
+    const Sittings::Sitting& s = all.last(); // newest first
+    QCOMPARE(s.satAt, QStringLiteral("2024-03-05 21:07:09"));
+    QCOMPARE(s.subject, kSubject);
+    QCOMPARE(s.title, kTitle);
+    QCOMPARE(s.score, 1.0);     // the first single only
+    QCOMPARE(s.fullMarks, 6.5); // 1 + 1 + 2 + 2.5
+    QCOMPARE(s.right, 1);
+    QCOMPARE(s.count, 4);
+    QCOMPARE(s.accuracy(), 25.0);
+    QCOMPARE(all.first().satAt, QStringLiteral("2024-03-06 08:00:00"));
+    // Its three result rows (single, multiple, case), after the row that was already there.
+    QCOMPARE(b.bank.text(QStringLiteral("select FirstResult || '-' || LastResult from tb_Sitting where ID = %1")
+                             .arg(s.id)),
+             QStringLiteral("2-4"));
+    QVERIFY(Sittings::List(QStringLiteral("企业管理知识")).isEmpty());
+    QCOMPARE(Sittings::List(kSubject).size(), 2);
+}
+
+void TestAttemptStore::sittingDeleted_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("deleted") << QString() << true;
+    QTest::newRow("result removal refused")
+        << "create trigger boom before delete on tb_ExamResult begin select raise(abort, 'boom'); end" << false;
+    QTest::newRow("sitting removal refused")
+        << "create trigger boom before delete on tb_Sitting begin select raise(abort, 'boom'); end" << false;
+}
+
+void TestAttemptStore::sittingDeleted() {
+    QFETCH(QString, fault);
+    QFETCH(bool, deleted);
+    Bank b;
+    Attempt a = answeredSitting();
+    AttemptStore::Submit(a, ScoreAttempt(a), QDateTime(QDate(2024, 3, 5), QTime(9, 0, 0)));
+    AttemptStore::Submit(a, ScoreAttempt(a), QDateTime(QDate(2024, 3, 6), QTime(9, 0, 0)));
+    const qint64 older = Sittings::List().last().id;
+    if (!fault.isEmpty())
+        b.bank.exec(fault);
+    bool thrown = false;
+    try {
+        QCOMPARE(Sittings::Delete(older), true);
+    } catch (const ESqliteException&) {
+        thrown = true;
+    }
+    QCOMPARE(thrown, !deleted);
+    QCOMPARE(Sittings::List().size(), deleted ? 1 : 2);
+    QCOMPARE(b.results(), deleted ? 3 : 6);
+    // The other sitting keeps its rows.
+    QCOMPARE(b.bank.number(QStringLiteral("select count(*) from tb_ExamResult where CreateDate like '2024-03-06%'")),
+             3);
+    if (deleted)
+        QCOMPARE(Sittings::Delete(older), false); // gone already
+}
+
+void TestAttemptStore::accuracySeries_data() {
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("series"); // kind: accuracies oldest first
+    QTest::newRow("everything") << QString() << QString()
+                                << QStringList{"单项选择题: 50 100 20", "多项选择题: 25 0", "案例分析题: 0"};
+    QTest::newRow("one subject") << kSubject << QString()
+                                 << QStringList{"单项选择题: 50 100", "多项选择题: 0", "案例分析题: 0"};
+    QTest::newRow("one kind") << QString() << QStringLiteral("单项选择题") << QStringList{"单项选择题: 50 100 20"};
+    QTest::newRow("subject and kind") << QStringLiteral("企业管理知识") << QStringLiteral("多项选择题")
+                                      << QStringList{"多项选择题: 25"};
+    QTest::newRow("nothing") << QStringLiteral("企业法律顾问实务") << QString() << QStringList();
+}
+
+void TestAttemptStore::accuracySeries() {
+    QFETCH(QString, subject);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, series);
+    Bank b;
+    QVERIFY(Sittings::AccuracySeries(subject, kind).isEmpty()); // no results, no sittings table
+    // A sitting of this program (single 50 %, multiple 0 %, case 0 %) between rows of older banks.
+    b.bank.exec(QStringLiteral(
+        "insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, AccuracyRate, CreateDate) "
+        "values ('企业管理知识', '单项选择题', 5, 1, 4, 0.2, '2024-03-09 10:00:00'), "
+        "('企业管理知识', '多项选择题', 4, 1, 3, 0.25, '2024-03-01 10:00:00'), "
+        "('综合法律知识', '单项选择题', 1, 1, 0, 1, '2024-03-07 10:00:00'), "
+        "('综合法律知识', '单项选择题', 1, 1, 0, 'oops', '2024-03-08 10:00:00'), "
+        "('综合法律知识', '单项选择题', 1, 1, 0, 1, 'not a date')"));
+    Attempt a = answeredSitting();
+    AttemptStore::Submit(a, ScoreAttempt(a), QDateTime(QDate(2024, 3, 5), QTime(21, 7, 9)));
+
+    const auto got = Sittings::AccuracySeries(subject, kind);
+    QStringList lines;
+    for (const QString& k : {QStringLiteral("单项选择题"), QStringLiteral("多项选择题"), QStringLiteral("案例分析题")}) {
+        if (!got.contains(k))
+            continue;
+        QStringList values;
+        QDateTime before;
+        for (const Sittings::Point& p : got[k]) {
+            QVERIFY(!before.isValid() || before <= p.at);
+            before = p.at;
+            values << QString::number(p.accuracy);
+        }
+        lines << k + QStringLiteral(": ") + values.join(QLatin1Char(' '));
+    }
+    QCOMPARE(lines, series);
+    QCOMPARE(got.size(), series.size());
+    // A point of the recorded sitting names its paper and score; an older row only its time and subject.
+    for (const Sittings::Point& p : got.value(QStringLiteral("单项选择题"))) {
+        if (p.at.date() == QDate(2024, 3, 5))
+            QCOMPARE(p.label, QStringLiteral("2024-03-05 21:07:09\n综合法律知识\n") + kTitle +
+                                  QStringLiteral("\n得分 1/6.5\n单项选择题 正确率 50.00%"));
+        else
+            QVERIFY(!p.label.contains(QStringLiteral("得分")));
+    }
 }
 
 LAW_TEST_MAIN(TestAttemptStore)

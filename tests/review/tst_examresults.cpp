@@ -5,6 +5,7 @@
 
 #include "app/Forms.h"
 #include "app/MainFrm.h"
+#include "attempt/Sittings.h"
 #include "platform/SkinManager.h"
 #include "common/StringHelper.h"
 #include "platform/StringGrid.h"
@@ -13,7 +14,11 @@
 #include "review/StatEXamResultFrm.h"
 #include "storage/SqliteHelper.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QHeaderView>
+#include <QLineSeries>
+#include <QTabWidget>
 #include <QLabel>
 #include <QStyleOptionViewItem>
 #include <QRadioButton>
@@ -42,6 +47,48 @@ QStringList listed() {
 }
 
 int confirmCount() { return int(ShownTexts(QStringLiteral("confirm")).size()); }
+
+// One sitting as a submission records it: its result rows (kind:rate) and its row in tb_Sitting.
+void addSitting(TestBank& bank, const QString& subject, const QString& title, const QString& at,
+                const QStringList& kindRates, const QString& score) {
+    bank.exec(QStringLiteral("create table if not exists tb_Sitting (ID integer primary key, Km text, Selector "
+                             "integer, Title text, SatAt text, Score real, FullMarks real, AnswerRight integer, "
+                             "TopicCount integer, FirstResult integer, LastResult integer)"));
+    const qint64 first = bank.number(QStringLiteral("select ifnull(max(ID), 0) + 1 from tb_ExamResult"));
+    for (const QString& kr : kindRates) {
+        const QStringList p = kr.split(QLatin1Char(':'));
+        bank.exec(QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
+                                 "AccuracyRate, CreateDate) values ('%1', '%2', 4, 2, 2, %3, '%4')")
+                      .arg(subject, p[0], p[1], at));
+    }
+    const QStringList sc = score.split(QLatin1Char('/'));
+    bank.exec(QStringLiteral("insert into tb_Sitting (Km, Selector, Title, SatAt, Score, FullMarks, AnswerRight, "
+                             "TopicCount, FirstResult, LastResult) values ('%1', 0, '%2', '%3', %4, %5, 3, 4, %6, "
+                             "%7)")
+                  .arg(subject, title, at, sc[0], sc[1])
+                  .arg(first)
+                  .arg(first + kindRates.size() - 1));
+}
+
+QStringList sittingRows() {
+    QStringList rows;
+    TStringGrid* g = FrmStatEXamResult->sgSitting;
+    for (int r = 1; r < g->RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g->ColCount(); ++c)
+            cells << g->Cell(c, r);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// Series name: number of points.
+QStringList chartSeries() {
+    QStringList out;
+    for (QAbstractSeries* s : FrmStatEXamResult->chartView->chart()->series())
+        out << s->name() + QLatin1Char(':') + QString::number(static_cast<QLineSeries*>(s)->count());
+    return out;
+}
 } // namespace
 
 class TestExamResults : public GuiTest {
@@ -237,6 +284,18 @@ private slots:
         }
     }
 
+    void clearingForgetsTheSittingsToo() {
+        addSitting(*bank, kKm1, QStringLiteral("甲卷"), QStringLiteral("2024-05-01 09:00:00"),
+                   {kSingle + QStringLiteral(":0.5")}, QStringLiteral("10/20"));
+        FrmStatEXamResult->show();
+        QCOMPARE(sittingRows().size(), 1);
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        FrmStatEXamResult->sbtnClear->click();
+        QCOMPARE(bank->number("select count(*) from tb_Sitting"), 0);
+        QCOMPARE(sittingRows(), QStringList{"||||"});
+        QVERIFY(chartSeries().isEmpty());
+    }
+
     // The time column shows the whole "yyyy-MM-dd hh:mm:ss" in every skin, also with
     // a wider font than the one the described width was chosen for.
     void timeColumnShowsTheWholeTime_data() {
@@ -297,6 +356,101 @@ private slots:
         sg->horizontalHeader()->resizeSection(0, 30);
         FrmStatEXamResult->gbTestType->Button(1)->click();
         QCOMPARE(sg->ColWidth(0), fitted);
+    }
+
+    void sittingsListedAndFiltered_data() {
+        QTest::addColumn<int>("km");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("all subjects")
+            << 0
+            << QStringList{"2024-05-02 09:00:00|企业管理知识|2023年真题|61.5/100|75.00",
+                           "2024-05-01 09:00:00|综合法律知识|模拟卷 <b>一</b>|10/20|75.00"};
+        QTest::newRow("one subject") << 1
+                                     << QStringList{"2024-05-01 09:00:00|综合法律知识|模拟卷 <b>一</b>|10/20|75.00"};
+        QTest::newRow("none of that subject") << 4 << QStringList{"||||"};
+    }
+    void sittingsListedAndFiltered() {
+        QFETCH(int, km);
+        QFETCH(QStringList, rows);
+        addSitting(*bank, kKm1, QStringLiteral("模拟卷 <b>一</b>"), QStringLiteral("2024-05-01 09:00:00"),
+                   {kSingle + QStringLiteral(":0.5"), kCase + QStringLiteral(":1")}, QStringLiteral("10/20"));
+        addSitting(*bank, kKm3, QStringLiteral("2023年真题"), QStringLiteral("2024-05-02 09:00:00"),
+                   {kSingle + QStringLiteral(":0.25")}, QStringLiteral("61.5/100"));
+        FrmStatEXamResult->show();
+        FrmStatEXamResult->gbKM->Button(km)->click();
+        QCOMPARE(sittingRows(), rows);
+        QCOMPARE(FrmStatEXamResult->sbtnDeleteSitting->isEnabled(), rows.first() != QLatin1String("||||"));
+        QCOMPARE(FrmStatEXamResult->tabs->count(), 3);
+    }
+
+    void deletingASitting_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("yes") << "yes" << true;
+        QTest::newRow("no") << "no" << false;
+    }
+    void deletingASitting() {
+        QFETCH(QString, answer);
+        QFETCH(bool, deleted);
+        addSitting(*bank, kKm1, QStringLiteral("甲卷"), QStringLiteral("2024-05-01 09:00:00"),
+                   {kSingle + QStringLiteral(":0.5"), kCase + QStringLiteral(":1")}, QStringLiteral("10/20"));
+        addSitting(*bank, kKm1, QStringLiteral("乙卷"), QStringLiteral("2024-05-02 09:00:00"),
+                   {kSingle + QStringLiteral(":0.25")}, QStringLiteral("5/20"));
+        FrmStatEXamResult->show();
+        FrmStatEXamResult->tabs->setCurrentIndex(1);
+        FrmStatEXamResult->sgSitting->SetRow(2); // the older one, 甲卷
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(answer);
+        FrmStatEXamResult->sbtnDeleteSitting->click();
+        QCOMPARE(confirmCount(), 1);
+        QVERIFY(Dialogs::ShownLog().first().text.contains(QStringLiteral("2024-05-01 09:00:00 甲卷")));
+        QCOMPARE(bank->number("select count(*) from tb_ExamResult"), deleted ? 1 : 3);
+        QCOMPARE(sittingRows().size(), deleted ? 1 : 2);
+        QVERIFY(sittingRows().first().contains(QStringLiteral("乙卷")));
+        // The other views follow at once.
+        QCOMPARE(listed().size(), deleted ? 1 : 3);
+        QCOMPARE(chartSeries(), deleted ? QStringList{"单项选择题:1"} : (QStringList{"单项选择题:2", "案例分析题:1"}));
+    }
+
+    void chartFollowsTheFilters_data() {
+        QTest::addColumn<int>("km");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("series");
+        QTest::newRow("all") << 0 << 0 << QStringList{"单项选择题:3", "案例分析题:1"};
+        QTest::newRow("subject") << 3 << 0 << QStringList{"单项选择题:1"};
+        QTest::newRow("kind") << 0 << 3 << QStringList{"案例分析题:1"};
+        QTest::newRow("nothing") << 2 << 0 << QStringList();
+    }
+    void chartFollowsTheFilters() {
+        QFETCH(int, km);
+        QFETCH(int, kind);
+        QFETCH(QStringList, series);
+        addSitting(*bank, kKm1, QStringLiteral("甲卷"), QStringLiteral("2024-05-01 09:00:00"),
+                   {kSingle + QStringLiteral(":0.5"), kCase + QStringLiteral(":1")}, QStringLiteral("10/20"));
+        addSitting(*bank, kKm1, QStringLiteral("乙卷"), QStringLiteral("2024-05-03 09:00:00"),
+                   {kSingle + QStringLiteral(":0.75")}, QStringLiteral("15/20"));
+        // A row of an older bank, with no sitting: still on the chart.
+        bank->exec("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
+                   "AccuracyRate, CreateDate) values ('企业管理知识', '单项选择题', 2, 1, 1, 0.5, "
+                   "'2024-05-02 10:00:00')");
+        FrmStatEXamResult->show();
+        FrmStatEXamResult->tabs->setCurrentIndex(2);
+        FrmStatEXamResult->gbKM->Button(km)->click();
+        FrmStatEXamResult->gbTestType->Button(kind)->click();
+        QCOMPARE(chartSeries(), series);
+        QCOMPARE(FrmStatEXamResult->lblChartEmpty->isVisible(), series.isEmpty());
+    }
+
+    void emptyBankShowsAnEmptyChartAndASentence() {
+        Dialogs::ClearLog();
+        FrmStatEXamResult->show();
+        FrmStatEXamResult->tabs->setCurrentIndex(2);
+        QVERIFY(Dialogs::ShownLog().isEmpty()); // no error
+        QVERIFY(chartSeries().isEmpty());
+        QVERIFY(FrmStatEXamResult->lblChartEmpty->isVisible());
+        QVERIFY(!FrmStatEXamResult->lblChartEmpty->text().isEmpty());
+        QCOMPARE(FrmStatEXamResult->lblChartEmpty->textFormat(), Qt::PlainText);
+        QVERIFY(!FrmStatEXamResult->sbtnDeleteSitting->isEnabled());
     }
 };
 

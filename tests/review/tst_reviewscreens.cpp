@@ -8,6 +8,7 @@
 
 #include "app/Forms.h"
 #include "app/MainFrm.h"
+#include "authoring/ExportPdfFrm.h"
 #include "platform/SkinLooks.h"
 #include "platform/SkinManager.h"
 #include "platform/StringGrid.h"
@@ -16,7 +17,13 @@
 #include "review/StatPaperFrm.h"
 #include "review/WrongTestFrm.h"
 
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QTabWidget>
+#include <QToolTip>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
@@ -121,6 +128,69 @@ private slots:
         QVERIFY(box->text().contains(title));
         QCOMPARE(box->textFormat(), Qt::PlainText);
         TakeScreenshot(box.get(), QStringLiteral("markup_error_box_over_wrong_bank"));
+    }
+
+    // Sittings and the progress chart on screen; hovering a point names its sitting.
+    void sittingsAndChartOnScreen() {
+        bank->exec(QStringLiteral("create table tb_Sitting (ID integer primary key, Km text, Selector integer, "
+                                  "Title text, SatAt text, Score real, FullMarks real, AnswerRight integer, "
+                                  "TopicCount integer, FirstResult integer, LastResult integer)"));
+        const double rates[][3] = {{0.5, 0.3, 0.4}, {0.6, 0.4, 0.45}, {0.55, 0.5, 0.6}, {0.75, 0.6, 0.65}};
+        const char* kinds[] = {"单项选择题", "多项选择题", "案例分析题"};
+        for (int d = 0; d < 4; ++d) {
+            const QString at = QStringLiteral("2026-11-%1 20:00:00").arg(10 + 5 * d);
+            for (int k = 0; k < 3; ++k)
+                bank->exec(QStringLiteral("insert into tb_ExamResult (ID, Km, TestType, TopicCount, AnswerRight, "
+                                          "AnswerWrong, AccuracyRate, CreateDate) values (%1, '综合法律知识', '%2', "
+                                          "20, 10, 10, %3, '%4')")
+                               .arg(d * 3 + k + 1)
+                               .arg(QString::fromUtf8(kinds[k]))
+                               .arg(rates[d][k])
+                               .arg(at));
+            bank->exec(QStringLiteral("insert into tb_Sitting (Km, Selector, Title, SatAt, Score, FullMarks, "
+                                      "AnswerRight, TopicCount, FirstResult, LastResult) values ('综合法律知识', 0, "
+                                      "'2025年模拟<b>卷</b>%1', '%2', %3, 150, 50, 90, %4, %5)")
+                           .arg(d + 1)
+                           .arg(at)
+                           .arg(60 + 10 * d)
+                           .arg(d * 3 + 1)
+                           .arg(d * 3 + 3));
+        }
+        TFrmStatEXamResult* w = FrmStatEXamResult;
+        w->resize(760, 600);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->tabs->setCurrentIndex(1);
+        QCOMPARE(w->sgSitting->Cell(2, 1), QStringLiteral("2025年模拟<b>卷</b>4"));
+        const QModelIndex cell = w->sgSitting->model()->index(0, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(w->sgSitting);
+        option.widget = w->sgSitting;
+        QVERIFY(w->sgSitting->ColWidth(0) >= w->sgSitting->itemDelegate()->sizeHint(option, cell).width());
+        TakeScreenshot(w, QStringLiteral("history_sittings"));
+        w->tabs->setCurrentIndex(2);
+        QVERIFY(QTest::qWaitForWindowExposed(w->chartView));
+        QChart* chart = w->chartView->chart();
+        QCOMPARE(chart->series().size(), 3);
+        auto* single = static_cast<QLineSeries*>(chart->series().first());
+        const QPoint at = w->chartView->mapFromScene(chart->mapToPosition(single->at(3), single));
+        QTest::mouseMove(w->chartView->viewport(), at);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains(QStringLiteral("2025年模拟&lt;b&gt;卷&lt;/b&gt;4")), qPrintable(QToolTip::text()));
+        QVERIFY(QToolTip::text().contains(QStringLiteral("2026-11-25 20:00:00")));
+        TakeScreenshot(w, QStringLiteral("history_chart"));
+    }
+
+    // The print window over the main window: the wrong bank, then the papers as typed.
+    void exportWindowOnScreen() {
+        bank->addPaper(1, QStringLiteral("2016真题<b>粗</b>"));
+        FrmMain->show();
+        TFrmExportPdf w(FrmMain);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.lstPapers->count(), 2);
+        QCOMPARE(w.lstPapers->item(1)->text(), QStringLiteral("2016真题<b>粗</b>"));
+        TakeScreenshot(&w, QStringLiteral("export_pdf_window"));
     }
 };
 

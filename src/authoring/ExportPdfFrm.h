@@ -1,0 +1,32 @@
+#pragma once
+// A small window to print a paper or a subject's wrong bank to PDF: the subject,
+// its papers and its wrong bank in one list, whether answers and analyses follow.
+#include <QDialog>
+
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+class TFrmExportPdf : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmExportPdf(QWidget* parent = nullptr);
+    // A "导出PDF" button at the end of layout that opens the window over its own.
+    // While the authoring buttons show, it hides (the bank manager has its own),
+    // so the paper title beside them keeps its room.
+    static QToolButton* AddButtonTo(QBoxLayout* layout, QWidget* authoring);
+    // Opens the window over owner with the subject (1..4) chosen.
+    static void Open(QWidget* owner, int subject);
+
+    QComboBox* cbSubject;
+    QListWidget* lstPapers; // the wrong bank first, then the papers; item data: paper id, 0 = wrong bank
+    QCheckBox* cbAnswers;
+    QPushButton* btnExport;
+
+    void RefreshPapers();
+    // Asks where to save the chosen item and writes it; false when cancelled or nothing chosen.
+    bool ExportSelected();
+};
