@@ -55,8 +55,7 @@ TFrmWrongTest::TFrmWrongTest(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("FrmWrongTest"));
     setWindowTitle(QStringLiteral("错题练习"));
-    // Wider and taller than the bank's size alone needs: the list of its questions.
-    setFixedSize(640, 600);
+    setFixedSize(kSize);
     setSizeGripEnabled(false);
 
     auto* l = new QVBoxLayout(this);
@@ -73,10 +72,24 @@ TFrmWrongTest::TFrmWrongTest(QWidget* parent)
     lblNum->setObjectName(QStringLiteral("lblNum"));
     lblNum->setFont(boldFont(lblNum->font()));
     lblNum->setTextFormat(Qt::PlainText);
-    g->addWidget(lblNum);
-    l->addWidget(gbInfo);
+    btnShowList = new QToolButton(gbInfo);
+    btnShowList->setObjectName(QStringLiteral("btnShowList"));
+    btnShowList->setText(QStringLiteral("错题列表 ▾"));
+    btnShowList->setToolTip(QStringLiteral("列出错题库中的试题"));
+    btnShowList->setCheckable(true);
+    btnShowList->setAutoRaise(true);
+    auto* numRow = new QHBoxLayout;
+    numRow->addWidget(lblNum, 1);
+    numRow->addWidget(btnShowList);
+    g->addLayout(numRow);
+    l->addWidget(gbInfo, 1);
 
-    lvWrong = new QTreeWidget(this);
+    // The list opens below the explanation on demand; closed, the window is as it always was.
+    wList = new QWidget(this);
+    wList->setObjectName(QStringLiteral("wList"));
+    auto* ll = new QVBoxLayout(wList);
+    ll->setContentsMargins(0, 0, 0, 0);
+    lvWrong = new QTreeWidget(wList);
     lvWrong->setObjectName(QStringLiteral("lvWrong"));
     lvWrong->setHeaderLabels(
         {QStringLiteral("题型"), QStringLiteral("试题"), QStringLiteral("做错次数"), QStringLiteral("试卷")});
@@ -88,11 +101,12 @@ TFrmWrongTest::TFrmWrongTest(QWidget* parent)
     lvWrong->header()->resizeSection(0, 60);
     lvWrong->header()->resizeSection(1, 300);
     lvWrong->header()->resizeSection(2, 70);
-    l->addWidget(lvWrong, 1);
-
-    ckbByWrongTimes = new QCheckBox(QStringLiteral("按做错次数（做错次数多的试题在前）"), this);
+    ll->addWidget(lvWrong, 1);
+    ckbByWrongTimes = new QCheckBox(QStringLiteral("按做错次数练习（做错次数多的试题在前）"), wList);
     ckbByWrongTimes->setObjectName(QStringLiteral("ckbByWrongTimes"));
-    l->addWidget(ckbByWrongTimes);
+    ll->addWidget(ckbByWrongTimes);
+    wList->setVisible(false);
+    l->addWidget(wList, 2);
 
     lblMsg = new QLabel(this);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
@@ -128,6 +142,7 @@ TFrmWrongTest::TFrmWrongTest(QWidget* parent)
     connect(sbtnClear, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnClearClick(); }); });
     connect(sSpeedButton1, &QToolButton::clicked, this, [this] { Guarded([this] { sSpeedButton1Click(); }); });
     connect(sbtnStart, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnStartClick(); }); });
+    connect(btnShowList, &QToolButton::toggled, this, [this](bool on) { Guarded([this, on] { ShowList(on); }); });
     connect(lvWrong, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { Guarded([this, item] { StartAt(item); }); });
 }
@@ -161,7 +176,22 @@ void TFrmWrongTest::ShowWrongCount() {
     sbtnClearWrongTimesZero->setEnabled(true);
     sbtnClear->setEnabled(true);
     sbtnStart->setEnabled(total != QLatin1String("0"));
-    FillWrongList();
+    if (btnShowList->isChecked())
+        FillWrongList();
+}
+
+void TFrmWrongTest::ShowList(bool on) {
+    {
+        const QSignalBlocker block(btnShowList);
+        btnShowList->setChecked(on);
+    }
+    btnShowList->setText(on ? QStringLiteral("错题列表 ▴") : QStringLiteral("错题列表 ▾"));
+    wList->setVisible(on);
+    setFixedSize(on ? kListSize : kSize);
+    if (on)
+        FillWrongList();
+    else
+        lvWrong->clear();
 }
 
 void TFrmWrongTest::FillWrongList() {
@@ -201,7 +231,9 @@ void TFrmWrongTest::sbtnClearWrongTimesZeroClick() {
     for (const QString& sql : ReviewSql::ClearWrongTimesStatements(Km))
         ExecSql(sql);
     lblMsg->setText(QStringLiteral("清空累错次数成功！"));
-    FillWrongList();
+    // Every count of the subject is now 0; the list follows without reading the bank again.
+    for (int i = 0; i < lvWrong->topLevelItemCount(); ++i)
+        lvWrong->topLevelItem(i)->setText(kTimesColumn, QStringLiteral("0"));
 }
 
 void TFrmWrongTest::sbtnClearClick() {

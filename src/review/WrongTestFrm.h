@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QSize>
 
 class QCheckBox;
 class QGroupBox;
@@ -25,6 +26,8 @@ public:
     QToolButton* sbtnClear;
     QToolButton* sSpeedButton1;
     QToolButton* sbtnStart;
+    QToolButton* btnShowList;   // opens the list below (the window grows)
+    QWidget* wList;
     QTreeWidget* lvWrong;       // 题型, 试题, 做错次数, 试卷; sortable by each
     QCheckBox* ckbByWrongTimes; // 按做错次数: most missed first within each kind
 
@@ -40,6 +43,9 @@ public:
     void sbtnStartClick();
     // The wrong bank's questions as a practice loads them.
     void FillWrongList();
+    void ShowList(bool on);
+    static constexpr QSize kSize{427, 359};
+    static constexpr QSize kListSize{640, 600};
     // Practises the wrong bank (in the order chosen) starting at a listed question.
     void StartAt(QTreeWidgetItem* item);
 

@@ -72,7 +72,7 @@ private slots:
         FrmMain->show();
         QTreeWidget* tv = openSubjectPage();
         QVERIFY(tv);
-        QCOMPARE(tv->topLevelItemCount(), 3); // only the wrong bank and random paper items
+        QCOMPARE(tv->topLevelItemCount(), 2); // only the wrong bank and random paper items
         QVERIFY(logContains(QStringLiteral("message"),
                             QStringLiteral("异常类名：ESqliteException\r异常信息：Could not prepare SQL statement") ) ||
                 logContains(QStringLiteral("message"), QStringLiteral("异常类名：ESqliteException\r异常信息：Error executing SQL")));

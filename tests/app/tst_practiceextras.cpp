@@ -213,7 +213,10 @@ private slots:
 
         QTreeWidget* lv = nullptr;
         QStringList listed, byTimes, byKind;
+        bool closedFirst = false;
         QTimer::singleShot(0, FrmWrongTest, [&] {
+            closedFirst = !FrmWrongTest->lvWrong->isVisible() && FrmWrongTest->lvWrong->topLevelItemCount() == 0;
+            FrmWrongTest->btnShowList->click();
             lv = FrmWrongTest->lvWrong;
             listed = column(lv, 1);
             lv->sortByColumn(2, Qt::DescendingOrder);
@@ -224,6 +227,7 @@ private slots:
             FrmWrongTest->sbtnStart->click();
         });
         ClickTreeItem(subjectTree(1), 0);
+        QVERIFY(closedFirst);
         QCOMPARE(listed, (QStringList{"单选九", "单选十", "单选一", "多选二"}));
         QCOMPARE(byTimes, (QStringList{"10", "9", "2", "1"})); // as numbers, not as text
         QCOMPARE(byKind, (QStringList{"单选题", "单选题", "单选题", "多选题"}));
