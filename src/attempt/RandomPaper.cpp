@@ -3,6 +3,7 @@
 #include "storage/SqliteHelper.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <numeric>
@@ -96,6 +97,76 @@ QHash<qint64, PaperQuestion> rowsOf(int km, int kind, const QVector<qint64>& ids
     }
     return rows;
 }
+
+// The ids of one kind on the visible papers, read from the PaperID index alone.
+QVector<qint64> visibleIds(int km, int kind) {
+    auto table = QueryTable(QStringLiteral("select b.id from %1 b where b.PaperID in "
+                                           "(select id from tb_Paper%2 where isShow = 1) order by b.id")
+                                .arg(tableOf(kind, km), QString::number(km)));
+    QVector<qint64> ids;
+    ids.reserve(table->RowCount());
+    for (; !table->Eof(); table->Next())
+        ids << table->FieldAsInteger(0);
+    return ids;
+}
+
+// Runs a query over a list of ids in slices that stay under the engine's limit on
+// parameters; sql holds %1 where the marks go.
+template <typename F>
+void forIds(const QString& sql, const QVector<qint64>& ids, int from, int to, F&& row) {
+    const int slice = 500;
+    for (int at = from; at < to; at += slice) {
+        const int n = qMin(slice, to - at);
+        QVariantList params;
+        QStringList marks;
+        for (int i = 0; i < n; ++i) {
+            params << ids[at + i];
+            marks << QStringLiteral("?");
+        }
+        auto table = QueryTable(sql.arg(marks.join(QLatin1Char(','))), params);
+        for (; !table->Eof(); table->Next())
+            row(*table);
+    }
+}
+
+// Single or multiple choice: walks the ids in random order and takes the welcome
+// ones first, then the others in the same order. Reads only as many rows as it
+// needs when the welcome ones are common, so a big bank is not read whole; the
+// wrong bank, rare by nature, is found with one query instead.
+QVector<qint64> drawSingles(int km, int kind, const QVector<qint64>& ids, int count, Preference preference,
+                            std::mt19937& rng) {
+    QVector<qint64> order = ids;
+    std::shuffle(order.begin(), order.end(), rng);
+    QVector<qint64> taken, spare;
+    if (preference == Preference::WrongFirst) {
+        QSet<qint64> wrong;
+        auto table = QueryTable(QStringLiteral("select id from %1 where isWrong = 1").arg(tableOf(kind, km)));
+        for (; !table->Eof(); table->Next())
+            wrong.insert(table->FieldAsInteger(0));
+        for (qint64 id : order)
+            (wrong.contains(id) ? taken : spare) << id;
+    } else {
+        const QString sql = QStringLiteral("select id, coalesce(isWrong, 0) = 0 and coalesce(WrongTimes, 0) = 0 "
+                                           "from %1 where id in (%2)")
+                                .arg(tableOf(kind, km), QStringLiteral("%1"));
+        const int chunk = qMax(64, count * 2);
+        for (int at = 0; at < order.size() && taken.size() < count; at += chunk) {
+            const int to = qMin(int(order.size()), at + chunk);
+            QHash<qint64, bool> clean;
+            forIds(sql, order, at, to, [&](const TSqliteTable& t) { clean.insert(t.FieldAsInteger(0), t.FieldAsInteger(1) != 0); });
+            for (int i = at; i < to; ++i)
+                (clean.value(order[i], false) && taken.size() < count ? taken : spare) << order[i];
+        }
+        // Ids never looked at follow the spare ones, still in random order.
+        const int seen = int(taken.size() + spare.size());
+        for (int i = seen; i < order.size(); ++i)
+            spare << order[i];
+    }
+    for (int i = 0; taken.size() < count && i < spare.size(); ++i)
+        taken << spare[i];
+    taken.resize(qMin(int(taken.size()), count));
+    return taken;
+}
 } // namespace
 
 Counts DefaultCounts(int km) {
@@ -143,14 +214,22 @@ Result Draw(int km, const Counts& wanted, Preference preference, quint32 seed) {
     r.drawn = {0, 0, 0};
     r.available = {0, 0, 0};
     for (int kind = 0; kind < 3; ++kind) {
-        const QVector<Candidate> c = candidates(km, kind, preference);
-        countOf(r.available, kind) = int(c.size());
-        const QVector<Group> groups = groupsOf(c, kind == 2, preference);
+        const int want = qMax(0, countOf(wanted, kind));
         QVector<qint64> ids;
+        if (kind < 2) {
+            const QVector<qint64> all = visibleIds(km, kind);
+            countOf(r.available, kind) = int(all.size());
+            ids = drawSingles(km, kind, all, want, preference, rng);
+        } else {
+            // Cases are few beside the choices; drawn whole from one read of them all.
+            const QVector<Candidate> c = candidates(km, kind, preference);
+            countOf(r.available, kind) = int(c.size());
+            const QVector<Group> groups = groupsOf(c, true, preference);
+            for (int g : Choose(groups, want, rng))
+                for (int m : groups[g].members) // a case's items stay in their own order
+                    ids << c[m].id;
+        }
         const int before = r.paper.count();
-        for (int g : Choose(groups, qMax(0, countOf(wanted, kind)), rng))
-            for (int m : groups[g].members) // a case's items stay in their own order
-                ids << c[m].id;
         const QHash<qint64, PaperQuestion> rows = rowsOf(km, kind, ids);
         for (qint64 id : ids) {
             auto it = rows.constFind(id);

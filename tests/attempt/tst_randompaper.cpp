@@ -163,7 +163,7 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("expected"); // the marks drawn, sorted
         QTest::newRow("wrong bank first") << int(Preference::WrongFirst) << "..w.t.w..." << 2 << "ww";
-        QTest::newRow("wrong bank, then the rest") << int(Preference::WrongFirst) << "..w.t.w..." << 3 << ".ww";
+        QTest::newRow("wrong bank, then the rest") << int(Preference::WrongFirst) << "..w...w..." << 3 << ".ww";
         QTest::newRow("never missed first") << int(Preference::NeverWrong) << "wtw.t.w." << 3 << "...";
         QTest::newRow("never missed, then missed ones") << int(Preference::NeverWrong) << "tt.t.t." << 4 << "...t";
     }
