@@ -159,12 +159,19 @@ private slots:
         bank->addQuestion(QStringLiteral("tb_Multi2"), p2, QStringLiteral("多选"), {QStringLiteral("要约邀请")},
                           QStringLiteral("A"));
 
+        // A sitting behind: keys typed into the search must not answer it.
+        QVERIFY(FrmMain->BeginPractice(1, PaperSelector::Normal, QStringLiteral("一卷")));
+        QVERIFY(FrmMain->btnA->isEnabled());
         QTest::keyClick(FrmMain, Qt::Key_F, Qt::ControlModifier);
         auto* search = FrmMain->findChild<TFrmSearch*>();
         QVERIFY(search);
         QVERIFY(search->isVisible());
         search->edtSearch->setText(QStringLiteral("要约"));
-        search->btnSearch->click();
+        QTest::keyClick(search->edtSearch, Qt::Key_A);
+        QTest::keyClick(search->edtSearch, Qt::Key_Backspace);
+        QTest::keyClick(search->edtSearch, Qt::Key_Return);
+        QCOMPARE(FrmMain->CurrentAttempt().answeredCount(), 0);
+        QCOMPARE(FrmMain->lblUserAnswer->text(), QString());
         QTreeWidget* lv = search->lvResult;
         QCOMPARE(column(lv, 0), (QStringList{"综合法律知识", "综合法律知识", "综合法律知识", "经济与民商法律知识"}));
         QCOMPARE(column(lv, 2), (QStringList{"单选题", "单选题", "案例题", "多选题"}));

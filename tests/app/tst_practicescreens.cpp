@@ -55,8 +55,9 @@ TFrmSearch* search(const QString& phrase) {
     auto* w = FrmMain->findChild<TFrmSearch*>();
     if (!w)
         return nullptr;
-    QTest::qWaitForWindowActive(w);
-    QTest::keyClicks(w->edtSearch, phrase);
+    if (!QTest::qWaitForWindowActive(w))
+        qWarning("the search window did not become active");
+    w->edtSearch->setText(phrase);
     QTest::keyClick(w->edtSearch, Qt::Key_Return);
     QApplication::processEvents();
     return w;
