@@ -99,10 +99,9 @@ void TFrmSearch::Search() {
         items << item;
     }
     lvResult->addTopLevelItems(items);
-    QString count = QStringLiteral("找到 %1 题").arg(m_hits.size());
-    if (found.truncated)
-        count += QStringLiteral("（结果太多，只列出前 %1 题，请缩小搜索范围）").arg(m_hits.size());
-    lblCount->setText(count);
+    lblCount->setText(found.truncated
+                          ? QStringLiteral("找到超过 %1 题，只列出前 %1 题，请缩小搜索范围").arg(m_hits.size())
+                          : QStringLiteral("找到 %1 题").arg(m_hits.size()));
     btnPractice->setEnabled(!m_hits.isEmpty());
 }
 

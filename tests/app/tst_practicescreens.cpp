@@ -126,7 +126,7 @@ private slots:
         TFrmSearch* w = search(QStringLiteral("（第71组）"));
         QVERIFY(w);
         QCOMPARE(w->lvResult->topLevelItemCount(), 1000);
-        QVERIFY(w->lblCount->text().contains(QStringLiteral("只列出前 1000 题")));
+        QCOMPARE(w->lblCount->text(), QStringLiteral("找到超过 1000 题，只列出前 1000 题，请缩小搜索范围"));
         TakeScreenshot(w, QStringLiteral("search_results_big"));
         w->btnPractice->click();
         QVERIFY(FrmMain->CurrentAttempt().count() > 0);
