@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_bankwide: drew %d questions, not 90\n", drawn);
         return 1;
     }
+    // The wrong bank first: it is found by reading each question table once.
+    print("random_paper_wrong_first_ms", timeIt(7, nullptr, [&] {
+              RandomPaper::Draw(1, {40, 30, 20}, RandomPaper::Preference::WrongFirst, seed++);
+          }));
     // A phrase of the case texts: found in one item pair of every paper's case group 71.
     int found = 0;
     print("search_ms", timeIt(15, nullptr, [&] {
