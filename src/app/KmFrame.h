@@ -1,10 +1,11 @@
 #pragma once
-// A subject page of the navigator: the wrong bank item and the subject's visible
-// papers, real papers first. The four pages differ only in their subject.
+// A subject page of the navigator: the wrong bank item, the random mock paper and
+// the subject's visible papers, real papers first. The four pages differ only in their subject.
 
 #include <QWidget>
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class TFrameKm : public QWidget {
     Q_OBJECT
@@ -14,9 +15,12 @@ public:
     int Km() const { return m_km; }
     QString KmName() const;
     void tvClick();
+    // Asks for the composition, draws and starts the sitting.
+    void BeginRandomPaper();
 
 private:
     int m_km;
+    QTreeWidgetItem* m_randomItem = nullptr;
 };
 
 class TFrameKm1 : public TFrameKm {

@@ -532,4 +532,7 @@ void TFrmMain::buildShortcuts() {
                 button->click();
         });
     }
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] { Guarded([this] { OpenSearch(); }); });
 }

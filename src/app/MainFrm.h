@@ -29,6 +29,7 @@ class QSplitter;
 class QTimer;
 class QToolButton;
 class TFrameBar;
+class TFrmSearch;
 class TSkinManager;
 class TStringGrid;
 class TImage;
@@ -155,6 +156,9 @@ public:
     void LoadAutoNext();
     void imgTestClick();
     void ApplySkin();
+
+    // ---- searching the bank (MainSearch.cpp) ----
+    TFrmSearch* OpenSearch();
 
 protected:
     void showEvent(QShowEvent* event) override;

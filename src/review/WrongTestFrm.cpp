@@ -1,17 +1,22 @@
 #include "WrongTestFrm.h"
 
 #include "ReviewSql.h"
+#include "attempt/BankSearch.h"
+#include "attempt/WrongBank.h"
 #include "app/Forms.h"
 #include "app/MainFrm.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageList.h"
 #include "storage/SqliteHelper.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,6 +24,21 @@ QFont boldFont(QFont f) {
     f.setBold(true);
     return f;
 }
+
+constexpr int kQuestionRole = Qt::UserRole + 1; // "table#id"
+constexpr int kTimesColumn = 2;
+
+// The error count sorts as a number, the other columns as text.
+class WrongItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (column == kTimesColumn)
+            return text(column).toInt() < other.text(column).toInt();
+        return QTreeWidgetItem::operator<(other);
+    }
+};
 } // namespace
 
 QString TFrmWrongTest::ExplanationText() {
@@ -35,7 +55,7 @@ TFrmWrongTest::TFrmWrongTest(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("FrmWrongTest"));
     setWindowTitle(QStringLiteral("错题练习"));
-    setFixedSize(427, 359);
+    setFixedSize(kSize);
     setSizeGripEnabled(false);
 
     auto* l = new QVBoxLayout(this);
@@ -52,8 +72,41 @@ TFrmWrongTest::TFrmWrongTest(QWidget* parent)
     lblNum->setObjectName(QStringLiteral("lblNum"));
     lblNum->setFont(boldFont(lblNum->font()));
     lblNum->setTextFormat(Qt::PlainText);
-    g->addWidget(lblNum);
+    btnShowList = new QToolButton(gbInfo);
+    btnShowList->setObjectName(QStringLiteral("btnShowList"));
+    btnShowList->setText(QStringLiteral("错题列表 ▾"));
+    btnShowList->setToolTip(QStringLiteral("列出错题库中的试题"));
+    btnShowList->setCheckable(true);
+    btnShowList->setAutoRaise(true);
+    auto* numRow = new QHBoxLayout;
+    numRow->addWidget(lblNum, 1);
+    numRow->addWidget(btnShowList);
+    g->addLayout(numRow);
     l->addWidget(gbInfo, 1);
+
+    // The list opens below the explanation on demand; closed, the window is as it always was.
+    wList = new QWidget(this);
+    wList->setObjectName(QStringLiteral("wList"));
+    auto* ll = new QVBoxLayout(wList);
+    ll->setContentsMargins(0, 0, 0, 0);
+    lvWrong = new QTreeWidget(wList);
+    lvWrong->setObjectName(QStringLiteral("lvWrong"));
+    lvWrong->setHeaderLabels(
+        {QStringLiteral("题型"), QStringLiteral("试题"), QStringLiteral("做错次数"), QStringLiteral("试卷")});
+    lvWrong->setRootIsDecorated(false);
+    lvWrong->setUniformRowHeights(true);
+    lvWrong->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvWrong->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvWrong->setToolTip(QStringLiteral("点击列标题排序，双击试题从该题开始练习"));
+    lvWrong->header()->resizeSection(0, 60);
+    lvWrong->header()->resizeSection(1, 300);
+    lvWrong->header()->resizeSection(2, 70);
+    ll->addWidget(lvWrong, 1);
+    ckbByWrongTimes = new QCheckBox(QStringLiteral("按做错次数练习（做错次数多的试题在前）"), wList);
+    ckbByWrongTimes->setObjectName(QStringLiteral("ckbByWrongTimes"));
+    ll->addWidget(ckbByWrongTimes);
+    wList->setVisible(false);
+    l->addWidget(wList, 2);
 
     lblMsg = new QLabel(this);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
@@ -89,6 +142,9 @@ TFrmWrongTest::TFrmWrongTest(QWidget* parent)
     connect(sbtnClear, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnClearClick(); }); });
     connect(sSpeedButton1, &QToolButton::clicked, this, [this] { Guarded([this] { sSpeedButton1Click(); }); });
     connect(sbtnStart, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnStartClick(); }); });
+    connect(btnShowList, &QToolButton::toggled, this, [this](bool on) { Guarded([this, on] { ShowList(on); }); });
+    connect(lvWrong, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { Guarded([this, item] { StartAt(item); }); });
 }
 
 void TFrmWrongTest::showEvent(QShowEvent* event) {
@@ -105,6 +161,7 @@ void TFrmWrongTest::FormShow() {
 
 void TFrmWrongTest::ShowNoCount() {
     lblNum->setText(QStringLiteral("错题数量"));
+    lvWrong->clear();
     for (QToolButton* b : {sbtnClearWrongTimesZero, sbtnClear, sbtnStart})
         b->setEnabled(false);
 }
@@ -119,12 +176,64 @@ void TFrmWrongTest::ShowWrongCount() {
     sbtnClearWrongTimesZero->setEnabled(true);
     sbtnClear->setEnabled(true);
     sbtnStart->setEnabled(total != QLatin1String("0"));
+    if (btnShowList->isChecked())
+        FillWrongList();
+}
+
+void TFrmWrongTest::ShowList(bool on) {
+    {
+        const QSignalBlocker block(btnShowList);
+        btnShowList->setChecked(on);
+    }
+    btnShowList->setText(on ? QStringLiteral("错题列表 ▴") : QStringLiteral("错题列表 ▾"));
+    wList->setVisible(on);
+    setFixedSize(on ? kListSize : kSize);
+    if (on)
+        FillWrongList();
+    else
+        lvWrong->clear();
+}
+
+void TFrmWrongTest::FillWrongList() {
+    lvWrong->setSortingEnabled(false);
+    lvWrong->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const WrongBank::Item& w : WrongBank::List(Km)) {
+        // Item texts are plain text: bank text is never read as markup here.
+        auto* item = new WrongItem({BankSearch::KindName(w.question.kind()), WrongBank::FirstWords(w.topic),
+                                    QString::number(w.wrongTimes), w.paper});
+        item->setData(0, kQuestionRole, w.question.table + QLatin1Char('#') + w.question.id);
+        item->setTextAlignment(kTimesColumn, Qt::AlignRight | Qt::AlignVCenter);
+        items << item;
+    }
+    lvWrong->addTopLevelItems(items);
+    // Shown in the order a practice takes until a header is clicked.
+    lvWrong->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    lvWrong->setSortingEnabled(true);
+}
+
+void TFrmWrongTest::StartAt(QTreeWidgetItem* item) {
+    if (!item)
+        return;
+    const QString key = item->data(0, kQuestionRole).toString();
+    Paper paper = WrongBank::Load(Km, ckbByWrongTimes->isChecked());
+    int at = 0;
+    for (int i = 0; i < paper.count(); ++i)
+        if (paper.questions[i].table + QLatin1Char('#') + paper.questions[i].id == key)
+            at = i;
+    if (!FrmMain->BeginPracticeWith(std::move(paper), QStringLiteral("错题库练习")))
+        return;
+    FrmMain->SelectNumber(at + 1);
+    close();
 }
 
 void TFrmWrongTest::sbtnClearWrongTimesZeroClick() {
     for (const QString& sql : ReviewSql::ClearWrongTimesStatements(Km))
         ExecSql(sql);
     lblMsg->setText(QStringLiteral("清空累错次数成功！"));
+    // Every count of the subject is now 0; the list follows without reading the bank again.
+    for (int i = 0; i < lvWrong->topLevelItemCount(); ++i)
+        lvWrong->topLevelItem(i)->setText(kTimesColumn, QStringLiteral("0"));
 }
 
 void TFrmWrongTest::sbtnClearClick() {
@@ -142,6 +251,11 @@ void TFrmWrongTest::sSpeedButton1Click() {
 }
 
 void TFrmWrongTest::sbtnStartClick() {
+    if (ckbByWrongTimes->isChecked()) {
+        if (FrmMain->BeginPracticeWith(WrongBank::Load(Km, true), QStringLiteral("错题库练习")))
+            close();
+        return;
+    }
     if (FrmMain->BeginPractice(Km, PaperSelector::WrongBank, QStringLiteral("错题库练习")))
         close();
 }

@@ -1,12 +1,17 @@
 #pragma once
 #include <QDialog>
+#include <QSize>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
-// The wrong-question bank of one subject: its size, clearing it or the error
-// counts, and practising it as a paper in the main window.
+// The wrong-question bank of one subject: its size and its questions, clearing it
+// or the error counts, and practising it as a paper in the main window, in the
+// usual order or most missed first, from the start or from a listed question.
 class TFrmWrongTest : public QDialog {
     Q_OBJECT
 public:
@@ -21,6 +26,10 @@ public:
     QToolButton* sbtnClear;
     QToolButton* sSpeedButton1;
     QToolButton* sbtnStart;
+    QToolButton* btnShowList;   // opens the list below (the window grows)
+    QWidget* wList;
+    QTreeWidget* lvWrong;       // 题型, 试题, 做错次数, 试卷; sortable by each
+    QCheckBox* ckbByWrongTimes; // 按做错次数: most missed first within each kind
 
     static QString ExplanationText();
 
@@ -32,6 +41,13 @@ public:
     void sbtnClearClick();
     void sSpeedButton1Click();
     void sbtnStartClick();
+    // The wrong bank's questions as a practice loads them.
+    void FillWrongList();
+    void ShowList(bool on);
+    static constexpr QSize kSize{427, 359};
+    static constexpr QSize kListSize{640, 600};
+    // Practises the wrong bank (in the order chosen) starting at a listed question.
+    void StartAt(QTreeWidgetItem* item);
 
 protected:
     void showEvent(QShowEvent* event) override;

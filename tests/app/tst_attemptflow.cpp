@@ -94,12 +94,12 @@ private slots:
         paperOf(*bank, 1, QStringLiteral("P2"), 30);
         QTreeWidget* tv = subjectTree(1);
         QVERIFY(tv);
-        ClickTreeItem(tv, 1);
+        ClickTreeItem(tv, 2);
         QCOMPARE(FrmMain->gbIndex->title(), QStringLiteral("单项选择题范围：1~5；案例分析题范围：6~7；"));
 
         Probe probe;
         QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
-        postClick(tv, 2);                                  // another paper
+        postClick(tv, 3);                                  // another paper
         QCoreApplication::postEvent(FrmMain->sFrameBar1->TitleButton(0),
                                     new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
@@ -135,7 +135,7 @@ private slots:
     void wrongBankCountLeavesTheSittingAlone() {
         paperOf(*bank, 1, QStringLiteral("P"), 3);
         QTreeWidget* tv = subjectTree(1);
-        ClickTreeItem(tv, 1);
+        ClickTreeItem(tv, 2);
         FrmMain->RecordAnswer(QStringLiteral("B"));
         FrmMain->SetRemaining(4000);
         const QString page = FrmMain->lblCurrentPage->text();
@@ -169,13 +169,13 @@ private slots:
         paperOf(*bank, 1, QStringLiteral("P1"), 3);
         paperOf(*bank, 1, QStringLiteral("P2"), 4);
         QTreeWidget* tv = subjectTree(1);
-        ClickTreeItem(tv, 1);
+        ClickTreeItem(tv, 2);
         for (int i = 0; i < answered; ++i)
             FrmMain->RecordAnswer(QStringLiteral("B"));
         Dialogs::ClearLog();
         if (!reply.isEmpty())
             Dialogs::QueueAnswer(reply);
-        ClickTreeItem(tv, 2);
+        ClickTreeItem(tv, 3);
         QCOMPARE(ShownTexts(QStringLiteral("confirm")),
                  asked ? QStringList{QStringLiteral("当前试卷尚未交卷，已答 2 题。放弃本次作答吗？")} : QStringList());
         QCOMPARE(FrmMain->CurrentAttempt().paper().title, loaded);
@@ -187,7 +187,7 @@ private slots:
         paperOf(*bank, 1, QStringLiteral("P"), 4, 1);
         FrmMain->ckbAutoNext->setChecked(true);
         QTreeWidget* tv = subjectTree(1);
-        ClickTreeItem(tv, 1);
+        ClickTreeItem(tv, 2);
         FrmMain->SetRemaining(1234);
         FrmMain->RecordAnswer(QStringLiteral("A")); // 1 right
         FrmMain->RecordAnswer(QStringLiteral("C")); // 2 wrong, now on 3
@@ -236,7 +236,7 @@ private slots:
         QFETCH(bool, deleteQuestion);
         QFETCH(QString, message);
         paperOf(*bank, 1, QStringLiteral("P"), 3);
-        ClickTreeItem(subjectTree(1), 1);
+        ClickTreeItem(subjectTree(1), 2);
         FrmMain->RecordAnswer(QStringLiteral("A"));
         restartGui();
         if (deleteQuestion)
@@ -251,7 +251,7 @@ private slots:
 
     void closingKeepsTheSittingForLater() {
         paperOf(*bank, 1, QStringLiteral("P"), 3);
-        ClickTreeItem(subjectTree(1), 1);
+        ClickTreeItem(subjectTree(1), 2);
         FrmMain->RecordAnswer(QStringLiteral("A"));
         FrmMain->SetRemaining(600);
         for (int i = 0; i < 5; ++i)
@@ -265,7 +265,7 @@ private slots:
 
     void pauseHidesTheQuestionAndStopsTheClock() {
         paperOf(*bank, 1, QStringLiteral("P"), 3);
-        ClickTreeItem(subjectTree(1), 1);
+        ClickTreeItem(subjectTree(1), 2);
         QVERIFY(FrmMain->btnC->isEnabled());
         FrmMain->sbtnPause->click();
         QCOMPARE(FrmMain->sbtnPause->text(), QStringLiteral("继续"));
@@ -293,7 +293,7 @@ private slots:
         QFETCH(bool, red);
         QFETCH(QString, notice);
         paperOf(*bank, 1, QStringLiteral("P"), 2);
-        ClickTreeItem(subjectTree(1), 1);
+        ClickTreeItem(subjectTree(1), 2);
         FrmMain->SetRemaining(before);
         Dialogs::ClearLog();
         FrmMain->Timer1Timer();
@@ -307,7 +307,7 @@ private slots:
     void reviewFilterLimitsTheMoves() {
         paperOf(*bank, 1, QStringLiteral("P"), 5);
         FrmMain->ckbAutoNext->setChecked(true);
-        ClickTreeItem(subjectTree(1), 1);
+        ClickTreeItem(subjectTree(1), 2);
         for (const char* letter : {"A", "B", "", "C", "A"}) { // 1 right, 2 wrong, 3 open, 4 wrong, 5 right
             if (*letter)
                 FrmMain->RecordAnswer(QLatin1String(letter));
@@ -356,7 +356,7 @@ private slots:
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });
-        ClickTreeItem(subjectTree(1), 1);
+        ClickTreeItem(subjectTree(1), 2);
         btnShowAnswerReveal();
         FrmMain->grab();
         QTest::qWait(200);
@@ -379,7 +379,7 @@ private slots:
         const QString title = QString(5000, QChar(0x6CD5));
         paperOf(*bank, 1, title, 2);
         const int before = FrmMain->minimumSizeHint().width();
-        ClickTreeItem(subjectTree(1), 1);
+        ClickTreeItem(subjectTree(1), 2);
         QCOMPARE(FrmMain->CurrentAttempt().count(), 2);
         QVERIFY(FrmMain->minimumSizeHint().width() <= before);
         QVERIFY(FrmMain->width() < 2000);

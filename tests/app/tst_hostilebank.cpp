@@ -72,7 +72,7 @@ private slots:
         FrmMain->show();
         QTreeWidget* tv = openSubjectPage();
         QVERIFY(tv);
-        QCOMPARE(tv->topLevelItemCount(), 1); // only the wrong bank item
+        QCOMPARE(tv->topLevelItemCount(), 2); // only the wrong bank and random paper items
         QVERIFY(logContains(QStringLiteral("message"),
                             QStringLiteral("异常类名：ESqliteException\r异常信息：Could not prepare SQL statement") ) ||
                 logContains(QStringLiteral("message"), QStringLiteral("异常类名：ESqliteException\r异常信息：Error executing SQL")));
@@ -93,14 +93,14 @@ private slots:
         FormsFixture forms;
         FrmMain->show();
         QTreeWidget* tv = openSubjectPage();
-        QCOMPARE(tv->topLevelItemCount(), 2);
-        ClickTreeItem(tv, 1);
+        QCOMPARE(tv->topLevelItemCount(), 3);
+        ClickTreeItem(tv, 2);
         QVERIFY(logContains(QStringLiteral("exception"), QStringLiteral("Field not found in dataset: Analysis")));
         QCOMPARE(FrmMain->CurrentAttempt().count(), 1);
 
         Dialogs::ClearLog();
         bank.exec(QStringLiteral("drop table tb_Multi1"));
-        ClickTreeItem(tv, 1);
+        ClickTreeItem(tv, 2);
         QVERIFY2(logContains(QStringLiteral("exception"), QStringLiteral("no such table: tb_Multi1")),
                  qPrintable(ShownTexts(QStringLiteral("exception")).join(QLatin1Char('|')) + QLatin1Char('#') +
                             ShownTexts(QStringLiteral("box")).join(QLatin1Char('|'))));

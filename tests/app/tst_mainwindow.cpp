@@ -231,8 +231,8 @@ private slots:
         FrmMain->sFrameBar1->TitleClicked(0);
         QPointer<TFrameKm> first = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
         QVERIFY(first);
-        QCOMPARE(treeTexts(first->tv), (QStringList{"错题库练习", "2004综合法律知识真题"}));
-        first->tv->setCurrentItem(first->tv->topLevelItem(1));
+        QCOMPARE(treeTexts(first->tv), (QStringList{"错题库练习", "随机组卷", "2004综合法律知识真题"}));
+        first->tv->setCurrentItem(first->tv->topLevelItem(2));
 
         bank->addPaper(1, QStringLiteral("2003综合法律知识模拟"), 0);
         FrmMain->sFrameBar1->TitleClicked(4);
@@ -246,7 +246,7 @@ private slots:
         QVERIFY(second);
         QVERIFY(!FrmMain->sFrameBar1->Frame(4));
         QCOMPARE(treeTexts(second->tv),
-                 (QStringList{"错题库练习", "2004综合法律知识真题", "2003综合法律知识模拟"}));
+                 (QStringList{"错题库练习", "随机组卷", "2004综合法律知识真题", "2003综合法律知识模拟"}));
         QVERIFY(second->tv->selectedItems().isEmpty());
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }

@@ -58,9 +58,9 @@ private slots:
         click(FrmMain->sFrameBar1->TitleButton(0));
         auto* page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
         QVERIFY(page);
-        QVERIFY(page->tv->topLevelItemCount() >= 3); // the wrong bank item and two papers
-        QCOMPARE(page->tv->topLevelItem(1)->text(0), QStringLiteral("2012综合法律知识真题"));
-        ClickTreeItem(page->tv, 1);
+        QVERIFY(page->tv->topLevelItemCount() >= 4); // the wrong bank and random paper items and two papers
+        QCOMPARE(page->tv->topLevelItem(2)->text(0), QStringLiteral("2012综合法律知识真题"));
+        ClickTreeItem(page->tv, 2);
         QApplication::processEvents();
         QCOMPARE(FrmMain->lblCurrentPage->text(), QStringLiteral("当前试卷：《2012综合法律知识真题》"));
         QVERIFY(FrmMain->CurrentAttempt().count() > 20);

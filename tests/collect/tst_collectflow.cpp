@@ -92,8 +92,8 @@ private slots:
         FrmMain->sFrameBar1->TitleClicked(0);
         auto* page1 = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
         QVERIFY(page1);
-        QCOMPARE(page1->tv->topLevelItemCount(), 2);
-        QTreeWidgetItem* item = page1->tv->topLevelItem(1);
+        QCOMPARE(page1->tv->topLevelItemCount(), 3);
+        QTreeWidgetItem* item = page1->tv->topLevelItem(2);
         QCOMPARE(item->text(0), QStringLiteral("2015综合法律知识真题"));
         page1->tv->setCurrentItem(item);
         page1->tvClick();

@@ -1,0 +1,44 @@
+#pragma once
+// Searching the bank (Ctrl+F in the main window): a word or phrase in the question
+// texts, options, analyses and case texts of every subject. A found question opens
+// in the main window within the found set of its subject, which can also be
+// practised as a paper.
+
+#include "attempt/BankSearch.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+class TFrmSearch : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmSearch(QWidget* parent = nullptr);
+
+    QLineEdit* edtSearch;
+    QPushButton* btnSearch;
+    QTreeWidget* lvResult;
+    QLabel* lblCount;
+    QPushButton* btnPractice;
+
+    // Searches for the text in the box; a blank box changes nothing.
+    void Search();
+    // Starts the found set of the hit's subject, on that question.
+    void ShowHit(int index);
+    // Practises the found set of the chosen hit's subject (the first hit's when none is chosen).
+    void btnPracticeClick();
+    const QVector<BankSearch::Hit>& hits() const { return m_hits; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    // The found set of one subject as a paper, and where the hit stands in it.
+    bool practise(int index, bool showHit);
+
+    QVector<BankSearch::Hit> m_hits;
+    QString m_phrase;
+};
