@@ -2,6 +2,7 @@
 // questions): drawing a 40 / 30 / 20 random mock paper from one subject, and
 // searching every subject for a phrase.
 #include "BankBuilder.h"
+#include "BenchBank.h"
 #include "BenchUtil.h"
 #include "attempt/BankSearch.h"
 #include "attempt/RandomPaper.h"
@@ -20,15 +21,9 @@ using bench::timeIt;
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     LawApplication app(argc, argv);
-    Dialogs::SetTestMode(true);
     QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    IniHelper::SetConfigDirForTesting(dir.path());
-    QString error;
-    if (!BankBuilder::BuildGeneratedBank(dir.filePath(QStringLiteral("law.dll")), 300, false, &error)) {
-        std::fprintf(stderr, "bench_bankwide: %s\n", qPrintable(error));
+    if (!bench::UseGeneratedBank(dir, 300, "bench_bankwide"))
         return 1;
-    }
     quint32 seed = 1;
     int drawn = 0;
     print("random_paper_ms", timeIt(15, nullptr, [&] {

@@ -3,6 +3,7 @@
 // answer (saved durably with the sitting), resuming a saved 90-question sitting,
 // and submitting a sheet of 90 wrong answers (180 updates, 3 inserts, one transaction).
 #include "BankBuilder.h"
+#include "BenchBank.h"
 #include "BenchUtil.h"
 #include "app/Forms.h"
 #include "app/MainFrm.h"
@@ -27,15 +28,9 @@ using bench::timeIt;
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     LawApplication app(argc, argv);
-    Dialogs::SetTestMode(true);
     QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    IniHelper::SetConfigDirForTesting(dir.path());
-    QString error;
-    if (!BankBuilder::BuildGeneratedBank(dir.filePath(QStringLiteral("law.dll")), 25, false, &error)) {
-        std::fprintf(stderr, "bench_practice: %s\n", qPrintable(error));
+    if (!bench::UseGeneratedBank(dir, 25, "bench_practice"))
         return 1;
-    }
     CreateForms();
     TFrmMain* m = FrmMain;
     m->ckbAutoNext->setChecked(false);

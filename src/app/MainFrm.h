@@ -178,6 +178,9 @@ private:
     // Enables what needs a paper, exam mode or a running countdown.
     void updateControls();
     void syncSheetCursor();
+    // A new sitting replaces the old one; showSitting puts it on the sheet.
+    void setSitting(Attempt attempt);
+    void showSitting();
     void showRemaining();
     void setPaused(bool paused);
     // Asks before a sitting with answers is given up; true to go on.

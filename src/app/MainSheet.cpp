@@ -71,26 +71,38 @@ bool TFrmMain::BeginPracticeWith(Paper paper, const QString& caption) {
 }
 
 void TFrmMain::LoadSitting(Paper paper) {
-    const bool empty = paper.isEmpty();
-    m_attempt = Attempt(std::move(paper), FCurrentKm);
+    setSitting(Attempt(std::move(paper), FCurrentKm));
+    if (m_attempt.hasPaper())
+        persist([this] { AttemptStore::Save(m_attempt); });
+    else
+        AttemptStore::Discard();
+    showSitting();
+}
+
+void TFrmMain::setSitting(Attempt attempt) {
+    m_attempt = std::move(attempt);
     m_ticksSinceSave = 0;
     m_persistFailed = false;
+}
+
+void TFrmMain::showSitting() {
     FillSheetNumbers(sgShow, m_attempt.count(), sgShow->ColCount());
     gbIndex->setTitle(m_attempt.paper().RangeCaption());
     {
         const QSignalBlocker block(rgFilter);
         rgFilter->button(0)->setChecked(true);
     }
-    if (empty) {
+    if (!m_attempt.hasPaper()) {
+        // An empty sheet: nothing to time; the question area keeps what it showed.
         Timer1->stop();
-        AttemptStore::Discard();
         updateControls();
         return;
     }
-    lblDJS->setText(m_attempt.remainingText());
-    lblDJS->setStyleSheet(QString());
-    Timer1->start();
-    persist([this] { AttemptStore::Save(m_attempt); });
+    showRemaining();
+    if (m_attempt.examMode())
+        Timer1->stop();
+    else
+        Timer1->start();
     syncSheetCursor();
     ShowQuestion();
     updateControls();
@@ -127,17 +139,10 @@ bool TFrmMain::OfferResume() {
         AttemptStore::Discard();
         return false;
     }
-    m_attempt = std::move(restored);
+    setSitting(std::move(restored));
     FCurrentKm = m_attempt.subjectName();
     setCurrentPageText(title);
-    FillSheetNumbers(sgShow, m_attempt.count(), sgShow->ColCount());
-    gbIndex->setTitle(m_attempt.paper().RangeCaption());
-    lblDJS->setText(m_attempt.remainingText());
-    if (!m_attempt.examMode())
-        Timer1->start();
-    syncSheetCursor();
-    ShowQuestion();
-    updateControls();
+    showSitting();
     return true;
 }
 

@@ -175,24 +175,23 @@ bool AttemptStore::Rebuild(const Saved& s, Attempt* attempt, QString* why) {
             auto rows = QueryTable(QStringLiteral("select id, Answer, Score, TopicID from %1 where id in (%2)")
                                        .arg(it.key(), marks.join(QLatin1Char(','))),
                                    ids);
-            QHash<QString, int> found;
+            // Today's answer, score and case text of each id found.
+            QHash<QString, PaperQuestion> today;
             for (; !rows->Eof(); rows->Next())
-                found.insert(rows->FieldAsString(0), rows->Row());
-            rows->MoveFirst();
+                today.insert(rows->FieldAsString(0),
+                             PaperQuestion{QString(), rows->FieldAsString(QStringLiteral("Answer")),
+                                           rows->FieldAsString(QStringLiteral("Score")), QString(),
+                                           rows->FieldAsString(QStringLiteral("TopicID"))});
             for (int k = 0; k < n; ++k) {
                 PaperQuestion& q = paper.questions[idx[from + k]];
-                const auto f = found.constFind(q.id);
-                if (f == found.cend()) {
+                const auto f = today.constFind(q.id);
+                if (f == today.cend()) {
                     ++missing;
                     continue;
                 }
-                while (rows->Row() < f.value())
-                    rows->Next();
-                while (rows->Row() > f.value())
-                    rows->Previous();
-                q.answer = rows->FieldAsString(QStringLiteral("Answer"));
-                q.score = rows->FieldAsString(QStringLiteral("Score"));
-                q.topicId = rows->FieldAsString(QStringLiteral("TopicID"));
+                q.answer = f->answer;
+                q.score = f->score;
+                q.topicId = f->topicId;
             }
         }
     }
