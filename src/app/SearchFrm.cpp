@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 #include "MainFrm.h"
+#include "attempt/SearchIndex.h"
 #include "platform/Dialogs.h"
 #include "storage/BankSchema.h"
 
@@ -78,6 +79,17 @@ bool TFrmSearch::event(QEvent* event) {
         }
     }
     return QWidget::event(event);
+}
+
+void TFrmSearch::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    SearchIndex::Prepare();
+}
+
+void TFrmSearch::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        SearchIndex::Prepare();
 }
 
 void TFrmSearch::Search() {

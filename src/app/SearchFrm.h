@@ -18,6 +18,12 @@ class TFrmSearch : public QWidget {
 public:
     explicit TFrmSearch(QWidget* parent = nullptr);
 
+protected:
+    // The index is built while the phrase is typed, whenever the window comes up.
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+public:
     QLineEdit* edtSearch;
     QPushButton* btnSearch;
     QTreeWidget* lvResult;

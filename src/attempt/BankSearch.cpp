@@ -1,6 +1,9 @@
 #include "BankSearch.h"
 
+#include "SearchIndex.h"
 #include "storage/SqliteHelper.h"
+
+#include <QHash>
 
 namespace BankSearch {
 
@@ -27,8 +30,8 @@ QString Excerpt(const QString& text, const QString& phrase) {
     QString s;
     if (from > 0)
         s += QStringLiteral("…");
-    s += text.mid(from, at - from) + QStringLiteral("【") + text.mid(at, phrase.size()) + QStringLiteral("】") +
-         text.mid(end, after);
+    s += text.mid(from, at - from) + QStringLiteral("【") + text.mid(at, phrase.size()) +
+         QStringLiteral("】") + text.mid(end, after);
     if (end + after < text.size())
         s += QStringLiteral("…");
     // One line in a list: line breaks of the bank text become spaces.
@@ -36,36 +39,107 @@ QString Excerpt(const QString& text, const QString& phrase) {
     return s;
 }
 
+namespace {
+const char* const kKinds[] = {"tb_Single", "tb_Multi", "tb_CaseItem"};
+
+// One kind of one subject: the question with its paper and case text, where any
+// text field holds the pattern bound as ?1.
+QString selectKind(int km, int kind) {
+    const QString N = QString::number(km);
+    QStringList any;
+    for (const char* field : {"Topic", "OpA", "OpB", "OpC", "OpD", "OpE", "Analysis"})
+        any << QStringLiteral("b.%1 like ?1 escape '\\'").arg(QLatin1String(field));
+    any << QStringLiteral("c.Article like ?1 escape '\\'");
+    return QStringLiteral("select %1 as Km, %2 as K, a.id as P, a.Title, b.id, b.Answer, b.Score, "
+                          "b.TopicID, b.tbName, b.Topic, b.OpA, b.OpB, b.OpC, b.OpD, b.OpE, b.Analysis, "
+                          "c.Article from tb_Paper%1 a join %3 b on a.id = b.PaperID "
+                          "left join tb_CaseTopic%1 c on c.ID = b.TopicID where a.isShow = 1 and (")
+               .arg(N)
+               .arg(kind)
+               .arg(QLatin1String(kKinds[kind]) + N) +
+           any.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+Hit hitOf(const TSqliteTable& row, const QString& needle) {
+    Hit h;
+    h.km = int(row.FieldAsInteger(0));
+    h.paper = row.FieldAsString(3);
+    h.question.id = row.FieldAsString(4);
+    h.question.answer = row.FieldAsString(5);
+    h.question.score = row.FieldAsString(6);
+    h.question.topicId = row.FieldAsString(7);
+    h.question.table = row.FieldAsString(8);
+    for (int col = 9; col <= 16 && h.excerpt.isEmpty(); ++col)
+        h.excerpt = Excerpt(row.FieldAsString(col), needle);
+    if (h.excerpt.isEmpty()) // matched where the two folds of case differ
+        h.excerpt = row.FieldAsString(9).left(56);
+    return h;
+}
+
+// The questions the index found, read from the bank with the same statement as a
+// search of the bank itself, so each is still checked against the phrase there.
+Found fetch(const QVector<SearchIndex::Match>& matches, const QString& needle, int limit) {
+    constexpr int kChunk = 500; // well under the engine's limit of bound values
+    QHash<QPair<int, int>, QVector<qint64>> ids;
+    for (const SearchIndex::Match& m : matches)
+        ids[{m.km, m.kind}] << m.id;
+    QHash<QPair<int, int>, QHash<qint64, Hit>> rows;
+    const QString pattern = LikePattern(needle);
+    SqliteHelper::BankConnection bank(DbFilePath(kBankFileName));
+    for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
+        const QVector<qint64>& all = it.value();
+        for (int from = 0; from < all.size(); from += kChunk) {
+            const int n = qMin(kChunk, int(all.size()) - from);
+            QVariantList params{pattern};
+            QStringList marks;
+            for (int i = 0; i < n; ++i) {
+                params << all[from + i];
+                marks << QStringLiteral("?");
+            }
+            const QString sql = selectKind(it.key().first, it.key().second) +
+                                QStringLiteral(" and b.id in (") + marks.join(QLatin1Char(',')) +
+                                QLatin1Char(')');
+            auto table = SqliteHelper::Query(bank.db, sql, params);
+            for (; !table->Eof(); table->Next())
+                rows[it.key()].insert(table->FieldAsInteger(4), hitOf(*table, needle));
+        }
+    }
+    Found found;
+    for (const SearchIndex::Match& m : matches) {
+        const auto kind = rows.constFind({m.km, m.kind});
+        if (kind == rows.cend() || !kind->contains(m.id))
+            continue; // changed in the bank since the index was built
+        if (found.hits.size() == limit) {
+            found.truncated = true;
+            break;
+        }
+        found.hits << kind->value(m.id);
+    }
+    return found;
+}
+} // namespace
+
 Found Find(const QString& phrase, int limit) {
     const QString needle = phrase.trimmed();
     if (needle.isEmpty())
         return {};
-    static const char* const kinds[] = {"tb_Single", "tb_Multi", "tb_CaseItem"};
+    QVector<SearchIndex::Match> matches;
+    if (SearchIndex::Matches(needle, limit, &matches))
+        return fetch(matches, needle, limit);
+    return FindInBank(needle, limit);
+}
+
+Found FindInBank(const QString& phrase, int limit) {
+    const QString needle = phrase.trimmed();
+    if (needle.isEmpty())
+        return {};
     QStringList parts;
-    for (int km = 1; km <= 4; ++km) {
-        const QString N = QString::number(km);
-        for (int k = 0; k < 3; ++k) {
-            const QString match =
-                QStringLiteral("b.%1 like ?1 escape '\\'");
-            QStringList any;
-            for (const char* field : {"Topic", "OpA", "OpB", "OpC", "OpD", "OpE", "Analysis"})
-                any << match.arg(QLatin1String(field));
-            any << QStringLiteral("c.Article like ?1 escape '\\'");
-            const QString table = QLatin1String(kinds[k]) + N;
-            parts << QStringLiteral("select %1 as Km, %2 as K, a.id as P, a.Title, b.id, b.Answer, b.Score, "
-                                    "b.TopicID, b.tbName, b.Topic, b.OpA, b.OpB, b.OpC, b.OpD, b.OpE, b.Analysis, "
-                                    "c.Article from tb_Paper%1 a join ")
-                             .arg(N)
-                             .arg(k) +
-                         table +
-                         QStringLiteral(" b on a.id = b.PaperID left join tb_CaseTopic%1 c on c.ID = b.TopicID "
-                                        "where a.isShow = 1 and (")
-                             .arg(N) +
-                         any.join(QStringLiteral(" or ")) + QLatin1Char(')');
-        }
-    }
+    for (int km = 1; km <= 4; ++km)
+        for (int k = 0; k < 3; ++k)
+            parts << selectKind(km, k);
     // One row past the limit tells that there are more.
-    const QString sql = parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1, 3, 2, 5 limit ?2");
+    const QString sql =
+        parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1, 3, 2, 5 limit ?2");
     auto table = QueryTable(sql, {LikePattern(needle), qint64(limit) + 1});
     Found found;
     for (; !table->Eof(); table->Next()) {
@@ -73,19 +147,7 @@ Found Find(const QString& phrase, int limit) {
             found.truncated = true;
             break;
         }
-        Hit h;
-        h.km = int(table->FieldAsInteger(0));
-        h.paper = table->FieldAsString(3);
-        h.question.id = table->FieldAsString(4);
-        h.question.answer = table->FieldAsString(5);
-        h.question.score = table->FieldAsString(6);
-        h.question.topicId = table->FieldAsString(7);
-        h.question.table = table->FieldAsString(8);
-        for (int col = 9; col <= 16 && h.excerpt.isEmpty(); ++col)
-            h.excerpt = Excerpt(table->FieldAsString(col), needle);
-        if (h.excerpt.isEmpty()) // matched where the two folds of case differ
-            h.excerpt = table->FieldAsString(9).left(56);
-        found.hits << h;
+        found.hits << hitOf(*table, needle);
     }
     return found;
 }

@@ -1,6 +1,7 @@
 #include "SqliteHelper.h"
 
 #include "AppPaths.h"
+#include "BankChanges.h"
 #include "BankCipher.h"
 
 #define SQLITE_HAS_CODEC 1
@@ -18,6 +19,7 @@ namespace {
 // It is readable in the binary: a different key needs LAW_BANK_KEY.
 constexpr char kDefaultKey[] = "O.lA8^4zPbI[]A4?Nij!hlCfGESC6/0gV0UJY,#m)7x(vtfMYfF:h";
 static_assert(sizeof(kDefaultKey) - 1 == 53, "the bank key has 53 characters");
+constexpr int kBusyMs = 1000;
 
 SqliteHelper::ErrorReporter& reporter() {
     static SqliteHelper::ErrorReporter r;
@@ -338,12 +340,18 @@ sqlite3* OpenBankAt(const QString& path) {
         DbGuard g{db};
         RaiseError(db, QStringLiteral("Cannot encrypt database"), QString());
     }
+    // A search index may be read on a worker thread: a write waits the few
+    // milliseconds one of its statements takes instead of failing at once.
+    sqlite3_busy_timeout(db, kBusyMs);
+    BankChanges::Watch(db);
     return db;
 }
 
 void CloseBank(sqlite3* db) {
-    if (db)
+    if (db) {
+        BankChanges::Finish(db);
         sqlite3_close_v2(db);
+    }
 }
 
 } // namespace SqliteHelper

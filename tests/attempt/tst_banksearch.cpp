@@ -1,12 +1,30 @@
 // Searching the bank: where a phrase is looked for, Latin letters in any case,
 // wildcard characters and quotes taken literally, hidden papers left out, and the
-// found set as a paper.
+// found set as a paper; the in-memory index answers as the bank itself would and
+// follows its changes.
 #include "support/TestBank.h"
 #include "support/TestMain.h"
 
 #include "attempt/BankSearch.h"
+#include "attempt/SearchIndex.h"
+#include "storage/BankCipher.h"
+#include "storage/SqliteHelper.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
 
 namespace {
+// Another program writing the bank: a connection of its own, not this program's.
+void writeFromElsewhere(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const QByteArray key = SqliteHelper::BankKey();
+    QCOMPARE(sqlite3_key(db, key.constData(), int(key.size())), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, BankCipher::kPragmas, nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
 // One question per line of interest; the texts hold what the cases look for.
 struct Fixture {
     TestBank bank;
@@ -28,19 +46,40 @@ struct Fixture {
         add(QStringLiteral("tb_Single2"), p2, QStringLiteral("他说'合同'成立"));
         add(QStringLiteral("tb_Single2"), p2, QStringLiteral("他说\"合同\"无效"));
         add(QStringLiteral("tb_Single2"), p2, QStringLiteral("路径C:\\law的问题"));
-        add(QStringLiteral("tb_Multi2"), p2, QStringLiteral("选项题"), {QStringLiteral("善意取得制度"), QStringLiteral("乙")});
-        add(QStringLiteral("tb_Multi2"), p2, QStringLiteral("解析题"), {}, QStringLiteral("参见表见代理规则"));
+        add(QStringLiteral("tb_Multi2"), p2, QStringLiteral("选项题"),
+            {QStringLiteral("善意取得制度"), QStringLiteral("乙")});
+        add(QStringLiteral("tb_Multi2"), p2, QStringLiteral("解析题"), {},
+            QStringLiteral("参见表见代理规则"));
         const int topic = bank.addCaseTopic(1, QStringLiteral("甲公司与乙公司签订买卖合同"));
-        add(QStringLiteral("tb_CaseItem1"), p1, QStringLiteral("案例小题一"), {}, QStringLiteral("解析"), topic);
-        add(QStringLiteral("tb_CaseItem1"), p1, QStringLiteral("案例小题二"), {}, QStringLiteral("解析"), topic);
+        add(QStringLiteral("tb_CaseItem1"), p1, QStringLiteral("案例小题一"), {}, QStringLiteral("解析"),
+            topic);
+        add(QStringLiteral("tb_CaseItem1"), p1, QStringLiteral("案例小题二"), {}, QStringLiteral("解析"),
+            topic);
         add(QStringLiteral("tb_Single1"), off, QStringLiteral("隐藏的WTO题"));
     }
 };
 
-QStringList found(const QString& phrase, int limit = BankSearch::kDefaultLimit) {
+QStringList lines(const BankSearch::Found& f) {
     QStringList out;
-    for (const BankSearch::Hit& h : BankSearch::Find(phrase, limit).hits)
+    for (const BankSearch::Hit& h : f.hits)
         out << QStringLiteral("%1 %2 %3").arg(h.km).arg(h.paper, h.excerpt);
+    return out;
+}
+
+QStringList found(const QString& phrase, int limit = BankSearch::kDefaultLimit) {
+    return lines(BankSearch::Find(phrase, limit));
+}
+
+// Everything a hit carries, to hold the index's answer against the bank's own.
+QStringList whole(const BankSearch::Found& f) {
+    QStringList out;
+    for (const BankSearch::Hit& h : f.hits)
+        out << QStringList{QString::number(h.km), h.paper,          h.question.id,
+                           h.question.answer,     h.question.score, h.question.topicId,
+                           h.question.table,      h.excerpt}
+                   .join(QLatin1Char('|'));
+    if (f.truncated)
+        out << QStringLiteral("…");
     return out;
 }
 } // namespace
@@ -54,7 +93,8 @@ private slots:
         QTest::newRow("latin, same case") << "WTO" << QStringList{"1 一卷 关于【WTO】规则的表述"};
         QTest::newRow("latin, other case") << "wto" << QStringList{"1 一卷 关于【WTO】规则的表述"};
         QTest::newRow("latin, mixed case") << "wTo规" << QStringList{"1 一卷 关于【WTO规】则的表述"};
-        QTest::newRow("phrase, blanks round it trimmed") << "  5%的 " << QStringList{"1 一卷 利率为【5%的】借款"};
+        QTest::newRow("phrase, blanks round it trimmed")
+            << "  5%的 " << QStringList{"1 一卷 利率为【5%的】借款"};
         QTest::newRow("percent literal") << "%" << QStringList{"1 一卷 利率为5【%】的借款"};
         QTest::newRow("underscore literal") << "a_b" << QStringList{"1 一卷 字段【a_b】的含义"};
         QTest::newRow("single quote") << "'合同'" << QStringList{"2 二卷 他说【'合同'】成立"};
@@ -63,8 +103,11 @@ private slots:
         QTest::newRow("in an option") << "善意取得" << QStringList{"2 二卷 【善意取得】制度"};
         QTest::newRow("in an analysis") << "表见代理" << QStringList{"2 二卷 参见【表见代理】规则"};
         QTest::newRow("in a case text, every item")
-            << "买卖合同" << QStringList{"1 一卷 甲公司与乙公司签订【买卖合同】", "1 一卷 甲公司与乙公司签订【买卖合同】"};
+            << "买卖合同"
+            << QStringList{"1 一卷 甲公司与乙公司签订【买卖合同】", "1 一卷 甲公司与乙公司签订【买卖合同】"};
         QTest::newRow("no hit") << "不存在的词" << QStringList{};
+        QTest::newRow("not across two fields") << "表述甲" << QStringList{};
+        QTest::newRow("not across two questions") << "借款利率" << QStringList{};
         QTest::newRow("hidden paper left out") << "隐藏" << QStringList{};
         QTest::newRow("empty") << "" << QStringList{};
         QTest::newRow("blank") << "  \t " << QStringList{};
@@ -74,6 +117,37 @@ private slots:
         QFETCH(QStringList, expected);
         Fixture f;
         QCOMPARE(found(phrase), expected);
+        for (int limit : {BankSearch::kDefaultLimit, 1})
+            QCOMPARE(whole(BankSearch::Find(phrase, limit)), whole(BankSearch::FindInBank(phrase, limit)));
+    }
+
+    void followsTheBank() {
+        Fixture f;
+        QCOMPARE(found(QStringLiteral("WTO")).size(), 1);
+        // A question edited here, a paper hidden, a case text changed by another program.
+        QVERIFY(ExecSql(
+            QStringLiteral("update tb_Single1 set Topic = '新的WTO题' where Topic like '利率为5的%'")));
+        QCOMPARE(found(QStringLiteral("WTO")).size(), 2);
+        QVERIFY(ExecSql(QStringLiteral("update tb_Paper2 set isShow = 0")));
+        QCOMPARE(found(QStringLiteral("他说")), QStringList{});
+        writeFromElsewhere(f.bank.bankPath(), "update tb_CaseTopic1 set Article = '丙公司的WTO案例'");
+        QCOMPARE(found(QStringLiteral("WTO")).size(), 4);
+        // Wrong marks and results are no reason to read the whole bank again.
+        const int builds = SearchIndex::BuildCount();
+        QVERIFY(ExecSql(QStringLiteral("update tb_Single1 set isWrong = 1, WrongTimes = WrongTimes + 1")));
+        QVERIFY(ExecSql(QStringLiteral("insert into tb_ExamResult (Km) values ('1')")));
+        QCOMPARE(found(QStringLiteral("WTO")).size(), 4);
+        QCOMPARE(SearchIndex::BuildCount(), builds);
+    }
+
+    void builtAheadOnAnotherThread() {
+        Fixture f;
+        SearchIndex::Drop();
+        const int builds = SearchIndex::BuildCount();
+        SearchIndex::Prepare();
+        SearchIndex::Prepare(); // while one is being built, no second one
+        QCOMPARE(found(QStringLiteral("wto")).size(), 1);
+        QCOMPARE(SearchIndex::BuildCount(), builds + 1);
     }
 
     void limitSaysThereIsMore() {
@@ -92,13 +166,21 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("phrase");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("short") << "甲乙丙" << "乙" << "甲【乙】丙";
-        QTest::newRow("absent") << "甲乙丙" << "丁" << "";
+        QTest::newRow("short") << "甲乙丙"
+                               << "乙"
+                               << "甲【乙】丙";
+        QTest::newRow("absent") << "甲乙丙"
+                                << "丁"
+                                << "";
         QTest::newRow("long, cut both sides")
             << QString(20, QLatin1Char('x')) + "KEY" + QString(50, QLatin1Char('y')) << "key"
             << "…" + QString(16, QLatin1Char('x')) + "【KEY】" + QString(40, QLatin1Char('y')) + "…";
-        QTest::newRow("line breaks flattened") << "甲\r\n乙" << "乙" << "甲  【乙】";
-        QTest::newRow("markup stays text") << "<b>x</b>" << "x" << "<b>【x】</b>";
+        QTest::newRow("line breaks flattened") << "甲\r\n乙"
+                                               << "乙"
+                                               << "甲  【乙】";
+        QTest::newRow("markup stays text") << "<b>x</b>"
+                                           << "x"
+                                           << "<b>【x】</b>";
     }
     void excerpt() {
         QFETCH(QString, text);
