@@ -64,7 +64,8 @@ namespace {
 // before any shortcut is looked for, so the keys are switched there.
 class OwnKeysOnly : public QObject {
 public:
-    OwnKeysOnly(QWidget* window, QList<QShortcut*> keys) : QObject(window), m_window(window), m_keys(std::move(keys)) {
+    OwnKeysOnly(QWidget* window, QList<QShortcut*> keys)
+        : QObject(window), m_window(window), m_keys(std::move(keys)) {
         qApp->installEventFilter(this);
     }
 

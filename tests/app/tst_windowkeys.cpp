@@ -38,8 +38,8 @@
 
 namespace {
 const QString kTitle = QStringLiteral("键位卷");
-const QStringList kFive{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁"),
-                        QStringLiteral("戊")};
+const QStringList kFive{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"),
+                        QStringLiteral("丁"), QStringLiteral("戊")};
 
 enum class Other {
     Search,
@@ -57,7 +57,7 @@ enum class Other {
 Q_DECLARE_METATYPE(Other)
 namespace {
 
-const Qt::Key kKeys[] = {Qt::Key_A,     Qt::Key_B,     Qt::Key_C,    Qt::Key_D,    Qt::Key_E,
+const Qt::Key kKeys[] = {Qt::Key_A,      Qt::Key_B,     Qt::Key_C,    Qt::Key_D,    Qt::Key_E,
                          Qt::Key_Return, Qt::Key_Enter, Qt::Key_Left, Qt::Key_Right};
 
 // What the keys could change in the sitting behind.
@@ -74,10 +74,8 @@ Sitting sitting() {
     return {a.answeredCount(), a.shown(), a.pending()};
 }
 char* toString(const Sitting& s) {
-    return QTest::toString(QStringLiteral("answered %1, shown %2, pending '%3'")
-                               .arg(s.answered)
-                               .arg(s.shown)
-                               .arg(s.pending));
+    return QTest::toString(
+        QStringLiteral("answered %1, shown %2, pending '%3'").arg(s.answered).arg(s.shown).arg(s.pending));
 }
 
 bool makeActive(QWidget* w) {
@@ -216,17 +214,20 @@ private:
     // key has something to do there.
     void startSitting() {
         const int paper = bank->addPaper(1, kTitle);
-        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("单"), kFive, QStringLiteral("A"));
-        bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("多一"), kFive, QStringLiteral("AB"));
-        bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("多二"), kFive, QStringLiteral("CD"));
+        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("单"), kFive,
+                          QStringLiteral("A"));
+        bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("多一"), kFive,
+                          QStringLiteral("AB"));
+        bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("多二"), kFive,
+                          QStringLiteral("CD"));
         FrmMain->ckbAutoNext->setChecked(false);
         FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
         FrmMain->SelectNumber(2);
         FrmMain->RecordAnswer(QStringLiteral("A"));
         clicks.clear();
         for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
-                 FrmMain->btnA, FrmMain->btnB, FrmMain->btnC, FrmMain->btnD, FrmMain->btnE, FrmMain->sbtnSelectedOK,
-                 FrmMain->btnPre, FrmMain->btnNext})
+                 FrmMain->btnA, FrmMain->btnB, FrmMain->btnC, FrmMain->btnD, FrmMain->btnE,
+                 FrmMain->sbtnSelectedOK, FrmMain->btnPre, FrmMain->btnNext})
             clicks.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked));
     }
     int clickCount() const {
@@ -320,7 +321,6 @@ private slots:
         QCOMPARE(sitting().shown, 1);
     }
 };
-
 
 LAW_TEST_MAIN(TestWindowKeys)
 #include "tst_windowkeys.moc"
