@@ -36,8 +36,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 void InitFormFrame(QWidget* window) {
     window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -54,6 +56,44 @@ void InitFormFrame(QWidget* window) {
 }
 
 namespace {
+// Lets a window's keys act only on key presses typed in that window. Qt matches
+// a window's shortcuts against the application's active window, and a window just
+// opened from the main window reaches that state only when its activation is
+// processed: keys typed into it before then would answer the sitting behind it.
+// Every key press is first offered as a ShortcutOverride to the widget it goes to,
+// before any shortcut is looked for, so the keys are switched there.
+class OwnKeysOnly : public QObject {
+public:
+    OwnKeysOnly(QWidget* window, QList<QShortcut*> keys)
+        : QObject(window), m_window(window), m_keys(std::move(keys)) {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const bool here = typedHere(watched);
+            if (here != m_on) {
+                m_on = here;
+                for (QShortcut* key : m_keys)
+                    key->setEnabled(here);
+            }
+        }
+        return false;
+    }
+
+private:
+    bool typedHere(QObject* receiver) const {
+        if (receiver->isWidgetType())
+            return static_cast<QWidget*>(receiver)->window() == m_window;
+        // The platform offers the key to the native window before its focus widget.
+        return receiver == m_window->windowHandle();
+    }
+
+    QWidget* m_window;
+    QList<QShortcut*> m_keys;
+    bool m_on = true;
+};
+
 QLabel* boldLabel(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     QFont f = l->font();
@@ -512,7 +552,7 @@ void TFrmMain::connectHandlers() {
 }
 
 void TFrmMain::buildShortcuts() {
-    // Keys act exactly as a click on their button, and only while this window is active.
+    // Keys act exactly as a click on their button, and only when typed in this window.
     const struct {
         QKeySequence key;
         QAbstractButton* button;
@@ -523,6 +563,7 @@ void TFrmMain::buildShortcuts() {
         {QKeySequence(Qt::Key_Enter), sbtnSelectedOK}, {QKeySequence(Qt::Key_Left), btnPre},
         {QKeySequence(Qt::Key_Right), btnNext},
     };
+    QList<QShortcut*> own;
     for (const auto& k : keys) {
         auto* sc = new QShortcut(k.key, this);
         sc->setContext(Qt::WindowShortcut);
@@ -531,8 +572,11 @@ void TFrmMain::buildShortcuts() {
             if (button->isEnabled() && button->isVisible())
                 button->click();
         });
+        own << sc;
     }
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WindowShortcut);
     connect(find, &QShortcut::activated, this, [this] { Guarded([this] { OpenSearch(); }); });
+    own << find;
+    new OwnKeysOnly(this, own);
 }

@@ -7,8 +7,8 @@
 #include "storage/BankSchema.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,19 +66,6 @@ TFrmSearch::TFrmSearch(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(lvResult, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         Guarded([this, item] { ShowHit(item->data(0, kHitRole).toInt()); });
     });
-}
-
-bool TFrmSearch::event(QEvent* event) {
-    // Plain keys typed here are this window's: the main window's answer and move
-    // keys (A–E, Return, arrows) must not act on the sitting behind it.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            event->accept();
-            return true;
-        }
-    }
-    return QWidget::event(event);
 }
 
 void TFrmSearch::showEvent(QShowEvent* event) {

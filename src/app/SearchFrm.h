@@ -38,9 +38,6 @@ public:
     void btnPracticeClick();
     const QVector<BankSearch::Hit>& hits() const { return m_hits; }
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     // The found set of one subject as a paper, and where the hit stands in it.
     bool practise(int index, bool showHit);
