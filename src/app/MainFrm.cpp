@@ -508,13 +508,19 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the program with every other window; a window
+    // that holds unsaved work and is told to stay keeps the program open.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && !w->testAttribute(Qt::WA_DontShowOnScreen) && !w->close()) {
+            event->ignore();
+            return;
+        }
+    }
     // An unfinished sitting is kept for resuming at the next start.
     Timer1->stop();
     if (m_attempt.hasPaper() && !m_attempt.examMode())
         Guarded([this] { persist([this] { AttemptStore::SaveProgress(m_attempt); }); });
-    // Closing the main window ends the program with every other window.
     QWidget::closeEvent(event);
-    QApplication::closeAllWindows();
 }
 
 void TFrmMain::btnCollectTestClick() {

@@ -122,6 +122,23 @@ private slots:
         QCOMPARE(ShownTexts(QStringLiteral("confirm")).size(), 4);
     }
 
+    // Closing the program asks the same; told to stay, the program stays open.
+    void closingTheProgramKeepsUnsavedEdits() {
+        FrmMain->show();
+        w->show();
+        w->SelectQuestion(0);
+        QTest::keyClicks(w->edScore, QStringLiteral("5"));
+        Dialogs::QueueAnswer(QStringLiteral("no"));
+        QVERIFY(!FrmMain->close());
+        QVERIFY(FrmMain->isVisible());
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->edScore->text(), QStringLiteral("15"));
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        QVERIFY(FrmMain->close());
+        QVERIFY(!w->isVisible());
+        QCOMPARE(ShownTexts(QStringLiteral("confirm")).size(), 2);
+    }
+
     void deletePaperAsksWithCount() {
         Dialogs::QueueAnswer(QStringLiteral("no"));
         QTest::mouseClick(w->btnDeletePaper, Qt::LeftButton);
