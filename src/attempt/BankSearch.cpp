@@ -78,7 +78,7 @@ Hit hitOf(const TSqliteTable& row, const QString& needle) {
 
 // The questions the index found, read from the bank with the same statement as a
 // search of the bank itself, so each is still checked against the phrase there.
-Found fetch(const QVector<SearchIndex::Match>& matches, const QString& needle, int limit) {
+Found fetch(const QVector<SearchIndex::Match>& matches, int total, const QString& needle, int limit) {
     constexpr int kChunk = 500; // well under the engine's limit of bound values
     QHash<QPair<int, int>, QVector<qint64>> ids;
     for (const SearchIndex::Match& m : matches)
@@ -115,6 +115,7 @@ Found fetch(const QVector<SearchIndex::Match>& matches, const QString& needle, i
         }
         found.hits << kind->value(m.id);
     }
+    found.truncated = found.truncated || total > limit;
     return found;
 }
 } // namespace
@@ -124,8 +125,9 @@ Found Find(const QString& phrase, int limit) {
     if (needle.isEmpty())
         return {};
     QVector<SearchIndex::Match> matches;
-    if (SearchIndex::Matches(needle, limit, &matches))
-        return fetch(matches, needle, limit);
+    int total = 0;
+    if (SearchIndex::Matches(needle, limit, &matches, &total))
+        return fetch(matches, total, needle, limit);
     return FindInBank(needle, limit);
 }
 
