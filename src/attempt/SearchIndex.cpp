@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <atomic>
@@ -84,12 +85,20 @@ void step(sqlite3* db, Stmt& st, const QString& sql, int& rc) {
         SqliteHelper::RaiseError(db, QStringLiteral("Could not read the bank for searching"), sql);
 }
 
-void appendField(QString& text, sqlite3_stmt* s, int col) {
-    const void* p = sqlite3_column_text16(s, col);
-    const int bytes = sqlite3_column_bytes16(s, col);
+// The field's UTF-8 decoded straight into the buffer (no string of its own),
+// then its end mark.
+void appendField(QString& text, QStringDecoder& utf8, sqlite3_stmt* s, int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    const int bytes = sqlite3_column_bytes(s, col);
+    const qsizetype at = text.size();
+    if (text.capacity() < at + bytes + 1)
+        text.reserve(qMax(2 * text.capacity(), at + bytes + 1));
+    text.resize(at + bytes + 1); // a UTF-8 byte never gives more than one UTF-16 unit
+    QChar* end = text.data() + at;
     if (p && bytes > 0)
-        text.append(static_cast<const QChar*>(p), bytes / 2);
-    text.append(QChar(0));
+        end = utf8.appendToBuffer(end, QByteArrayView(p, bytes));
+    *end++ = QChar(0);
+    text.truncate(end - text.constData());
 }
 
 // The row a case item points at, as the engine's equality would take it (a
@@ -113,9 +122,11 @@ bool topicOf(sqlite3_stmt* s, int col, qint64* id) {
 }
 
 void readSubject(const QString& path, int km, Subject* ix) {
-    SqliteHelper::BankConnection bank(path);
+    // Read by this thread alone: no locking inside the engine for each value.
+    SqliteHelper::BankConnection bank(path, SQLITE_OPEN_NOMUTEX);
     std::vector<std::pair<qint64, bool>> topicIds; // per record: the case row it names, if any
     const QString n = QString::number(km);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     auto tooLarge = [ix] {
         if (ix->text.size() > std::numeric_limits<qint32>::max() / 2)
             throw ESqliteException(QStringLiteral("The bank's text is too large to keep in memory"));
@@ -142,7 +153,7 @@ void readSubject(const QString& path, int km, Subject* ix) {
             const bool hasTopic = topicOf(st.s, 2, &topic);
             topicIds.emplace_back(topic, hasTopic);
             for (int col = 3; col <= 9; ++col)
-                appendField(ix->text, st.s, col);
+                appendField(ix->text, utf8, st.s, col);
             ix->records.push_back(r);
         }
     }
@@ -159,7 +170,7 @@ void readSubject(const QString& path, int km, Subject* ix) {
             tooLarge();
             topicIndex.insert(sqlite3_column_int64(st.s, 0), qint32(ix->topicBegin.size()));
             ix->topicBegin.push_back(qint32(ix->text.size()));
-            appendField(ix->text, st.s, 1);
+            appendField(ix->text, utf8, st.s, 1);
         }
     }
     ix->text.squeeze();

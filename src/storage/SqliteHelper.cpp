@@ -321,9 +321,10 @@ QByteArray BankKey() {
 
 sqlite3* OpenBank() { return OpenBankAt(DbFilePath(kBankFileName)); }
 
-sqlite3* OpenBankAt(const QString& path) {
+sqlite3* OpenBankAt(const QString& path, int extraFlags) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open(path.toUtf8().constData(), &db);
+    const int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | extraFlags, nullptr);
     if (rc != SQLITE_OK) {
         QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unknown error");
         if (db)

@@ -77,13 +77,15 @@ namespace SqliteHelper {
 // Opens the bank file with its key exactly as every operation does; the caller
 // closes it with sqlite3_close. Throws ESqliteException on failure.
 sqlite3* OpenBank();
-// The same opening for a bank file elsewhere (the bank tool, tests, benchmarks).
-sqlite3* OpenBankAt(const QString& path);
+// The same opening for a bank file elsewhere (the bank tool, tests, benchmarks);
+// extra sqlite3_open_v2 flags, e.g. SQLITE_OPEN_NOMUTEX for a connection that
+// one thread reads alone.
+sqlite3* OpenBankAt(const QString& path, int extraFlags = 0);
 void CloseBank(sqlite3* db);
 // A connection opened with OpenBankAt and closed when it goes out of scope.
 class BankConnection {
 public:
-    explicit BankConnection(const QString& path) : db(OpenBankAt(path)) {}
+    explicit BankConnection(const QString& path, int extraFlags = 0) : db(OpenBankAt(path, extraFlags)) {}
     ~BankConnection() { CloseBank(db); }
     BankConnection(const BankConnection&) = delete;
     BankConnection& operator=(const BankConnection&) = delete;
