@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,9 +64,24 @@ TFrmSearch::TFrmSearch(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(edtSearch, &QLineEdit::returnPressed, this, [this] { Guarded([this] { Search(); }); });
     connect(btnSearch, &QPushButton::clicked, this, [this] { Guarded([this] { Search(); }); });
     connect(btnPractice, &QPushButton::clicked, this, [this] { Guarded([this] { btnPracticeClick(); }); });
+    edtSearch->installEventFilter(this);
     connect(lvResult, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         Guarded([this, item] { ShowHit(item->data(0, kHitRole).toInt()); });
     });
+}
+
+bool TFrmSearch::eventFilter(QObject* watched, QEvent* event) {
+    // Down from the box walks into the results, so a hit opens without the mouse.
+    if (watched == edtSearch && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Down || key == Qt::Key_PageDown) && lvResult->topLevelItemCount() > 0) {
+            if (!lvResult->currentItem())
+                lvResult->setCurrentItem(lvResult->topLevelItem(0));
+            lvResult->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFrmSearch::showEvent(QShowEvent* event) {

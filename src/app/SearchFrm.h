@@ -21,6 +21,7 @@ public:
 protected:
     // The index is built while the phrase is typed, whenever the window comes up.
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 public:

@@ -192,6 +192,16 @@ private slots:
         QCOMPARE(shownTable(), QStringLiteral("tb_CaseItem1"));
         QCOMPARE(FrmMain->lblCurrentPage->text(), QStringLiteral("当前试卷：《搜索：要约》"));
 
+        // Down from the box reaches the results and Return opens the chosen hit.
+        lv->setCurrentItem(nullptr);
+        search->edtSearch->setFocus();
+        QTest::keyClick(search->edtSearch, Qt::Key_Down);
+        QCOMPARE(lv->currentItem(), lv->topLevelItem(0));
+        QTest::keyClick(lv, Qt::Key_Down);
+        QTest::keyClick(lv, Qt::Key_Return);
+        QCOMPARE(FrmMain->CurrentAttempt().shown(), 1);
+        QCOMPARE(FrmMain->CurrentAttempt().paper().km, 1);
+
         // The chosen row's subject is practised from its first question.
         lv->setCurrentItem(lv->topLevelItem(3));
         search->btnPractice->click();
