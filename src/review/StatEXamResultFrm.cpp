@@ -314,6 +314,9 @@ void TFrmStatEXamResult::ShowChart() {
     if (from.isValid()) {
         // A single day still spans some width, so its points are not on the axis ends.
         x->setRange(from.addSecs(-43200), to.addSecs(43200));
+        // Over a few days the ticks fall within the same dates: they show the hour too.
+        if (from.secsTo(to) < 4 * 86400)
+            x->setFormat(QStringLiteral("MM-dd hh:mm"));
     } else {
         x->setRange(QDateTime::currentDateTime().addDays(-7), QDateTime::currentDateTime());
     }

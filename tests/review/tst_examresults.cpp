@@ -16,6 +16,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QDateTimeAxis>
 #include <QHeaderView>
 #include <QLineSeries>
 #include <QTabWidget>
@@ -439,6 +440,30 @@ private slots:
         FrmStatEXamResult->gbTestType->Button(kind)->click();
         QCOMPARE(chartSeries(), series);
         QCOMPARE(FrmStatEXamResult->lblChartEmpty->isVisible(), series.isEmpty());
+    }
+
+    void chartTicksTellTheirTimesApart_data() {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("one sitting") << QString() << "MM-dd hh:mm";
+        QTest::newRow("same day") << "2024-05-01 21:00:00" << "MM-dd hh:mm";
+        QTest::newRow("a month") << "2024-06-01 09:00:00" << "yyyy-MM-dd";
+    }
+    void chartTicksTellTheirTimesApart() {
+        QFETCH(QString, last);
+        QFETCH(QString, format);
+        addSitting(*bank, kKm1, QStringLiteral("甲卷"), QStringLiteral("2024-05-01 09:00:00"),
+                   {kSingle + QStringLiteral(":0.5")}, QStringLiteral("10/20"));
+        if (!last.isEmpty())
+            addSitting(*bank, kKm1, QStringLiteral("乙卷"), last, {kSingle + QStringLiteral(":0.75")},
+                       QStringLiteral("15/20"));
+        FrmStatEXamResult->show();
+        FrmStatEXamResult->tabs->setCurrentIndex(2);
+        const auto axes = FrmStatEXamResult->chartView->chart()->axes(Qt::Horizontal);
+        QCOMPARE(axes.size(), 1);
+        auto* x = qobject_cast<QDateTimeAxis*>(axes.first());
+        QVERIFY(x);
+        QCOMPARE(x->format(), format);
     }
 
     void emptyBankShowsAnEmptyChartAndASentence() {
