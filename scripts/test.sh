@@ -20,7 +20,8 @@ run_suite() {
 # signal 11": it read the memory of something that went away under it) after every
 # test passed. Such a crash is not a leak and not a test failure: when it is the only
 # reason a test failed, that test runs once more and must then pass. A real leak
-# report, a sanitizer error or a failing check still fails the stage.
+# report, a sanitizer error or a failing check still fails the stage. (The one cause
+# seen here is removed by intercept_tls_get_addr=0 below; this stays as a net.)
 ctest_only_tracer_crashes() {
   local build="$1" log="$1/Testing/Temporary/LastTest.log" failed="$1/Testing/Temporary/LastTestsFailed.log"
   [ -f "$log" ] && [ -f "$failed" ] || return 1
@@ -57,7 +58,13 @@ echo "== sanitizers"
 ASAN_BUILD="$ROOT/build-asan"
 cmake -S "$ROOT" -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLAW_SANITIZE=ON
 cmake --build "$ASAN_BUILD" -j "$JOBS"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
+# intercept_tls_get_addr=0: the sanitizer's record of a thread's dynamic TLS can keep
+# the range of a module that was unloaded at exit (Qt's plugins), and the leak
+# check then reads a bogus address ("DTLS … at 0x…cb7", "Tracer caught signal 11"),
+# a few times in a hundred runs under load. Dynamic TLS blocks are heap blocks that
+# glibc reaches from the thread's own TLS, so the check still sees what they point at
+# (the suite reports no leak with it; a leak is still reported).
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 run_sanitized_suite "$ASAN_BUILD"
