@@ -91,9 +91,9 @@ void appendField(QString& text, QStringDecoder& utf8, sqlite3_stmt* s, int col) 
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
     const int bytes = sqlite3_column_bytes(s, col);
     const qsizetype at = text.size();
-    if (text.capacity() < at + bytes + 1)
-        text.reserve(qMax(2 * text.capacity(), at + bytes + 1));
-    text.resize(at + bytes + 1); // a UTF-8 byte never gives more than one UTF-16 unit
+    // Room for the worst case (a UTF-8 byte never gives more than one UTF-16 unit);
+    // resize grows the buffer geometrically and truncate keeps what it grew.
+    text.resize(at + bytes + 1);
     QChar* end = text.data() + at;
     if (p && bytes > 0)
         end = utf8.appendToBuffer(end, QByteArrayView(p, bytes));
