@@ -49,8 +49,13 @@ void randomPaper(const QString& shot, int single, int multi, int cases) {
 }
 
 TFrmSearch* search(const QString& phrase) {
+    // The main window's keys act only while it is the active window, which it is
+    // again only once the window system has handled the activation.
     FrmMain->activateWindow();
-    QTest::qWait(50);
+    if (!QTest::qWaitForWindowActive(FrmMain)) {
+        qWarning("the main window did not become active");
+        return nullptr;
+    }
     QTest::keyClick(FrmMain, Qt::Key_F, Qt::ControlModifier);
     auto* w = FrmMain->findChild<TFrmSearch*>();
     if (!w)
