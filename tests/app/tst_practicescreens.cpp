@@ -49,10 +49,8 @@ void randomPaper(const QString& shot, int single, int multi, int cases) {
 }
 
 TFrmSearch* search(const QString& phrase) {
-    // The main window's keys act only while it is the active window, which it is
-    // again only once the window system has handled the activation.
-    FrmMain->activateWindow();
-    if (!QTest::qWaitForWindowActive(FrmMain)) {
+    // The main window's keys act only while it is the active window.
+    if (!MakeActive(FrmMain)) {
         qWarning("the main window did not become active");
         return nullptr;
     }

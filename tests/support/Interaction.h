@@ -2,6 +2,7 @@
 // What a test does as the user, and what it reads back from the dialog seam.
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QStringList>
 #include <QTest>
 #include <QTreeWidget>
@@ -10,6 +11,17 @@
 inline void ClickTreeItem(QTreeWidget* tv, int index) {
     const QRect r = tv->visualItemRect(tv->topLevelItem(index));
     QTest::mouseClick(tv->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+// Makes w the active window before the test types into it. The window system may
+// not honour the request at once, or at all, under an X server without a window
+// manager after a dialog has closed; Qt is told directly as well, and the keys a
+// test sends go to w's widgets either way.
+inline bool MakeActive(QWidget* w) {
+    w->raise();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w, 1000) || QApplication::activeWindow() == w->window();
 }
 
 // The texts of the dialogs of one kind ("message", "box", "exception", …), in order.
