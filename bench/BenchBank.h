@@ -2,8 +2,8 @@
 // A generated bank in a temporary folder that is also the working directory and
 // the settings folder, where the program looks for them; dialogs never block.
 #include "BankBuilder.h"
-#include "platform/Dialogs.h"
-#include "storage/IniHelper.h"
+#include "widgets/Dialogs.h"
+#include "settings/IniHelper.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // The extraction passes and the clean-up over arbitrary pasted pages.
-#include "collect/CollectRules.h"
+#include "authoring/CollectRules.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The settings reader and writer over an arbitrary Config.ini.
-#include "storage/IniHelper.h"
+#include "settings/IniHelper.h"
 
 #include <QDir>
 #include <QFile>

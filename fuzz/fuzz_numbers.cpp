@@ -1,6 +1,6 @@
 // Earned points and countdown texts over arbitrary input.
-#include "common/ExamClock.h"
-#include "common/StringHelper.h"
+#include "text/ExamClock.h"
+#include "text/StringHelper.h"
 
 #include <cmath>
 #include <cstddef>

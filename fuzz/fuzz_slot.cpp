@@ -1,5 +1,5 @@
 // Slot strings and the marker helpers over arbitrary text.
-#include "common/StringHelper.h"
+#include "text/StringHelper.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,13 +5,13 @@
 #include "BankBuilder.h"
 #include "BenchBank.h"
 #include "BenchUtil.h"
-#include "attempt/BankSearch.h"
-#include "attempt/RandomPaper.h"
-#include "attempt/SearchIndex.h"
-#include "platform/Dialogs.h"
-#include "platform/LawApplication.h"
-#include "storage/IniHelper.h"
-#include "storage/SqliteHelper.h"
+#include "search/BankSearch.h"
+#include "practice/RandomPaper.h"
+#include "search/SearchIndex.h"
+#include "widgets/Dialogs.h"
+#include "widgets/LawApplication.h"
+#include "settings/IniHelper.h"
+#include "bank/SqliteHelper.h"
 
 #include <QDir>
 #include <QTemporaryDir>

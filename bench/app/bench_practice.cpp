@@ -5,13 +5,13 @@
 #include "BankBuilder.h"
 #include "BenchBank.h"
 #include "BenchUtil.h"
-#include "app/Forms.h"
-#include "app/MainFrm.h"
-#include "attempt/AttemptStore.h"
-#include "platform/Dialogs.h"
-#include "platform/LawApplication.h"
-#include "platform/StringGrid.h"
-#include "storage/IniHelper.h"
+#include "main/Forms.h"
+#include "main/MainFrm.h"
+#include "practice/AttemptStore.h"
+#include "widgets/Dialogs.h"
+#include "widgets/LawApplication.h"
+#include "widgets/StringGrid.h"
+#include "settings/IniHelper.h"
 
 #include <QCheckBox>
 #include <QDir>

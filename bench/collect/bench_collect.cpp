@@ -4,14 +4,14 @@
 // single-choice, 30 multiple-choice and 30 case questions, one command each)
 // into a bank of its own, and 100 rows in one command.
 #include "BenchUtil.h"
-#include "collect/CollectDataFrm.h"
-#include "collect/PageMemo.h"
-#include "platform/Dialogs.h"
-#include "platform/LawApplication.h"
-#include "platform/StringGrid.h"
-#include "storage/BankSchema.h"
-#include "storage/IniHelper.h"
-#include "storage/SqliteHelper.h"
+#include "authoring/CollectDataFrm.h"
+#include "authoring/PageMemo.h"
+#include "widgets/Dialogs.h"
+#include "widgets/LawApplication.h"
+#include "widgets/StringGrid.h"
+#include "bank/BankSchema.h"
+#include "settings/IniHelper.h"
+#include "bank/SqliteHelper.h"
 
 #include <QClipboard>
 #include <QComboBox>

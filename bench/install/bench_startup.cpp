@@ -6,11 +6,11 @@
 //               paper (TFrmMain::LoadPaper) from a bank of 100,080 questions.
 #include "BankBuilder.h"
 #include "BenchUtil.h"
-#include "app/Forms.h"
-#include "app/MainFrm.h"
-#include "platform/Dialogs.h"
-#include "platform/LawApplication.h"
-#include "storage/IniHelper.h"
+#include "main/Forms.h"
+#include "main/MainFrm.h"
+#include "widgets/Dialogs.h"
+#include "widgets/LawApplication.h"
+#include "settings/IniHelper.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -5,7 +5,7 @@
 //   exec_update_ms      one ExecSql update of a question's wrong-question flag
 //   query_ratio         query_encrypted_ms / query_plain_ms
 #include "BankBuilder.h"
-#include "storage/SqliteHelper.h"
+#include "bank/SqliteHelper.h"
 
 #include <sqlite3.h>
 

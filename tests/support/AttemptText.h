@@ -1,7 +1,7 @@
 #pragma once
 // A question of the sitting written out on one line, so a test can state every
 // field it expects at once: number.[id](answer)【score】{given}<earned>《table》〖topic〗.
-#include "attempt/Attempt.h"
+#include "practice/Attempt.h"
 
 #include <QString>
 

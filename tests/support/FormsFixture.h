@@ -1,6 +1,6 @@
 #pragma once
 // Creates the program's seven windows for one test and destroys them after it.
-#include "app/Forms.h"
+#include "main/Forms.h"
 
 struct FormsFixture {
     FormsFixture() { CreateForms(); }

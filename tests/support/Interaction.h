@@ -1,6 +1,6 @@
 #pragma once
 // What a test does as the user, and what it reads back from the dialog seam.
-#include "platform/Dialogs.h"
+#include "widgets/Dialogs.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "TestBank.h"
 
-#include "common/StringHelper.h"
-#include "platform/Dialogs.h"
-#include "storage/BankSchema.h"
-#include "storage/IniHelper.h"
-#include "storage/SqliteHelper.h"
+#include "text/StringHelper.h"
+#include "widgets/Dialogs.h"
+#include "bank/BankSchema.h"
+#include "settings/IniHelper.h"
+#include "bank/SqliteHelper.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>

@@ -1,8 +1,8 @@
 #pragma once
 // Test entry point: the program's own application object (Chinese dialogs, the
 // default error box catching what a handler did not), dialogs in test mode.
-#include "platform/Dialogs.h"
-#include "platform/LawApplication.h"
+#include "widgets/Dialogs.h"
+#include "widgets/LawApplication.h"
 #include "support/ThreadsGone.h"
 
 #include <QtTest>

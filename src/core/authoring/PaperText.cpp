@@ -1,0 +1,504 @@
+#include "authoring/PaperText.h"
+
+#include "authoring/CollectRules.h"
+#include "text/StringHelper.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace PaperText {
+
+namespace {
+
+const QString kTitleKey = QStringLiteral("试卷");
+const QString kKindKey = QStringLiteral("类别");
+const QString kAnswerKey = QStringLiteral("答案");
+const QString kScoreKey = QStringLiteral("分值");
+const QString kAnalysisKey = QStringLiteral("解析");
+const QString kPictureKey = QStringLiteral("图片");
+const QString kCaseHeading = QStringLiteral("【案例】");
+const QString kReal = QStringLiteral("真题");
+const QString kMock = QStringLiteral("模拟");
+
+enum class Tok { Blank, Text, Heading, Number, Option, Field };
+
+struct Classified {
+    Tok tok = Tok::Text;
+    QString key;  // heading text, option letter or field name
+    QString rest; // text after the marker
+    int number = 0;
+};
+
+// What one line of the file is. The writer escapes every text line that this
+// would read as anything but text, so reading and writing share this one rule.
+Classified classify(const QString& line) {
+    static const QRegularExpression number(QStringLiteral("\\A\\s*([0-9]{1,4})\\s*[.．、](.*)\\z"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression option(QStringLiteral("\\A\\s*([A-E])\\s*[.．、](.*)\\z"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression field(
+        QStringLiteral("\\A\\s*(试卷|类别|答案|分值|解析|图片)\\s*[：:](.*)\\z"),
+        QRegularExpression::DotMatchesEverythingOption);
+    Classified c;
+    if (line.startsWith(QLatin1Char('\\'))) {
+        c.tok = Tok::Text;
+        c.rest = line.mid(1);
+        return c;
+    }
+    const QString t = line.trimmed();
+    if (t.isEmpty()) {
+        c.tok = Tok::Blank;
+        return c;
+    }
+    if (t.startsWith(QStringLiteral("【"))) {
+        c.tok = Tok::Heading;
+        const int close = t.indexOf(QStringLiteral("】"));
+        c.key = close < 0 ? t : t.left(close + 1);
+        c.rest = close < 0 ? QString() : t.mid(close + 1);
+        return c;
+    }
+    QRegularExpressionMatch m = number.match(line);
+    if (m.hasMatch()) {
+        c.tok = Tok::Number;
+        c.number = m.captured(1).toInt();
+        c.rest = m.captured(2);
+        return c;
+    }
+    m = option.match(line);
+    if (m.hasMatch()) {
+        c.tok = Tok::Option;
+        c.key = m.captured(1);
+        c.rest = m.captured(2);
+        return c;
+    }
+    m = field.match(line);
+    if (m.hasMatch()) {
+        c.tok = Tok::Field;
+        c.key = m.captured(1);
+        c.rest = m.captured(2);
+        return c;
+    }
+    c.rest = line;
+    return c;
+}
+
+QString quoted(const QString& s) {
+    return QStringLiteral("“") + s + QStringLiteral("”");
+}
+
+int kindOfHeading(const QString& heading) {
+    for (int k = Single; k <= Case; ++k)
+        if (heading == SectionHeading(k))
+            return k;
+    return 0;
+}
+
+class Parser {
+public:
+    explicit Parser(const QString& text) {
+        static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+        QString t = text;
+        if (t.startsWith(QChar(0xFEFF)))
+            t.remove(0, 1);
+        m_lines = t.split(breaks);
+    }
+
+    Paper run() {
+        for (m_no = 1; m_no <= m_lines.size(); ++m_no)
+            line(classify(m_lines.at(m_no - 1)));
+        finishQuestion();
+        finishCase();
+        if (!m_haveTitle)
+            fail(1, QStringLiteral("应为“试卷：试卷名称”，文件中没有试卷名称"));
+        if (m_paper.questions.isEmpty())
+            fail(m_lines.size(), QStringLiteral("文件中没有题目：应为题型标题和编号的题目"));
+        return m_paper;
+    }
+
+private:
+    [[noreturn]] void fail(int line, const QString& message) const { throw ParseError(line, message); }
+    [[noreturn]] void fail(const QString& message) const { throw ParseError(m_no, message); }
+
+    void line(const Classified& c) {
+        switch (c.tok) {
+        case Tok::Blank:
+            return;
+        case Tok::Text:
+            return text(c.rest);
+        case Tok::Heading:
+            return heading(c);
+        case Tok::Number:
+            return number(c);
+        case Tok::Option:
+            return option(c);
+        case Tok::Field:
+            return field(c);
+        }
+    }
+
+    void text(const QString& t) {
+        if (!m_cur)
+            fail(m_haveTitle
+                     ? QStringLiteral(
+                           "这一行不属于任何题目或案例材料：应为题型标题、“【案例】”或题号（如“1.”）；"
+                           "正文里以这些记号开头的行前加“\\”")
+                     : QStringLiteral("应为“试卷：试卷名称”"));
+        m_cur->append(QLatin1Char('\n'));
+        m_cur->append(t);
+    }
+
+    void heading(const Classified& c) {
+        if (!m_haveTitle)
+            fail(QStringLiteral("应为“试卷：试卷名称”"));
+        if (c.key == kCaseHeading) {
+            if (m_section != Case)
+                fail(QStringLiteral("“【案例】”只能写在“【案例分析题】”之下"));
+            finishQuestion();
+            finishCase();
+            m_paper.cases.push_back({c.rest, QString()});
+            m_caseLine = m_no;
+            m_caseQuestions = 0;
+            m_expectNumber = 0; // a case may number its questions from 1 again
+            m_casePicLine = 0;
+            m_cur = &m_paper.cases.last().article;
+            return;
+        }
+        const int kind = kindOfHeading(c.key);
+        if (kind == 0)
+            fail(QStringLiteral(
+                     "不认识的标题%1：应为“【单项选择题】”、“【多项选择题】”、“【案例分析题】”或“【案例】”")
+                     .arg(quoted(c.key)));
+        if (!c.rest.trimmed().isEmpty())
+            fail(QStringLiteral("题型标题%1后面不能再写文字").arg(quoted(c.key)));
+        if (kind <= m_section)
+            fail(QStringLiteral("题型应按单项选择题、多项选择题、案例分析题的顺序，每种只写一次"));
+        finishQuestion();
+        finishCase();
+        m_section = kind;
+        m_expectNumber = 0;
+        m_cur = nullptr;
+    }
+
+    void number(const Classified& c) {
+        if (m_section == 0)
+            fail(m_haveTitle ? QStringLiteral("题目之前应有题型标题，如“【单项选择题】”")
+                             : QStringLiteral("应为“试卷：试卷名称”"));
+        if (m_section == Case && m_paper.cases.isEmpty())
+            fail(QStringLiteral("案例分析题的小题之前应有“【案例】”和案例材料"));
+        if (m_expectNumber > 0 && c.number != m_expectNumber)
+            fail(QStringLiteral("题号应为 %1，却是 %2").arg(m_expectNumber).arg(c.number));
+        finishQuestion();
+        m_expectNumber = c.number + 1;
+        Question q;
+        q.kind = m_section;
+        q.topic = c.rest;
+        q.line = m_no;
+        if (m_section == Case) {
+            q.caseIndex = int(m_paper.cases.size()) - 1;
+            ++m_caseQuestions;
+        }
+        m_paper.questions.push_back(q);
+        m_q = &m_paper.questions.last();
+        m_lastOption = -1;
+        m_fields.clear();
+        m_cur = &m_q->topic;
+    }
+
+    void option(const Classified& c) {
+        if (!m_q)
+            fail(QStringLiteral("选项%1之前应有编号的题目，如“1.”").arg(quoted(c.key + QLatin1Char('.'))));
+        if (!m_fields.isEmpty())
+            fail(QStringLiteral("选项应写在“答案：”“分值：”“解析：”“图片：”之前"));
+        const int index = c.key.at(0).unicode() - 'A';
+        if (index != m_lastOption + 1)
+            fail(QStringLiteral("应为选项%1，却是%2")
+                     .arg(quoted(QString(QChar('A' + m_lastOption + 1)) + QLatin1Char('.')),
+                          quoted(c.key + QLatin1Char('.'))));
+        m_lastOption = index;
+        m_q->options[index] = c.rest;
+        m_cur = &m_q->options[index];
+    }
+
+    void field(const Classified& c) {
+        if (c.key == kTitleKey) {
+            if (m_haveTitle)
+                fail(QStringLiteral("“试卷：”只能写一次，在文件开头"));
+            m_haveTitle = true;
+            m_paper.title = c.rest.trimmed();
+            if (m_paper.title.isEmpty())
+                fail(QStringLiteral("“试卷：”后应有试卷名称"));
+            m_cur = nullptr;
+            return;
+        }
+        if (!m_haveTitle)
+            fail(QStringLiteral("应为“试卷：试卷名称”"));
+        if (c.key == kKindKey) {
+            if (m_section != 0 || m_haveKind)
+                fail(QStringLiteral("“类别：”只能写一次，在“试卷：”之后、题型标题之前"));
+            const QString v = c.rest.trimmed();
+            if (v != kReal && v != kMock)
+                fail(QStringLiteral("“类别：”后应为“真题”或“模拟”，却是%1").arg(quoted(v)));
+            m_haveKind = true;
+            m_paper.isReal = v == kReal;
+            m_cur = nullptr;
+            return;
+        }
+        if (c.key == kPictureKey && !m_q && m_section == Case && !m_paper.cases.isEmpty()) {
+            if (m_casePicLine)
+                fail(QStringLiteral("案例材料的“图片：”只能写一次"));
+            m_casePicLine = m_no;
+            m_paper.cases.last().picName = c.rest;
+            m_cur = &m_paper.cases.last().picName;
+            return;
+        }
+        if (!m_q)
+            fail(QStringLiteral("%1之前应有编号的题目，如“1.”").arg(quoted(c.key + QStringLiteral("："))));
+        if (m_fields.contains(c.key))
+            fail(QStringLiteral("一道题只能有一个%1").arg(quoted(c.key + QStringLiteral("："))));
+        if (c.key == kPictureKey && m_q->kind == Case)
+            fail(QStringLiteral("案例小题没有自己的图片：图片写在“【案例】”材料之下、第一道小题之前"));
+        m_fields.insert(c.key, m_no);
+        QString* target = c.key == kAnswerKey     ? &m_q->answer
+                          : c.key == kScoreKey    ? &m_q->score
+                          : c.key == kAnalysisKey ? &m_q->analysis
+                                                  : &m_q->picName;
+        *target = c.rest;
+        m_cur = target;
+    }
+
+    void finishQuestion() {
+        if (!m_q)
+            return;
+        Question& q = *m_q;
+        q.topic = q.topic.trimmed();
+        for (QString& o : q.options)
+            o = o.trimmed();
+        q.analysis = q.analysis.trimmed();
+        q.picName = q.picName.trimmed();
+        if (q.topic.isEmpty())
+            fail(q.line, QStringLiteral("题号后应有题干"));
+        if (!m_fields.contains(kAnswerKey))
+            fail(q.line, QStringLiteral("这道题缺少“答案：”"));
+        QString why;
+        const QString answer = NormaliseAnswer(q.answer, q.kind, q.options, &why);
+        if (answer.isEmpty())
+            fail(m_fields.value(kAnswerKey), why);
+        q.answer = answer;
+        if (m_fields.contains(kScoreKey)) {
+            const QString score = NormaliseScore(q.score, &why);
+            if (score.isEmpty())
+                fail(m_fields.value(kScoreKey), why);
+            q.score = score;
+        } else {
+            q.score = DefaultScore(q.kind);
+        }
+        if (m_fields.contains(kPictureKey) && !CheckPictureName(q.picName, &why))
+            fail(m_fields.value(kPictureKey), why);
+        m_q = nullptr;
+        m_cur = nullptr;
+    }
+
+    void finishCase() {
+        if (m_caseLine == 0)
+            return;
+        CaseMaterial& cm = m_paper.cases.last();
+        cm.article = cm.article.trimmed();
+        cm.picName = cm.picName.trimmed();
+        if (cm.article.isEmpty())
+            fail(m_caseLine, QStringLiteral("“【案例】”之后应有案例材料"));
+        QString why;
+        if (m_casePicLine && !CheckPictureName(cm.picName, &why))
+            fail(m_casePicLine, why);
+        if (m_caseQuestions == 0)
+            fail(m_caseLine, QStringLiteral("这段案例材料之后没有小题：应有编号的小题"));
+        m_caseLine = 0;
+        m_cur = nullptr;
+    }
+
+    QStringList m_lines;
+    int m_no = 0;
+    Paper m_paper;
+    bool m_haveTitle = false;
+    bool m_haveKind = false;
+    int m_section = 0;
+    int m_expectNumber = 0;
+    Question* m_q = nullptr;
+    int m_lastOption = -1;
+    QHash<QString, int> m_fields; // field name → its line, for the current question
+    QString* m_cur = nullptr;     // where continuation lines go
+    int m_caseLine = 0;
+    int m_casePicLine = 0;
+    int m_caseQuestions = 0;
+};
+
+QString normalised(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.trimmed();
+}
+
+// A text after its marker: the first line beside it, the others below, each
+// escaped where it would otherwise be read as a marker or a blank line.
+void put(QStringList& out, const QString& marker, const QString& text, bool besideMarker = true) {
+    const QStringList lines = normalised(text).split(QLatin1Char('\n'));
+    int first = 0;
+    if (besideMarker) {
+        out << marker + lines.first();
+        first = 1;
+    } else {
+        out << marker;
+    }
+    for (int i = first; i < lines.size(); ++i) {
+        const QString& l = lines.at(i);
+        out << (classify(l).tok == Tok::Text && !l.startsWith(QLatin1Char('\\')) ? l : QLatin1Char('\\') + l);
+    }
+}
+
+} // namespace
+
+ParseError::ParseError(int line, const QString& message)
+    : std::runtime_error(QStringLiteral("第 %1 行：%2").arg(line).arg(message).toStdString()), m_line(line),
+      m_message(message) {}
+
+QString SectionHeading(int kind) {
+    switch (kind) {
+    case Single:
+        return QStringLiteral("【单项选择题】");
+    case Multi:
+        return QStringLiteral("【多项选择题】");
+    case Case:
+        return QStringLiteral("【案例分析题】");
+    default:
+        return QString();
+    }
+}
+
+QString DefaultScore(int kind) {
+    return kind == Single ? QStringLiteral("1") : QStringLiteral("2");
+}
+
+QString NormaliseAnswer(const QString& answer, int kind, const QStringList& options, QString* why) {
+    static const QRegularExpression separators(QStringLiteral("[\\s,，、]"));
+    QString letters = answer;
+    letters.remove(separators);
+    letters = letters.toUpper();
+    QString out;
+    for (const QChar ch : letters) {
+        if (ch < QLatin1Char('A') || ch > QLatin1Char('E')) {
+            *why = QStringLiteral("答案只能是字母 A–E，却有%1").arg(quoted(ch));
+            return QString();
+        }
+        if (out.contains(ch)) {
+            *why = QStringLiteral("答案中字母 %1 重复").arg(ch);
+            return QString();
+        }
+        const int index = ch.unicode() - 'A';
+        if (index >= options.size() || options.at(index).trimmed().isEmpty()) {
+            *why = QStringLiteral("答案字母 %1 没有对应的选项").arg(ch);
+            return QString();
+        }
+        out += ch;
+    }
+    if (out.isEmpty()) {
+        *why = QStringLiteral("答案为空：应为字母 A–E");
+        return QString();
+    }
+    if (kind == Single && out.size() != 1) {
+        *why = QStringLiteral("单项选择题的答案只能是一个字母，却是 %1").arg(out);
+        return QString();
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+QString NormaliseScore(const QString& score, QString* why) {
+    double v = 0;
+    const QString t = score.trimmed();
+    if (!StringHelper::TryStrToFloat(t, &v) || !(v > 0) || v > 100) {
+        *why = QStringLiteral("分值应为大于 0、不超过 100 的数，却是%1").arg(quoted(t));
+        return QString();
+    }
+    return StringHelper::FloatToStr(v);
+}
+
+bool CheckPictureName(const QString& name, QString* why) {
+    if (name.isEmpty())
+        return true;
+    if (name.contains(QLatin1Char('\n')) || !CollectRules::IsSafePictureName(name)) {
+        *why = QStringLiteral("图片名称%1不在图片目录之内：应为图片目录中的文件名").arg(quoted(name));
+        return false;
+    }
+    return true;
+}
+
+Paper Parse(const QString& text) {
+    return Parser(text).run();
+}
+
+QVector<QStringList> GridRows(const Paper& paper) {
+    QVector<QStringList> rows;
+    int lastCase = -1;
+    for (const Question& q : paper.questions) {
+        const int n = int(rows.size()) + 1;
+        QStringList cells{QString::number(n), QString::number(n)};
+        const bool firstOfCase = q.kind == Case && q.caseIndex != lastCase;
+        const CaseMaterial material = q.kind == Case ? paper.cases.value(q.caseIndex) : CaseMaterial();
+        cells << (firstOfCase ? material.article : QString()) << q.topic;
+        for (int i = 0; i < 5; ++i)
+            cells << q.options.value(i);
+        cells << q.answer << q.analysis
+              << (q.kind == Case ? (firstOfCase ? material.picName : QString()) : q.picName);
+        if (q.kind == Case)
+            lastCase = q.caseIndex;
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+QString Write(const Paper& paper) {
+    QStringList out;
+    QString title = normalised(paper.title);
+    title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    out << QStringLiteral("试卷：") + title;
+    out << QStringLiteral("类别：") + (paper.isReal ? kReal : kMock);
+    int section = 0;
+    int number = 0;
+    int caseIndex = -1;
+    for (const Question& q : paper.questions) {
+        if (q.kind != section) {
+            section = q.kind;
+            number = 0;
+            out << QString() << SectionHeading(section);
+        }
+        if (q.kind == Case && q.caseIndex != caseIndex) {
+            caseIndex = q.caseIndex;
+            const CaseMaterial cm = paper.cases.value(caseIndex);
+            out << QString();
+            put(out, kCaseHeading, cm.article, false);
+            if (!normalised(cm.picName).isEmpty())
+                put(out, QStringLiteral("图片："), cm.picName);
+        }
+        out << QString();
+        put(out, QString::number(++number) + QStringLiteral(". "), q.topic);
+        int last = -1;
+        for (int i = 0; i < q.options.size() && i < 5; ++i)
+            if (!normalised(q.options.at(i)).isEmpty())
+                last = i;
+        for (int i = 0; i <= last; ++i) {
+            const QString marker = QString(QChar('A' + i)) + QLatin1Char('.');
+            const QString option = normalised(q.options.at(i));
+            put(out, option.isEmpty() ? marker : marker + QLatin1Char(' '), option);
+        }
+        put(out, QStringLiteral("答案："), q.answer);
+        put(out, QStringLiteral("分值："), q.score.isEmpty() ? DefaultScore(q.kind) : q.score);
+        put(out, QStringLiteral("解析："), q.analysis);
+        if (q.kind != Case && !normalised(q.picName).isEmpty())
+            put(out, QStringLiteral("图片："), q.picName);
+    }
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+} // namespace PaperText

@@ -1,0 +1,153 @@
+#include "practice/Attempt.h"
+
+#include "text/StringHelper.h"
+
+Attempt::Attempt(Paper paper, QString subjectName)
+    : m_paper(std::move(paper)), m_subject(std::move(subjectName)), m_answers(m_paper.count()) {
+    if (hasPaper()) {
+        m_shown = 0;
+        m_onQuestion = true;
+    }
+}
+
+int Attempt::answeredCount() const {
+    int n = 0;
+    for (const GivenAnswer& a : m_answers)
+        if (!a.given.isEmpty())
+            ++n;
+    return n;
+}
+
+void Attempt::decode(int cell) {
+    if (cell >= 0 && cell < count()) {
+        m_shown = cell;
+        m_onQuestion = true;
+    } else {
+        m_onQuestion = false; // an empty cell: the question shown stays
+    }
+}
+
+void Attempt::SelectCell(int col, int row) {
+    const int oldCol = m_cell % kColumns;
+    const int oldRow = m_cell / kColumns;
+    if (col != oldCol && row != oldRow)
+        decode(oldRow * kColumns + col);
+    m_cell = row * kColumns + col;
+    decode(m_cell);
+}
+
+void Attempt::SelectNumber(int n) {
+    const int cell = qMax(0, n - 1);
+    SelectCell(cell % kColumns, cell / kColumns);
+}
+
+bool Attempt::passesFilter(int i) const {
+    switch (m_filter) {
+    case SheetFilter::All:
+        return true;
+    case SheetFilter::Wrong:
+        return isWrong(i);
+    case SheetFilter::Unanswered:
+        return !isAnswered(i);
+    }
+    return true;
+}
+
+int Attempt::MoveTarget(MoveDirection direction) const {
+    if (!m_onQuestion) {
+        // Nothing current: the first question (the first the filter lets through).
+        for (int i = 0; m_filter != SheetFilter::All && i < count(); ++i)
+            if (passesFilter(i))
+                return i + 1;
+        return 1;
+    }
+    const int no = m_shown + 1;
+    if (m_filter != SheetFilter::All) {
+        // Only the questions the filter lets through; stay put when there is none.
+        if (direction == MoveDirection::Previous) {
+            for (int i = m_shown - 1; i >= 0; --i)
+                if (passesFilter(i))
+                    return i + 1;
+            return no;
+        }
+        for (int k = 1; k <= count(); ++k) {
+            const int i = (m_shown + k) % count();
+            if (passesFilter(i))
+                return i + 1;
+        }
+        return no;
+    }
+    if (direction == MoveDirection::Previous)
+        return no >= 2 ? no - 1 : no;
+    return no < count() ? no + 1 : 1;
+}
+
+void Attempt::Move(MoveDirection direction) { SelectNumber(MoveTarget(direction)); }
+
+void Attempt::ResetPending() { m_pending = m_shown >= 0 ? m_answers.at(m_shown).given : QString(); }
+
+Attempt::Recorded Attempt::RecordAnswer(const QString& choice, bool autoNext) {
+    Recorded r;
+    decode(m_cell);
+    if (m_shown < 0)
+        return r; // nothing on display: no question to answer
+    const PaperQuestion& q = question(m_shown);
+    const int answerLength = int(StringHelper::Trim(q.answer).size());
+    if (answerLength == 1) {
+        m_pending = choice;
+    } else {
+        const QString given =
+            m_pending.contains(choice) ? StringHelper::ReplaceFirst(m_pending, choice, QString()) : m_pending + choice;
+        QString ordered;
+        for (const char* letter : {"A", "B", "C", "D", "E"})
+            if (given.contains(QLatin1String(letter)))
+                ordered += QLatin1String(letter);
+        m_pending = ordered;
+    }
+    const bool right = m_pending == q.answer;
+    if (right)
+        r.matched = m_shown;
+    if (answerLength < 2 || choice == QLatin1String("OK")) {
+        if (m_onQuestion) {
+            m_answers[m_shown] = GivenAnswer{m_pending, right ? q.score : QStringLiteral("0")};
+            r.written = m_shown;
+        }
+        if (autoNext) {
+            Move(MoveDirection::Next);
+            r.moved = true;
+        }
+    }
+    return r;
+}
+
+bool Attempt::Tick() {
+    if (m_remaining <= 0)
+        return false;
+    --m_remaining;
+    return m_remaining == 0;
+}
+
+void Attempt::MarkSubmitted() {
+    m_exam = true;
+    // Nothing is current until a cell of the sheet is selected again.
+    m_shown = -1;
+    m_onQuestion = false;
+}
+
+QString Attempt::FormatTime(int seconds) {
+    seconds = qMax(0, seconds);
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void Attempt::Restore(const QVector<GivenAnswer>& answers, int current, int remainingSeconds, bool examMode) {
+    if (answers.size() == m_answers.size())
+        m_answers = answers;
+    m_remaining = qBound(0, remainingSeconds, kFullSeconds);
+    m_exam = examMode;
+    if (hasPaper())
+        SelectNumber(qBound(0, current, count() - 1) + 1);
+    ResetPending();
+}

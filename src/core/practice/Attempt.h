@@ -1,0 +1,100 @@
+#pragma once
+// One sitting of a paper: the candidate's answers, where they are on the sheet,
+// the countdown and whether the paper has been submitted. Widget-free; the main
+// window paints and shows from it.
+
+#include "practice/Paper.h"
+
+#include <QString>
+#include <QVector>
+
+enum class MoveDirection { Previous, Next };
+enum class SheetFilter { All, Wrong, Unanswered };
+
+struct GivenAnswer {
+    QString given;                      // letters, empty while unanswered
+    QString earned = QStringLiteral("0"); // the score text when right, "0" otherwise
+};
+
+class Attempt {
+public:
+    static constexpr int kColumns = 18;
+    static constexpr int kFullSeconds = 150 * 60;
+
+    Attempt() = default;
+    // A fresh sitting: nothing answered, question 1 current, the full time left.
+    Attempt(Paper paper, QString subjectName);
+
+    const Paper& paper() const { return m_paper; }
+    int count() const { return m_paper.count(); }
+    bool hasPaper() const { return !m_paper.isEmpty(); }
+    const QString& subjectName() const { return m_subject; }
+    const PaperQuestion& question(int i) const { return m_paper.questions.at(i); }
+    const GivenAnswer& answer(int i) const { return m_answers.at(i); }
+    bool isAnswered(int i) const { return !m_answers.at(i).given.isEmpty(); }
+    // Points were earned (what the sheet shows green after submission).
+    bool earnedPoints(int i) const { return m_answers.at(i).earned != QLatin1String("0"); }
+    bool isWrong(int i) const { return isAnswered(i) && !earnedPoints(i); }
+    int answeredCount() const;
+
+    // ---- the sheet: 18 cells a row, question n in cell n - 1 ----
+    int cell() const { return m_cell; }
+    // The question whose fields are current (the one on display), -1 for none.
+    int shown() const { return m_shown; }
+    // False when the selected cell holds no question, or right after submission.
+    bool onQuestion() const { return m_onQuestion; }
+    // Selects a cell as a click on the sheet does. When both column and row
+    // change, the cell in the new column of the old row is passed on the way, so
+    // an empty target leaves that question shown. Selecting the current cell
+    // shows its question again.
+    void SelectCell(int col, int row);
+    void SelectNumber(int n);
+    // The number a move leads to, and the move itself (only among the questions
+    // the filter lets through when one is set).
+    int MoveTarget(MoveDirection direction) const;
+    void Move(MoveDirection direction);
+
+    // ---- answering ----
+    // The answer being given to the question shown (the user's answer label).
+    const QString& pending() const { return m_pending; }
+    // Called when the question shown is displayed: the label shows its given answer.
+    void ResetPending();
+    struct Recorded {
+        int matched = -1;     // question answered right by this click (its wrong mark goes), or -1
+        int written = -1;     // question whose answer was stored, or -1
+        bool moved = false;   // automatic advance moved on
+    };
+    // choice is "A" … "E" or "OK".
+    Recorded RecordAnswer(const QString& choice, bool autoNext);
+
+    // ---- time and submission ----
+    int remainingSeconds() const { return m_remaining; }
+    QString remainingText() const { return FormatTime(m_remaining); }
+    // One second less; true when the time has just run out.
+    bool Tick();
+    void SetRemainingSeconds(int seconds) { m_remaining = qBound(0, seconds, kFullSeconds); }
+    bool examMode() const { return m_exam; }
+    void MarkSubmitted();
+    static QString FormatTime(int seconds);
+
+    SheetFilter filter() const { return m_filter; }
+    void SetFilter(SheetFilter filter) { m_filter = filter; }
+    bool passesFilter(int i) const;
+
+    // Restoring a saved sitting: answers in sheet order, the question current and the time.
+    void Restore(const QVector<GivenAnswer>& answers, int current, int remainingSeconds, bool examMode);
+
+private:
+    void decode(int cell);
+
+    Paper m_paper;
+    QString m_subject;
+    QVector<GivenAnswer> m_answers;
+    int m_cell = 0;
+    int m_shown = -1;
+    bool m_onQuestion = false;
+    QString m_pending;
+    int m_remaining = kFullSeconds;
+    bool m_exam = false;
+    SheetFilter m_filter = SheetFilter::All;
+};

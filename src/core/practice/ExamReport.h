@@ -1,0 +1,38 @@
+#pragma once
+// Scoring a sitting: the tallies per kind, the report the candidate reads, the
+// result rows and the questions to mark wrong.
+
+#include "practice/Attempt.h"
+
+#include <QString>
+#include <QVector>
+
+struct KindTally {
+    int count = 0;
+    double points = 0;
+    int right = 0;
+    int wrong = 0;
+};
+
+struct ResultRow {
+    QString km;
+    QString kind; // "单项选择题", "多项选择题", "案例分析题"
+    int count = 0;
+    int right = 0;
+    int wrong = 0;
+    double accuracy = 0;
+};
+
+struct ExamReport {
+    KindTally tally[3];
+    double total = 0;
+    int unanswered = 0;
+    QVector<int> markWrong; // questions answered and not equal to the correct answer
+    QVector<ResultRow> rows; // one per kind present, single choice first
+    QString text;            // the report as shown, each line ended by CR LF
+
+    // The report followed by the unanswered count, for the score box.
+    QString boxText() const;
+};
+
+ExamReport ScoreAttempt(const Attempt& attempt);

@@ -1,0 +1,138 @@
+#include "practice/Sittings.h"
+
+#include "text/StringHelper.h"
+#include "bank/BankTransaction.h"
+#include "bank/SqliteHelper.h"
+
+namespace {
+const QString kCreateSitting = QStringLiteral(
+    "create table if not exists tb_Sitting (ID integer primary key, Km text, Selector integer, Title text, "
+    "SatAt text, Score real, FullMarks real, AnswerRight integer, TopicCount integer, FirstResult integer, "
+    "LastResult integer)");
+
+bool sittingTableExists() {
+    auto r = QueryTable(
+        QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'tb_Sitting'"));
+    return r->FieldAsString(0) == QLatin1String("1");
+}
+
+QString number(double v) {
+    return StringHelper::FloatToStr(v);
+}
+} // namespace
+
+void Sittings::Record(BankTransaction& t, const Attempt& a, const ExamReport& report, const QString& satAt,
+                      qint64 firstResult, qint64 lastResult) {
+    t.Exec(kCreateSitting);
+    double full = 0;
+    for (int i = 0; i < a.count(); ++i) {
+        bool ok = false;
+        const double s = a.question(i).score.toDouble(&ok);
+        if (ok)
+            full += s;
+    }
+    int right = 0;
+    for (const KindTally& k : report.tally)
+        right += k.right;
+    const Paper& p = a.paper();
+    const QString title = p.selector == PaperSelector::WrongBank ? QStringLiteral("错题库练习") : p.title;
+    t.Exec(QStringLiteral("insert into tb_Sitting (Km, Selector, Title, SatAt, Score, FullMarks, AnswerRight, "
+                          "TopicCount, FirstResult, LastResult) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+           {a.subjectName(), int(p.selector), title, satAt, report.total, full, right, a.count(),
+            firstResult > 0 ? QVariant(firstResult) : QVariant(), lastResult > 0 ? QVariant(lastResult) : QVariant()});
+}
+
+QVector<Sittings::Sitting> Sittings::List(const QString& subject) {
+    QVector<Sitting> out;
+    if (!sittingTableExists())
+        return out;
+    QString sql = QStringLiteral("select ID, SatAt, Km, Title, Score, FullMarks, AnswerRight, TopicCount "
+                                 "from tb_Sitting");
+    QVariantList values;
+    if (!subject.isEmpty()) {
+        sql += QStringLiteral(" where Km = ?");
+        values << subject;
+    }
+    auto t = QueryTable(sql + QStringLiteral(" order by SatAt desc, ID desc"), values);
+    for (; !t->Eof(); t->Next()) {
+        Sitting s;
+        s.id = t->FieldAsString(0).toLongLong();
+        s.satAt = t->FieldAsString(1);
+        s.subject = t->FieldAsString(2);
+        s.title = t->FieldAsString(3);
+        s.score = t->FieldAsString(4).toDouble();
+        s.fullMarks = t->FieldAsString(5).toDouble();
+        s.right = t->FieldAsString(6).toInt();
+        s.count = t->FieldAsString(7).toInt();
+        out << s;
+    }
+    return out;
+}
+
+bool Sittings::Delete(qint64 id) {
+    if (!sittingTableExists())
+        return false;
+    BankTransaction t;
+    auto r = t.Query(QStringLiteral("select FirstResult, LastResult from tb_Sitting where ID = ?"), {id});
+    if (r->RowCount() == 0)
+        return false;
+    const QString first = r->FieldAsString(0);
+    const QString last = r->FieldAsString(1);
+    if (!first.isEmpty() && !last.isEmpty())
+        t.Exec(QStringLiteral("delete from tb_ExamResult where ID between ? and ?"),
+               {first.toLongLong(), last.toLongLong()});
+    t.Exec(QStringLiteral("delete from tb_Sitting where ID = ?"), {id});
+    t.Commit();
+    return true;
+}
+
+void Sittings::Clear(BankTransaction& t) {
+    auto r = t.Query(
+        QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'tb_Sitting'"));
+    if (r->FieldAsString(0) == QLatin1String("1"))
+        t.Exec(QStringLiteral("delete from tb_Sitting"));
+}
+
+QMap<QString, QVector<Sittings::Point>> Sittings::AccuracySeries(const QString& subject, const QString& kind) {
+    const bool linked = sittingTableExists();
+    QString sql = linked ? QStringLiteral("select r.CreateDate, r.TestType, r.AccuracyRate || '', s.Title, s.Score, "
+                                          "s.FullMarks, r.Km from tb_ExamResult r left join tb_Sitting s "
+                                          "on r.ID between s.FirstResult and s.LastResult")
+                         : QStringLiteral("select r.CreateDate, r.TestType, r.AccuracyRate || '', null, null, null, "
+                                          "r.Km from tb_ExamResult r");
+    QStringList where;
+    QVariantList values;
+    if (!subject.isEmpty()) {
+        where << QStringLiteral("r.Km = ?");
+        values << subject;
+    }
+    if (!kind.isEmpty()) {
+        where << QStringLiteral("r.TestType = ?");
+        values << kind;
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    auto t = QueryTable(sql + QStringLiteral(" order by r.CreateDate, r.ID"), values);
+    QMap<QString, QVector<Point>> out;
+    for (; !t->Eof(); t->Next()) {
+        Point p;
+        const QString date = t->FieldAsString(0).left(19);
+        p.at = QDateTime::fromString(date, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        bool ok = false;
+        const double rate = t->FieldAsString(2).toDouble(&ok);
+        // As text (no declared type), so a damaged rate reads as what it is, not as 0.
+        if (!p.at.isValid() || !ok)
+            continue; // a row no program wrote cannot be placed on a time line
+        p.accuracy = rate * 100;
+        const QString kindName = t->FieldAsString(1);
+        QStringList label{date, t->FieldAsString(6)};
+        if (!t->FieldAsString(3).isEmpty())
+            label << t->FieldAsString(3)
+                  << QStringLiteral("得分 %1/%2").arg(number(t->FieldAsString(4).toDouble()),
+                                                   number(t->FieldAsString(5).toDouble()));
+        label << QStringLiteral("%1 正确率 %2%").arg(kindName, QString::number(p.accuracy, 'f', 2));
+        p.label = label.join(QLatin1Char('\n'));
+        out[kindName] << p;
+    }
+    return out;
+}

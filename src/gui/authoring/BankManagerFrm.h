@@ -1,0 +1,107 @@
+#pragma once
+// 题库管理: the author's view of the papers already in the bank. Every change
+// goes through BankEditor as one transaction; this window only shows and asks.
+
+#include "authoring/BankEditor.h"
+
+#include <QVector>
+#include <QWidget>
+
+class QBoxLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class TFrmBankManager : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmBankManager(QWidget* parent = nullptr);
+
+    // The "题库管理" button beside the authoring button: shown and hidden with it.
+    static QPushButton* AddButtonBeside(QBoxLayout* layout, QPushButton* authoring);
+    // The one manager window, made on first use as a window of owner.
+    static TFrmBankManager* Open(QWidget* owner);
+
+    QTreeWidget* tvBank;
+    QPushButton* btnRename;
+    QPushButton* btnToggleShow;
+    QPushButton* btnToggleReal;
+    QPushButton* btnDeletePaper;
+    QPushButton* btnRemovePictures;
+    QPushButton* btnExport;
+    QPushButton* btnImport;
+    QPushButton* btnToGrid;
+    QPushButton* btnPrintPdf; // the paper or the wrong bank as a PDF
+
+    QTableWidget* twQuestions;
+    QGroupBox* gbQuestion;
+    QPlainTextEdit* edTopic;
+    QPlainTextEdit* edOption[5];
+    QLineEdit* edAnswer;
+    QLineEdit* edScore;
+    QPlainTextEdit* edAnalysis;
+    QLineEdit* edPicName;
+    QGroupBox* gbCase;
+    QLabel* lblCaseShared;
+    QPlainTextEdit* edCaseArticle;
+    QLineEdit* edCasePicName;
+    QPushButton* btnSaveQuestion;
+    QPushButton* btnDeleteQuestion;
+    QPushButton* btnShowPicture;
+    QPushButton* btnReplacePicture;
+    QLabel* lblPicture;
+    QLabel* lblStatus;
+
+    // ---- what the buttons do ----
+    void RefreshTree();
+    void SelectPaper(int subject, qint64 paperId);
+    void SelectQuestion(int row);
+    void RenamePaper();
+    void TogglePaperShown();
+    void TogglePaperReal();
+    void DeletePaper();
+    void RemovePaperPictures();
+    void ExportPaper();
+    void ImportPaper();
+    // Reads a paper file into the collection grid, to be corrected there and
+    // stored with that window's save commands.
+    void SendToCollectGrid();
+    void SaveQuestion();
+    void DeleteQuestion();
+    void ShowPicture();
+    void ReplacePicture();
+
+    int CurrentSubject() const;  // 0 when nothing is chosen
+    qint64 CurrentPaper() const; // 0 when no paper is chosen
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void connectHandlers();
+    void loadQuestions();
+    void showQuestion();
+    void clearEditor();
+    void updatePaperButtons();
+    QString currentPictureName() const;
+    // True when the editor may show another question: nothing unsaved, or the
+    // author agrees to drop it.
+    bool leaveQuestion();
+    // Asks for a paper file and reads it; false when the author cancelled.
+    bool readPaperFile(const QString& caption, PaperText::Paper* paper);
+    void report(const QString& text);
+    void refuse(const QString& text);
+    template <typename F> void act(F&& action);
+
+    QVector<BankEditor::QuestionInfo> m_questions; // of the chosen paper, in sheet order
+    int m_row = -1;                                // the question in the editor
+    bool m_loading = false;                        // the editor is being filled from the bank
+    bool m_dirty = false;                          // the author changed the editor since
+    bool m_refreshing = false;                     // the tree is being rebuilt
+};

@@ -1,0 +1,101 @@
+// The picture folder and the import of the picture files named in the bank.
+#include "authoring/CollectDataFrm.h"
+
+#include "authoring/CollectRules.h"
+#include "text/StringHelper.h"
+#include "widgets/Dialogs.h"
+#include "bank/BankTransaction.h"
+#include "bank/SqliteHelper.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QLabel>
+
+namespace {
+// Why a picture file could not be read, or an empty text when it was.
+QString readPicture(const QString& path, QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.exists() ? QStringLiteral("文件无法打开（") + file.errorString() + QStringLiteral("）")
+                             : QStringLiteral("图片目录中没有这个文件");
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("文件读取出错（") + file.errorString() + QStringLiteral("）");
+    return QString();
+}
+} // namespace
+
+void TFrmCollectData::btnPicFolderClick() {
+    const QString dir = Dialogs::SelectDirectory(QStringLiteral("请选择图片文件夹"));
+    if (!dir.isEmpty())
+        lblPicFolder->setText(dir + QLatin1Char('/'));
+}
+
+void TFrmCollectData::btnImportPicClick() {
+    static const char* const tables[] = {"tb_Single1",    "tb_Single2",    "tb_Single3",    "tb_Single4",
+                                         "tb_Multi1",     "tb_Multi2",     "tb_Multi3",     "tb_Multi4",
+                                         "tb_CaseTopic1", "tb_CaseTopic2", "tb_CaseTopic3", "tb_CaseTopic4"};
+    const QString folder = lblPicFolder->text();
+    int count = 0;
+    QStringList skipped;
+    QStringList failedTables;
+    QStringList details;
+    try {
+        // The names and the pictures of one import are stored together or not at all.
+        BankTransaction t;
+        // One row per picture name: a name already gathered by an earlier run, or by
+        // an earlier table of this run, is not added again.
+        for (const char* table : tables) {
+            try {
+                t.Exec(QStringLiteral(" insert into tb_Pic( PicName) select distinct PicName from ") +
+                       QLatin1String(table) +
+                       QStringLiteral(" where PicName <> '' and PicName not in"
+                                      " ( select PicName from tb_Pic where PicName is not null )"));
+            } catch (const ESqliteException& e) {
+                if (sqlite3_get_autocommit(t.db()))
+                    throw;
+                failedTables << QLatin1String(table);
+                details << e.message();
+            }
+        }
+        auto rows = t.Query(QStringLiteral(" select id, PicName from tb_Pic where PicName <> ''"));
+        lblMsg->setText(QString::number(rows->RowCount()));
+        for (; !rows->Eof(); rows->Next()) {
+            const qint64 id = rows->FieldAsInteger(0);
+            const QString name = rows->FieldAsString(1);
+            // A refused or missing picture is named at the end; the rest still load.
+            // The name comes from the bank: it may lead below the folder, never out of it.
+            if (!CollectRules::IsSafePictureName(name)) {
+                skipped << QLatin1Char('"') + name + QStringLiteral("\"：名称指向图片目录之外，已拒绝");
+                continue;
+            }
+            QByteArray bytes;
+            const QString problem = readPicture(folder + name, bytes);
+            if (!problem.isEmpty()) {
+                skipped << QLatin1Char('"') + name + QStringLiteral("\"：") + problem;
+                continue;
+            }
+            t.Exec(QStringLiteral(" update tb_Pic set Pic = ? where id = ?"), {bytes, id});
+            ++count;
+        }
+        t.Commit();
+    } catch (const ESqliteException& e) {
+        Dialogs::MessageBoxWithDetails(QStringLiteral("保存图片"),
+                                       QStringLiteral("没有导入任何图片：") + BankErrors::Reason(e), e.message(),
+                                       Dialogs::Icon::Error);
+        return;
+    }
+    QString text = QStringLiteral("成功导入图片数量:") + QString::number(count);
+    if (!skipped.isEmpty())
+        text += QStringLiteral("\r跳过 ") + QString::number(skipped.size()) + QStringLiteral(" 个：\r") +
+                skipped.join(QLatin1Char('\r'));
+    if (!failedTables.isEmpty())
+        text += QStringLiteral("\r未能读取图片名称的表：") + failedTables.join(QStringLiteral("、"));
+    if (details.isEmpty())
+        Dialogs::ShowMessage(text);
+    else
+        Dialogs::MessageBoxWithDetails(QStringLiteral("保存图片"), text, details.join(QLatin1Char('\r')),
+                                       Dialogs::Icon::Warning);
+}

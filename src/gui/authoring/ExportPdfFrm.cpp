@@ -1,0 +1,140 @@
+#include "authoring/ExportPdfFrm.h"
+
+#include "authoring/BankEditor.h"
+#include "authoring/PaperPdf.h"
+#include "widgets/Dialogs.h"
+#include "bank/BankSchema.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+const QString kCaption = QStringLiteral("导出PDF");
+
+// Characters a file name cannot hold on common systems become "_".
+QString fileNameOf(const QString& title) {
+    QString s = title;
+    for (QChar& c : s)
+        if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    return s.trimmed().isEmpty() ? QStringLiteral("试卷") : s.trimmed();
+}
+
+// Shown exactly while the leader is hidden.
+class OppositeVisibility : public QObject {
+public:
+    OppositeVisibility(QWidget* leader, QWidget* follower) : QObject(follower), m_follower(follower) {
+        leader->installEventFilter(this);
+        follower->setVisible(leader->isHidden());
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent)
+            m_follower->setVisible(false);
+        else if (event->type() == QEvent::HideToParent)
+            m_follower->setVisible(true);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_follower;
+};
+} // namespace
+
+QToolButton* TFrmExportPdf::AddButtonTo(QBoxLayout* layout, QWidget* authoring) {
+    QWidget* parent = authoring->parentWidget();
+    auto* b = new QToolButton(parent);
+    b->setText(kCaption);
+    b->setObjectName(QStringLiteral("btnExportPdf"));
+    b->setToolTip(QStringLiteral("把一套试卷或错题库导出为PDF，便于打印"));
+    layout->addWidget(b);
+    new OppositeVisibility(authoring, b);
+    QObject::connect(b, &QToolButton::clicked, b, [parent] { Guarded([parent] { Open(parent->window(), 1); }); });
+    return b;
+}
+
+void TFrmExportPdf::Open(QWidget* owner, int subject) {
+    TFrmExportPdf w(owner);
+    const int index = w.cbSubject->findData(subject);
+    if (index >= 0)
+        w.cbSubject->setCurrentIndex(index);
+    w.exec();
+}
+
+TFrmExportPdf::TFrmExportPdf(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmExportPdf"));
+    setWindowTitle(kCaption);
+    resize(460, 420);
+    auto* l = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("考试科目"), this));
+    cbSubject = new QComboBox(this);
+    cbSubject->setObjectName(QStringLiteral("cbSubject"));
+    for (int km = 1; km <= 4; ++km)
+        cbSubject->addItem(BankSchema::SubjectName(km), km);
+    row->addWidget(cbSubject, 1);
+    l->addLayout(row);
+    lstPapers = new QListWidget(this);
+    lstPapers->setObjectName(QStringLiteral("lstPapers"));
+    l->addWidget(lstPapers, 1);
+    cbAnswers = new QCheckBox(QStringLiteral("附参考答案与解析"), this);
+    cbAnswers->setObjectName(QStringLiteral("cbAnswers"));
+    cbAnswers->setChecked(true);
+    l->addWidget(cbAnswers);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnExport = new QPushButton(kCaption, this);
+    btnExport->setObjectName(QStringLiteral("btnExport"));
+    buttons->addWidget(btnExport);
+    auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    buttons->addWidget(close);
+    l->addLayout(buttons);
+
+    connect(cbSubject, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { RefreshPapers(); }); });
+    connect(btnExport, &QPushButton::clicked, this, [this] { Guarded([this] { ExportSelected(); }); });
+    connect(lstPapers, &QListWidget::itemDoubleClicked, this, [this] { Guarded([this] { ExportSelected(); }); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    Guarded([this] { RefreshPapers(); });
+}
+
+void TFrmExportPdf::RefreshPapers() {
+    lstPapers->clear();
+    const int km = cbSubject->currentData().toInt();
+    auto* wrong = new QListWidgetItem(QStringLiteral("错题库"), lstPapers);
+    wrong->setData(Qt::UserRole, qint64(0));
+    for (const BankEditor::PaperInfo& p : BankEditor::Papers(km)) {
+        // Titles are bank text: a list item shows them as typed.
+        auto* item = new QListWidgetItem(p.title, lstPapers);
+        item->setData(Qt::UserRole, p.id);
+        item->setData(Qt::UserRole + 1, p.title);
+    }
+    lstPapers->setCurrentRow(0);
+}
+
+bool TFrmExportPdf::ExportSelected() {
+    QListWidgetItem* item = lstPapers->currentItem();
+    if (!item)
+        return false;
+    const int km = cbSubject->currentData().toInt();
+    const qint64 paperId = item->data(Qt::UserRole).toLongLong();
+    const QString title = paperId == 0 ? BankSchema::SubjectName(km) + QStringLiteral(" 错题库")
+                                       : item->data(Qt::UserRole + 1).toString();
+    const QVector<BankEditor::QuestionInfo> qs =
+        paperId == 0 ? BankEditor::WrongQuestions(km) : BankEditor::Questions(km, paperId);
+    if (qs.isEmpty()) {
+        Dialogs::ShowMessage(QStringLiteral("没有可导出的试题。"));
+        return false;
+    }
+    const QString path =
+        Dialogs::SaveFileName(QStringLiteral("导出PDF"), QStringLiteral("PDF 文件 (*.pdf)"), fileNameOf(title) + ".pdf");
+    if (path.isEmpty())
+        return false;
+    PaperPdf::Write(path, title, qs, cbAnswers->isChecked());
+    Dialogs::ShowMessage(QStringLiteral("已导出 %1 道试题到：%2").arg(qs.size()).arg(path));
+    return true;
+}

@@ -1,0 +1,86 @@
+#include "main/KmFrame.h"
+
+#include "main/Forms.h"
+#include "main/MainFrm.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Fonts.h"
+#include "widgets/ImageList.h"
+#include "main/RandomPaperDlg.h"
+#include "review/WrongTestFrm.h"
+#include "bank/BankSchema.h"
+#include "widgets/SqliteWidgets.h"
+
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TFrameKm::TFrameKm(int km, QWidget* parent) : QWidget(parent), m_km(km) {
+    setObjectName(QStringLiteral("TFrameKm%1").arg(km));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    tv = new QTreeWidget(this);
+    tv->setObjectName(QStringLiteral("tv"));
+    tv->setHeaderHidden(true);
+    tv->setRootIsDecorated(false);
+    tv->setIndentation(23);
+    tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tv->setSelectionMode(QAbstractItemView::SingleSelection);
+    tv->setIconSize(QSize(20, 20));
+    tv->setFont(TahomaFont(15));
+    l->addWidget(tv);
+
+    auto* wrongItem = new QTreeWidgetItem(tv);
+    wrongItem->setText(0, QStringLiteral("错题库练习"));
+    wrongItem->setIcon(0, SharedImagePair(10, 11));
+    m_randomItem = new QTreeWidgetItem(tv);
+    m_randomItem->setText(0, RandomPaper::kTitle);
+    m_randomItem->setIcon(0, SharedImagePair(10, 11));
+
+    const QString sql = QStringLiteral(" select Title \r\n") + QStringLiteral(" from tb_Paper%1 \r\n").arg(km) +
+                        QStringLiteral(" where isShow = 1 \r\n") + QStringLiteral(" order by isReal desc \r\n");
+    FillTreeView(tv, sql, QStringLiteral("Title"), 10, 11);
+
+    connect(tv, &QTreeWidget::clicked, this, [this] { Guarded([this] { tvClick(); }); });
+}
+
+QString TFrameKm::KmName() const { return BankSchema::SubjectName(m_km); }
+
+void TFrameKm::tvClick() {
+    QTreeWidgetItem* item = tv->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    if (item == m_randomItem) {
+        BeginRandomPaper();
+    } else if (tv->indexOfTopLevelItem(item) != 0) {
+        FrmMain->BeginPractice(m_km, PaperSelector::Normal, item->text(0));
+    } else {
+        // Only a practice started there changes the sitting on the sheet.
+        FrmWrongTest->Km = m_km;
+        FrmWrongTest->setWindowTitle(QStringLiteral("《") + KmName() + QStringLiteral("》错题库"));
+        FrmWrongTest->exec();
+    }
+}
+
+void TFrameKm::BeginRandomPaper() {
+    TFrmRandomPaper dialog(KmName(), RandomPaper::DefaultCounts(m_km), FrmMain);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const RandomPaper::Counts wanted = dialog.counts();
+    const RandomPaper::Result drawn =
+        RandomPaper::Draw(m_km, wanted, dialog.preference(), QRandomGenerator::global()->generate());
+    if (drawn.paper.isEmpty()) {
+        Dialogs::MessageBox(QStringLiteral("提示"),
+                            wanted == RandomPaper::Counts{0, 0, 0} ? QStringLiteral("没有要抽取的试题。")
+                                                                   : RandomPaper::ShortageText(wanted, drawn),
+                            Dialogs::Icon::Information);
+        return;
+    }
+    const QString shortage = RandomPaper::ShortageText(wanted, drawn);
+    if (!shortage.isEmpty())
+        Dialogs::MessageBox(QStringLiteral("提示"), shortage, Dialogs::Icon::Information);
+    FrmMain->BeginPracticeWith(drawn.paper, RandomPaper::kTitle);
+}

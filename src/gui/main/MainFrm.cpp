@@ -1,0 +1,588 @@
+#include "main/MainFrm.h"
+
+#include "main/AppIcons.h"
+#include "main/Forms.h"
+#include "widgets/Image.h"
+#include "main/KmFrame.h"
+#include "practice/AttemptStore.h"
+#include "authoring/BankManagerFrm.h"
+#include "authoring/ExportPdfFrm.h"
+#include "authoring/CollectDataFrm.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Fonts.h"
+#include "widgets/FrameBar.h"
+#include "widgets/ImageList.h"
+#include "widgets/SkinManager.h"
+#include "widgets/StringGrid.h"
+#include "review/SkinFrame.h"
+#include "review/StatFrame.h"
+#include "settings/IniHelper.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <cmath>
+#include <utility>
+
+void InitFormFrame(QWidget* window) {
+    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                           Qt::WindowCloseButtonHint);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        QPoint at = avail.center() - window->rect().center();
+        // A window larger than the screen starts at its top left, not off screen.
+        at.setX(qMax(avail.left(), at.x()));
+        at.setY(qMax(avail.top(), at.y()));
+        window->move(at);
+    }
+}
+
+namespace {
+// Lets a window's keys act only on key presses typed in that window. Qt matches
+// a window's shortcuts against the application's active window, and a window just
+// opened from the main window reaches that state only when its activation is
+// processed: keys typed into it before then would answer the sitting behind it.
+// Every key press is first offered as a ShortcutOverride to the widget it goes to,
+// before any shortcut is looked for, so the keys are switched there.
+class OwnKeysOnly : public QObject {
+public:
+    OwnKeysOnly(QWidget* window, QList<QShortcut*> keys)
+        : QObject(window), m_window(window), m_keys(std::move(keys)) {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const bool here = typedHere(watched);
+            if (here != m_on) {
+                m_on = here;
+                for (QShortcut* key : m_keys)
+                    key->setEnabled(here);
+            }
+        }
+        return false;
+    }
+
+private:
+    bool typedHere(QObject* receiver) const {
+        if (receiver->isWidgetType())
+            return static_cast<QWidget*>(receiver)->window() == m_window;
+        // The platform offers the key to the native window before its focus widget.
+        return receiver == m_window->windowHandle();
+    }
+
+    QWidget* m_window;
+    QList<QShortcut*> m_keys;
+    bool m_on = true;
+};
+
+QLabel* boldLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+const char* kPlaceholder =
+    "欢迎使用企业法律顾问执业资格考试练习系统。\n"
+    "\n"
+    "使用方法：\n"
+    "1、在左侧导航栏中展开一个科目，单击试卷名称开始练习；\n"
+    "2、单选题单击 A～E 即可作答，多选题选定后单击“选好了”；\n"
+    "3、可随时单击“显示答案”“显示分析”查看正确答案和详细解答；\n"
+    "4、每套试卷考试时间为 150 分钟，单击“交卷”即可评分；\n"
+    "5、交卷后答题卡以红、绿两色标示答错与答对的试题；\n"
+    "6、答错的试题自动进入本科目的错题库，可在“错题库练习”中反复练习；\n"
+    "7、快捷键：A～E 作答，回车确认多选，左右方向键切换上一题、下一题。\n"
+    "祝您考试顺利！";
+} // namespace
+
+QString TFrmMain::MainCaption() {
+    return QStringLiteral("澄岭《企业法律顾问执业资格考试（含4科）》  V2.1");
+}
+
+TFrmMain::TFrmMain(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(MainCaption());
+    setFont(TahomaFont(11));
+    resize(1096, 692);
+    InitFormFrame(this);
+    ImgList = MakeImageList();
+    SetSharedImageList(ImgList);
+    sSkinManager1 = new TSkinManager(this);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    buildControls();
+    connectHandlers();
+    buildShortcuts();
+}
+
+TFrmMain::~TFrmMain() {
+    // The grid's handlers reach into this window; silence them before the children go.
+    sgShow->OnSelectCell = nullptr;
+    sgShow->OnDrawCell = nullptr;
+    sgShow->OnClick = nullptr;
+}
+
+void TFrmMain::buildControls() {
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    sSplitter1 = new QSplitter(Qt::Horizontal, this);
+    sSplitter1->setObjectName(QStringLiteral("sSplitter1"));
+    sSplitter1->setHandleWidth(8);
+    sSplitter1->setToolTip(QStringLiteral("拖动改变左右窗口大小"));
+    sSplitter1->setChildrenCollapsible(false);
+    root->addWidget(sSplitter1);
+
+    sFrameBar1 = new TFrameBar(sSplitter1);
+    sFrameBar1->setMinimumWidth(60);
+    const QStringList titles = {QStringLiteral("综合法律知识"), QStringLiteral("经济与民商法律知识"),
+                                QStringLiteral("企业管理知识"), QStringLiteral("企业法律顾问实务"),
+                                QStringLiteral("统计分析"),     QStringLiteral("界面风格")};
+    for (int i = 0; i < titles.size(); ++i)
+        sFrameBar1->AddItem(titles[i], ImgList[i + 1], [this, i] { return sFrameBar1ItemsCreateFrame(i); });
+
+    gbQuestion = new QGroupBox(sSplitter1);
+    gbQuestion->setObjectName(QStringLiteral("gbQuestion"));
+    sSplitter1->addWidget(sFrameBar1);
+    sSplitter1->addWidget(gbQuestion);
+    sSplitter1->setStretchFactor(1, 1);
+    sSplitter1->setSizes({280, 808});
+    if (QSplitterHandle* h = sSplitter1->handle(1))
+        h->setToolTip(QStringLiteral("拖动改变左右窗口大小"));
+
+    auto* q = new QVBoxLayout(gbQuestion);
+    q->setContentsMargins(6, 6, 6, 6);
+    q->setSpacing(4);
+
+    auto* top = new QHBoxLayout;
+    lblTotalTime = new QLabel(QStringLiteral("每个科目的考试时间均为150分钟"), gbQuestion);
+    lblDJSCaption = new QLabel(QStringLiteral("剩余时间:"), gbQuestion);
+    lblDJS = boldLabel(QStringLiteral("02:30:00"), gbQuestion);
+    lblTimeNotice = new QLabel(gbQuestion);
+    lblTimeNotice->setObjectName(QStringLiteral("lblTimeNotice"));
+    lblTimeNotice->setStyleSheet(QStringLiteral("color: #d00000; font-weight: bold;"));
+    lblTimeNotice->hide();
+    lblCurrentPage = boldLabel(QStringLiteral("当前试卷"), gbQuestion);
+    lblCurrentPage->setObjectName(QStringLiteral("lblCurrentPage"));
+    // Paper titles come from the bank: plain text, cut to the room there is,
+    // never widening the window.
+    lblCurrentPage->setTextFormat(Qt::PlainText);
+    lblCurrentPage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblCurrentPage->setMinimumWidth(40);
+    lblCurrentPage->installEventFilter(this);
+    btnCollectTest = new QPushButton(QStringLiteral("试题采集模块"), gbQuestion);
+    btnCollectTest->setVisible(false);
+    top->addWidget(lblTotalTime);
+    top->addSpacing(12);
+    top->addWidget(lblDJSCaption);
+    top->addWidget(lblDJS);
+    // Pausing belongs to the countdown it stops.
+    sbtnPause = new QToolButton(gbQuestion);
+    sbtnPause->setObjectName(QStringLiteral("sbtnPause"));
+    sbtnPause->setText(QStringLiteral("暂停"));
+    sbtnPause->setToolTip(QStringLiteral("暂停计时并隐藏试题，再次单击继续"));
+    sbtnPause->setEnabled(false);
+    top->addWidget(sbtnPause);
+    top->addWidget(lblTimeNotice);
+    top->addSpacing(24);
+    top->addWidget(lblCurrentPage, 1);
+    top->addWidget(btnCollectTest);
+    TFrmBankManager::AddButtonBeside(top, btnCollectTest);
+    TFrmExportPdf::AddButtonTo(top, btnCollectTest);
+    q->addLayout(top);
+
+    memQuestion = new QPlainTextEdit(gbQuestion);
+    memQuestion->setObjectName(QStringLiteral("memQuestion"));
+    memQuestion->setReadOnly(true);
+    memQuestion->setFont(TahomaFont(21));
+    memQuestion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memQuestion->setStyleSheet(QStringLiteral("QPlainTextEdit#memQuestion { background: white; color: black; }"));
+    memQuestion->setPlainText(QString::fromUtf8(kPlaceholder));
+    q->addWidget(memQuestion, 1);
+
+    // The picture panel floats over the lower right part of the question text.
+    pngImg = new QWidget(memQuestion);
+    pngImg->setObjectName(QStringLiteral("pngImg"));
+    pngImg->setFixedSize(313, 177);
+    pngImg->setToolTip(QStringLiteral("点击【打开】图片原图"));
+    pngImg->setAutoFillBackground(true);
+    auto* pl = new QVBoxLayout(pngImg);
+    pl->setContentsMargins(2, 2, 2, 2);
+    imgTest = new TImage(pngImg);
+    imgTest->setObjectName(QStringLiteral("imgTest"));
+    imgTest->SetStretch(true);
+    imgTest->SetCenter(true);
+    imgTest->setToolTip(QStringLiteral("点击【打开】图片原图"));
+    imgTest->setCursor(Qt::PointingHandCursor);
+    pl->addWidget(imgTest);
+    pngImg->hide();
+    memQuestion->installEventFilter(this);
+
+    buildAnswerPanel();
+    q->addWidget(gbAnswer);
+    buildSheet();
+    q->addWidget(gbIndex);
+}
+
+void TFrmMain::buildAnswerPanel() {
+    gbAnswer = new QGroupBox(gbQuestion);
+    gbAnswer->setObjectName(QStringLiteral("gbAnswer"));
+    gbAnswer->setFixedHeight(118);
+    auto* v = new QVBoxLayout(gbAnswer);
+    v->setContentsMargins(8, 4, 8, 4);
+
+    // Answers sit on the underline of their captions.
+    auto answerPair = [this](const QString& caption, QLabel** cap, QLabel** value) {
+        auto* box = new QWidget(gbAnswer);
+        box->setFixedSize(190, 36);
+        *cap = new QLabel(caption, box);
+        (*cap)->move(0, 12);
+        // Empty until a paper is loaded; answers come from the bank: plain text.
+        *value = new QLabel(box);
+        (*value)->setTextFormat(Qt::PlainText);
+        (*value)->setFont(TahomaFont(24));
+        (*value)->setStyleSheet(QStringLiteral("color: #c00000;"));
+        (*value)->setGeometry(68, 0, 120, 30);
+        return box;
+    };
+    auto* row1 = new QHBoxLayout;
+    QWidget* answerBox = answerPair(QStringLiteral("正确答案:___________"), &lblAnswerCaption, &lblAnswer);
+    QWidget* userBox = answerPair(QStringLiteral("您的答案:___________"), &lblUserAnswerCaption, &lblUserAnswer);
+    lblAnswerCaption->hide();
+    lblAnswer->hide();
+    // Both marks share one place that keeps its size, so showing one never
+    // moves the rest of the window.
+    auto* markBox = new QWidget(gbAnswer);
+    markBox->setFixedSize(32, 32);
+    imgRight = new QLabel(markBox);
+    imgRight->setFixedSize(32, 32);
+    imgRight->setPixmap(QPixmap::fromImage(RightMark()));
+    imgRight->hide();
+    imgWrong = new QLabel(markBox);
+    imgWrong->setFixedSize(32, 32);
+    imgWrong->setPixmap(QPixmap::fromImage(WrongMark()));
+    imgWrong->hide();
+    row1->addWidget(answerBox);
+    row1->addWidget(userBox);
+    row1->addWidget(markBox);
+    row1->addStretch(1);
+
+    auto letter = [this](const QString& text) {
+        auto* b = new QPushButton(text, gbAnswer);
+        b->setFixedSize(44, 32);
+        b->setFont(TahomaFont(16, true));
+        b->setObjectName(QStringLiteral("btn") + text);
+        return b;
+    };
+    btnA = letter(QStringLiteral("A"));
+    btnB = letter(QStringLiteral("B"));
+    btnC = letter(QStringLiteral("C"));
+    btnD = letter(QStringLiteral("D"));
+    btnE = letter(QStringLiteral("E"));
+    for (QPushButton* b : {btnA, btnB, btnC, btnD, btnE})
+        row1->addWidget(b);
+
+    auto speed = [this](const QString& text, int icon) {
+        auto* b = new QToolButton(gbAnswer);
+        b->setText(text);
+        b->setIcon(ImgList[icon]);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setMinimumSize(86, 32);
+        return b;
+    };
+    sbtnSelectedOK = speed(QStringLiteral("选好了"), 21);
+    sbtnSelectedOK->setObjectName(QStringLiteral("sbtnSelectedOK"));
+    sbtnSelectedOK->setToolTip(QStringLiteral("多选题选择完毕后点此提交答案"));
+    sbtnSelectedOK->setEnabled(false);
+    sbtnSubmit = speed(QStringLiteral("交卷"), 17);
+    sbtnSubmit->setObjectName(QStringLiteral("sbtnSubmit"));
+    sbtnSubmit->setEnabled(false);
+    row1->addWidget(sbtnSelectedOK);
+    row1->addWidget(sbtnSubmit);
+    v->addLayout(row1);
+
+    auto* row2 = new QHBoxLayout;
+    btnPre = new QPushButton(QStringLiteral("上一题"), gbAnswer);
+    btnNext = new QPushButton(QStringLiteral("下一题"), gbAnswer);
+    btnSetWrong = new QPushButton(QStringLiteral("设为易错题"), gbAnswer);
+    btnSetWrong->setToolTip(QStringLiteral("将此题设为易错题或取消易错题"));
+    btnShowAnswer = new QPushButton(QStringLiteral("显示答案"), gbAnswer);
+    btnShowAnalysis = new QPushButton(QStringLiteral("显示分析"), gbAnswer);
+    ckbAutoNext = new QCheckBox(QStringLiteral("回答后自动转到下一题"), gbAnswer);
+    ckbAutoNext->setChecked(true);
+    cbFontSize = new QComboBox(gbAnswer);
+    cbFontSize->setObjectName(QStringLiteral("cbFontSize"));
+    cbFontSize->setToolTip(QStringLiteral("设置显示题目的字体大小"));
+    cbFontSize->addItem(QStringLiteral("题目字体大小"));
+    for (int px = 14; px <= 30; ++px)
+        cbFontSize->addItem(QStringLiteral("%1 px").arg(px));
+    cbFontSize->setCurrentIndex(0);
+    row2->addStretch(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnPre, btnNext, btnSetWrong, btnShowAnswer,
+                                                       btnShowAnalysis, ckbAutoNext, cbFontSize})
+        row2->addWidget(w);
+    v->addLayout(row2);
+}
+
+void TFrmMain::buildSheet() {
+    gbIndex = new QGroupBox(gbQuestion);
+    gbIndex->setObjectName(QStringLiteral("gbIndex"));
+    gbIndex->setFixedHeight(153);
+    auto* g = new QGridLayout(gbIndex);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setSpacing(2);
+
+    // After submission: which questions the sheet and the moves go through.
+    gbFilter = new QWidget(gbIndex);
+    gbFilter->setObjectName(QStringLiteral("gbFilter"));
+    auto* fl = new QHBoxLayout(gbFilter);
+    fl->setContentsMargins(0, 0, 0, 0);
+    rgFilter = new QButtonGroup(gbFilter);
+    const char* filters[] = {"全部", "只看错题", "只看未答"};
+    for (int i = 0; i < 3; ++i) {
+        auto* rb = new QRadioButton(QString::fromUtf8(filters[i]), gbFilter);
+        rgFilter->addButton(rb, i);
+        fl->addWidget(rb);
+    }
+    rgFilter->button(0)->setChecked(true);
+    fl->addStretch(1);
+    gbFilter->setEnabled(false);
+    g->addWidget(gbFilter, 0, 0);
+
+    sgShow = new TStringGrid(gbIndex);
+    sgShow->setObjectName(QStringLiteral("sgShow"));
+    sgShow->SetColCount(kSheetColumns);
+    sgShow->SetRowCount(3);
+    sgShow->SetDefaultRowHeight(25);
+    for (int c = 0; c < kSheetColumns; ++c)
+        sgShow->SetColWidth(c, 37);
+    sgShow->SetGridBackground(QColor(0, 128, 128));
+    sgShow->setFont(TahomaFont(13));
+    sgShow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgShow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sgShow->setStyleSheet(QStringLiteral("QTableView#sgShow { background: #008080; gridline-color: #c0c0c0; }"));
+    g->addWidget(sgShow, 1, 0);
+
+    memAnalysis = new QPlainTextEdit(gbIndex);
+    memAnalysis->setObjectName(QStringLiteral("memAnalysis"));
+    memAnalysis->setReadOnly(true);
+    memAnalysis->setFont(TahomaFont(17));
+    memAnalysis->setStyleSheet(QStringLiteral("QPlainTextEdit#memAnalysis { background: white; color: black; }"));
+    memAnalysis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memAnalysis->hide();
+    g->addWidget(memAnalysis, 0, 0, 2, 1); // covers the sheet when shown
+
+    sgShow->OnDrawCell = [this](int c, int r, const QRect& rect, QPainter& p) { sgShowDrawCell(c, r, rect, p); };
+    sgShow->OnSelectCell = [this](int c, int r, bool& can) { sgShowSelectCell(c, r, can); };
+    sgShow->OnClick = [this] { sgShowClick(); };
+    sgShow->installEventFilter(this);
+}
+
+QWidget* TFrmMain::sFrameBar1ItemsCreateFrame(int index) {
+    switch (index) {
+    case 0: return new TFrameKm1();
+    case 1: return new TFrameKm2();
+    case 2: return new TFrameKm3();
+    case 3: return new TFrameKm4();
+    case 4: return new TFrameStat();
+    case 5: return new TFrameSkin();
+    default: return nullptr;
+    }
+}
+
+void TFrmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFrmMain::FormShow() {
+    ApplySkin();
+    sFrameBar1->SetAllowAllClose(true);
+
+    if (ReadIniString(QStringLiteral("Main"), QStringLiteral("Who"), QString()).toUpper() == QLatin1String("QUIX"))
+        btnCollectTest->setVisible(true);
+
+    int fontIndex = ReadIniInteger(QStringLiteral("Main"), QStringLiteral("FontSize"), 1);
+    // A stored index outside the list selects no size; it is treated like a
+    // value that is not a number, i.e. the default item.
+    if (fontIndex < 0 || fontIndex >= cbFontSize->count())
+        fontIndex = 1;
+    {
+        const QSignalBlocker block(cbFontSize);
+        cbFontSize->setCurrentIndex(fontIndex);
+    }
+    if (cbFontSize->currentIndex() != 0)
+        ApplyFontSize();
+
+    LoadAutoNext();
+    LayoutAnswerSheet();
+    updateControls();
+    // Asked once the window is up, not from inside its show event.
+    QTimer::singleShot(0, this, [this] { Guarded([this] { OfferResume(); }); });
+}
+
+void TFrmMain::setCurrentPageText(const QString& title) {
+    const QString text = QStringLiteral("当前试卷：《") + title + QStringLiteral("》");
+    lblCurrentPage->setProperty("fullText", text);
+    lblCurrentPage->setToolTip(QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() +
+                               QStringLiteral("</p>"));
+    lblCurrentPage->setText(lblCurrentPage->fontMetrics().elidedText(text, Qt::ElideMiddle,
+                                                                     qMax(40, lblCurrentPage->width())));
+}
+
+void TFrmMain::updateControls() {
+    const bool paper = m_attempt.hasPaper();
+    const bool exam = m_attempt.examMode();
+    const bool answering = paper && !m_paused;
+    for (QWidget* w : std::initializer_list<QWidget*>{btnA, btnB, btnPre, btnNext, btnShowAnswer, btnShowAnalysis,
+                                                       btnSetWrong})
+        w->setEnabled(answering);
+    if (!answering)
+        for (QWidget* w : std::initializer_list<QWidget*>{btnC, btnD, btnE, sbtnSelectedOK})
+            w->setEnabled(false);
+    if (!paper) {
+        lblAnswer->clear();
+        lblUserAnswer->clear();
+    }
+    sbtnSubmit->setEnabled(paper && !exam);
+    sbtnPause->setEnabled(paper && !exam);
+    gbFilter->setEnabled(paper && exam);
+    // After submission both answers are shown for every question.
+    const bool reveal = btnShowAnswer->text() == QStringLiteral("隐藏答案") || (paper && exam);
+    lblAnswerCaption->setVisible(reveal);
+    lblAnswer->setVisible(reveal);
+}
+
+void TFrmMain::LayoutAnswerSheet() {
+    const double w = double(sgShow->width() - 17) / sgShow->ColCount();
+    const int width = int(std::nearbyint(w)); // halves go to the even neighbour
+    for (int c = 0; c < sgShow->ColCount(); ++c)
+        sgShow->SetColWidth(c, qMax(1, width));
+}
+
+void TFrmMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutAnswerSheet();
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == lblCurrentPage) {
+        const QString full = lblCurrentPage->property("fullText").toString();
+        if (!full.isEmpty())
+            lblCurrentPage->setText(
+                lblCurrentPage->fontMetrics().elidedText(full, Qt::ElideMiddle, qMax(40, lblCurrentPage->width())));
+    }
+    if (event->type() == QEvent::Resize) {
+        if (watched == memQuestion) {
+            // Anchored to the lower right corner, clear of the scroll bar.
+            const QRect r = memQuestion->rect();
+            pngImg->move(r.right() - pngImg->width() - 22, r.bottom() - pngImg->height() - 4);
+        } else if (watched == sgShow) {
+            LayoutAnswerSheet();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the program with every other window; a window
+    // that holds unsaved work and is told to stay keeps the program open.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && !w->testAttribute(Qt::WA_DontShowOnScreen) && !w->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    // An unfinished sitting is kept for resuming at the next start.
+    Timer1->stop();
+    if (m_attempt.hasPaper() && !m_attempt.examMode())
+        Guarded([this] { persist([this] { AttemptStore::SaveProgress(m_attempt); }); });
+    QWidget::closeEvent(event);
+}
+
+void TFrmMain::btnCollectTestClick() {
+    FrmCollectData->show();
+    FrmCollectData->raise();
+    FrmCollectData->activateWindow();
+}
+
+void TFrmMain::connectHandlers() {
+    // Every handler runs guarded: what it throws ends the action in the error box.
+    auto on = [this](auto* sender, auto signal, auto handler) {
+        connect(sender, signal, this, [handler] { Guarded(handler); });
+    };
+    on(btnA, &QPushButton::clicked, [this] { RecordAnswer(QStringLiteral("A")); });
+    on(btnB, &QPushButton::clicked, [this] { RecordAnswer(QStringLiteral("B")); });
+    on(btnC, &QPushButton::clicked, [this] { RecordAnswer(QStringLiteral("C")); });
+    on(btnD, &QPushButton::clicked, [this] { RecordAnswer(QStringLiteral("D")); });
+    on(btnE, &QPushButton::clicked, [this] { RecordAnswer(QStringLiteral("E")); });
+    on(sbtnSelectedOK, &QToolButton::clicked, [this] { RecordAnswer(QStringLiteral("OK")); });
+    on(btnPre, &QPushButton::clicked, [this] { MoveQuestion(MoveDirection::Previous); });
+    on(btnNext, &QPushButton::clicked, [this] { MoveQuestion(MoveDirection::Next); });
+    on(btnShowAnswer, &QPushButton::clicked, [this] { btnShowAnswerClick(); });
+    on(btnShowAnalysis, &QPushButton::clicked, [this] { btnShowAnalysisClick(); });
+    on(btnSetWrong, &QPushButton::clicked, [this] { btnSetWrongClick(); });
+    on(sbtnSubmit, &QToolButton::clicked, [this] { sbtnSubmitClick(); });
+    on(sbtnPause, &QToolButton::clicked, [this] { sbtnPauseClick(); });
+    connect(rgFilter, &QButtonGroup::idClicked, this,
+            [this](int id) { Guarded([this, id] { SetFilter(static_cast<SheetFilter>(id)); }); });
+    on(Timer1, &QTimer::timeout, [this] { Timer1Timer(); });
+    on(btnCollectTest, &QPushButton::clicked, [this] { btnCollectTestClick(); });
+    on(cbFontSize, qOverload<int>(&QComboBox::currentIndexChanged), [this] { cbFontSizeChange(); });
+    // Only a user's click stores the setting, not the load at start.
+    on(ckbAutoNext, &QCheckBox::clicked, [this] { ckbAutoNextClick(); });
+    imgTest->OnClick = [this] { Guarded([this] { imgTestClick(); }); };
+}
+
+void TFrmMain::buildShortcuts() {
+    // Keys act exactly as a click on their button, and only when typed in this window.
+    const struct {
+        QKeySequence key;
+        QAbstractButton* button;
+    } keys[] = {
+        {QKeySequence(Qt::Key_A), btnA},          {QKeySequence(Qt::Key_B), btnB},
+        {QKeySequence(Qt::Key_C), btnC},          {QKeySequence(Qt::Key_D), btnD},
+        {QKeySequence(Qt::Key_E), btnE},          {QKeySequence(Qt::Key_Return), sbtnSelectedOK},
+        {QKeySequence(Qt::Key_Enter), sbtnSelectedOK}, {QKeySequence(Qt::Key_Left), btnPre},
+        {QKeySequence(Qt::Key_Right), btnNext},
+    };
+    QList<QShortcut*> own;
+    for (const auto& k : keys) {
+        auto* sc = new QShortcut(k.key, this);
+        sc->setContext(Qt::WindowShortcut);
+        QAbstractButton* button = k.button;
+        connect(sc, &QShortcut::activated, button, [button] {
+            if (button->isEnabled() && button->isVisible())
+                button->click();
+        });
+        own << sc;
+    }
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] { Guarded([this] { OpenSearch(); }); });
+    own << find;
+    new OwnKeysOnly(this, own);
+}

@@ -1,0 +1,199 @@
+#pragma once
+// The main window: navigator on the left, question area with the answer sheet on
+// the right. Behaviour is split over several files by subject:
+//   MainFrm.cpp       creation, first show, layout, page bar
+//   MainSheet.cpp     loading a paper, the answer sheet's selection and painting
+//   MainQuestion.cpp  showing the current question
+//   MainAnswer.cpp    answering and moving
+//   MainExam.cpp      countdown, submission and scoring
+//   MainWrong.cpp     error-prone marks
+//   MainOptions.cpp   font size, automatic advance, picture viewer, skin
+
+#include "practice/Attempt.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QButtonGroup;
+class QPushButton;
+class QSplitter;
+class QTimer;
+class QToolButton;
+class TFrameBar;
+class TFrmSearch;
+class TSkinManager;
+class TStringGrid;
+class TImage;
+class TSqliteTable;
+
+// The standard window frame: system menu, minimize and maximize boxes, sizeable
+// border, centred on the desktop.
+void InitFormFrame(QWidget* window);
+
+
+class TFrmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmMain(QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    static QString MainCaption();
+    static constexpr int kSheetColumns = 18;
+
+    // ---- state ----
+    QString FCurrentKm; // current subject name
+    // The sitting on the sheet: the paper, the answers, the time.
+    const Attempt& CurrentAttempt() const { return m_attempt; }
+
+    // ---- controls ----
+    TFrameBar* sFrameBar1;
+    QSplitter* sSplitter1;
+    QGroupBox* gbQuestion;
+    QLabel* lblTotalTime;
+    QLabel* lblDJSCaption;
+    QLabel* lblDJS;
+    QLabel* lblCurrentPage;
+    QPlainTextEdit* memQuestion;
+    QGroupBox* gbAnswer;
+    QPushButton* btnA;
+    QPushButton* btnB;
+    QPushButton* btnC;
+    QPushButton* btnD;
+    QPushButton* btnE;
+    QToolButton* sbtnSelectedOK;
+    QToolButton* sbtnSubmit;
+    QPushButton* btnPre;
+    QPushButton* btnNext;
+    QPushButton* btnSetWrong;
+    QPushButton* btnShowAnswer;
+    QPushButton* btnShowAnalysis;
+    QCheckBox* ckbAutoNext;
+    QComboBox* cbFontSize;
+    QLabel* lblAnswerCaption;
+    QLabel* lblAnswer;
+    QLabel* lblUserAnswerCaption;
+    QLabel* lblUserAnswer;
+    QLabel* imgRight;
+    QLabel* imgWrong;
+    QGroupBox* gbIndex;
+    TStringGrid* sgShow;
+    QPlainTextEdit* memAnalysis;
+    QToolButton* sbtnPause;
+    QLabel* lblTimeNotice;
+    QWidget* gbFilter;
+    QButtonGroup* rgFilter; // 全部 / 只看错题 / 只看未答
+    QPushButton* btnCollectTest;
+    QWidget* pngImg;
+    TImage* imgTest;
+    TSkinManager* sSkinManager1;
+    QTimer* Timer1;
+    QVector<QIcon> ImgList; // 22 icons of 20 × 20
+
+    // ---- start-up and layout (MainFrm.cpp) ----
+    void FormShow();
+    void LayoutAnswerSheet();
+    void btnCollectTestClick();
+    QWidget* sFrameBar1ItemsCreateFrame(int index);
+    bool FormShown() const { return m_shown; }
+
+    // ---- answer sheet (MainSheet.cpp) ----
+    // A navigator click (or the wrong bank's start): asks before an unfinished
+    // sitting with answers is given up, re-arms the countdown and loads. False
+    // when the candidate keeps the sitting.
+    bool BeginPractice(int km, PaperSelector selector, const QString& title);
+    void LoadPaper(int km, PaperSelector selector, const QString& title);
+    // A paper put together elsewhere (drawn at random, found by a search): asks
+    // like BeginPractice, then starts a sitting on it under the given caption.
+    bool BeginPracticeWith(Paper paper, const QString& caption);
+    // A new sitting on a loaded paper: the sheet, the countdown, the first question.
+    void LoadSitting(Paper paper);
+    void SelectNumber(int n);
+    QColor SheetCellColor(int col, int row) const;
+    void sgShowDrawCell(int col, int row, const QRect& rect, QPainter& painter);
+    void sgShowSelectCell(int col, int row, bool& canSelect);
+    void sgShowClick();
+    void SetFilter(SheetFilter filter);
+    // Offers to resume a sitting saved by an earlier run; true when one was resumed.
+    bool OfferResume();
+
+    // ---- question display (MainQuestion.cpp) ----
+    void ShowQuestion();
+    void ShowChoiceQuestion();
+    void ShowCaseQuestion();
+
+    // ---- answering and moving (MainAnswer.cpp) ----
+    void RecordAnswer(const QString& choice);
+    void MoveQuestion(MoveDirection direction);
+    void btnShowAnswerClick();
+    void btnShowAnalysisClick();
+    void sbtnPauseClick();
+
+    // ---- countdown and submission (MainExam.cpp) ----
+    void Timer1Timer();
+    // The countdown set to a number of seconds (tests run to the end of the time).
+    void SetRemaining(int seconds);
+    void sbtnSubmitClick();
+    // True when the results were stored and the paper is now in exam mode.
+    bool SubmitPaper();
+
+    // ---- error-prone marks (MainWrong.cpp) ----
+    void ClearWrongFlag(const QString& id, const QString& table);
+    void btnSetWrongClick();
+
+    // ---- display options, picture, skin (MainOptions.cpp) ----
+    void cbFontSizeChange();
+    void ApplyFontSize();
+    void ckbAutoNextClick();
+    void LoadAutoNext();
+    void imgTestClick();
+    void ApplySkin();
+
+    // ---- searching the bank (MainSearch.cpp) ----
+    TFrmSearch* OpenSearch();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildAnswerPanel();
+    void buildSheet();
+    void buildShortcuts();
+    void connectHandlers();
+    void showPicture(const QString& picName, const QByteArray& bytes);
+    void showQuestionLines(const PaperQuestion& q, const TSqliteTable& row);
+    void showWrongMark(const TSqliteTable& row);
+    // Enables what needs a paper, exam mode or a running countdown.
+    void updateControls();
+    void syncSheetCursor();
+    // A new sitting replaces the old one; showSitting puts it on the sheet.
+    void setSitting(Attempt attempt);
+    void showSitting();
+    void showRemaining();
+    void setPaused(bool paused);
+    // Asks before a sitting with answers is given up; true to go on.
+    bool confirmDiscard();
+    bool askWithClockStopped(const std::function<bool()>& ask);
+    // Saving the sitting as it changes; one failure is said once.
+    void persist(const std::function<void()>& save);
+    void setCurrentPageText(const QString& title);
+
+    Attempt m_attempt;
+    bool m_shown = false;
+    bool m_syncing = false;
+    bool m_paused = false;
+    bool m_persistFailed = false;
+    int m_ticksSinceSave = 0;
+};

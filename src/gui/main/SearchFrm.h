@@ -1,0 +1,48 @@
+#pragma once
+// Searching the bank (Ctrl+F in the main window): a word or phrase in the question
+// texts, options, analyses and case texts of every subject. A found question opens
+// in the main window within the found set of its subject, which can also be
+// practised as a paper.
+
+#include "search/BankSearch.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+class TFrmSearch : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmSearch(QWidget* parent = nullptr);
+
+protected:
+    // The index is built while the phrase is typed, whenever the window comes up.
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+public:
+    QLineEdit* edtSearch;
+    QPushButton* btnSearch;
+    QTreeWidget* lvResult;
+    QLabel* lblCount;
+    QPushButton* btnPractice;
+
+    // Searches for the text in the box; a blank box changes nothing.
+    void Search();
+    // Starts the found set of the hit's subject, on that question.
+    void ShowHit(int index);
+    // Practises the found set of the chosen hit's subject (the first hit's when none is chosen).
+    void btnPracticeClick();
+    const QVector<BankSearch::Hit>& hits() const { return m_hits; }
+
+private:
+    // The found set of one subject as a paper, and where the hit stands in it.
+    bool practise(int index, bool showHit);
+
+    QVector<BankSearch::Hit> m_hits;
+    QString m_phrase;
+};

@@ -1,0 +1,323 @@
+#include "review/StatEXamResultFrm.h"
+
+#include "review/RadioGroup.h"
+#include "review/ReviewSql.h"
+#include "widgets/SGridHelper.h"
+#include "widgets/Dialogs.h"
+#include "widgets/StringGrid.h"
+#include "practice/Sittings.h"
+#include "text/StringHelper.h"
+#include "bank/BankTransaction.h"
+#include "bank/SqliteHelper.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCursor>
+#include <QDateTimeAxis>
+#include <QLineSeries>
+#include <QTabWidget>
+#include <QToolTip>
+#include <QValueAxis>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+const struct {
+    const char* header;
+    int width;
+} kColumns[] = {{"学习时间", 130}, {"考试科目", 130}, {"试题类型", 100}, {"试题数量", 70},
+                {"答对数量", 70},  {"答错数量", 70},  {"正确率%", 70}};
+
+const struct {
+    const char* header;
+    int width;
+} kSittingColumns[] = {{"学习时间", 130}, {"考试科目", 130}, {"试卷", 200}, {"得分/满分", 90}, {"正确率%", 70}};
+
+// The filter item as the store's argument: "全部" means any.
+QString filterArg(const QString& item) {
+    return item == ReviewSql::AllItem() ? QString() : item;
+}
+} // namespace
+
+TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmStatEXamResult"));
+    setWindowTitle(QStringLiteral("学习成绩分析"));
+    resize(688, 512);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
+
+    gbKM = new TRadioGroup(QStringLiteral("考试科目"), 5,
+                           {ReviewSql::AllItem(), QStringLiteral("综合法律知识"),
+                            QStringLiteral("经济与民商法律知识"), QStringLiteral("企业管理知识"),
+                            QStringLiteral("企业法律顾问实务")},
+                           this);
+    gbKM->setObjectName(QStringLiteral("gbKM"));
+    gbKM->SetItemIndex(0);
+    l->addWidget(gbKM);
+
+    gbTestType = new TRadioGroup(QStringLiteral("试题类型"), 5,
+                                 {ReviewSql::AllItem(), QStringLiteral("单项选择题"),
+                                  QStringLiteral("多项选择题"), QStringLiteral("案例分析题")},
+                                 this);
+    gbTestType->setObjectName(QStringLiteral("gbTestType"));
+    gbTestType->SetItemIndex(0);
+    l->addWidget(gbTestType);
+
+    auto* row = new QHBoxLayout;
+    auto* caption = new QLabel(QStringLiteral("总正确率:"), this);
+    caption->setTextFormat(Qt::PlainText);
+    row->addWidget(caption);
+    lblAllAccuracyRate = new QLabel(QStringLiteral("0"), this);
+    lblAllAccuracyRate->setTextFormat(Qt::PlainText);
+    lblAllAccuracyRate->setObjectName(QStringLiteral("lblAllAccuracyRate"));
+    QFont bold = lblAllAccuracyRate->font();
+    bold.setBold(true);
+    lblAllAccuracyRate->setFont(bold);
+    row->addWidget(lblAllAccuracyRate);
+    row->addStretch(1);
+    sbtnClear = new QToolButton(this);
+    sbtnClear->setObjectName(QStringLiteral("sbtnClear"));
+    sbtnClear->setText(QStringLiteral("清空记录"));
+    sbtnClear->setMinimumSize(90, 28);
+    row->addWidget(sbtnClear);
+    l->addLayout(row);
+
+    sg = new TStringGrid(this);
+    sg->setObjectName(QStringLiteral("sg"));
+    sg->SetColCount(7);
+    sg->SetRowCount(2);
+    sg->SetFixedRows(1);
+    sg->SetRowSelect(true);
+    // Set once: a refresh (a filter click) keeps the widths the user dragged.
+    for (int c = 0; c < 7; ++c)
+        sg->SetColWidth(c, kColumns[c].width);
+    tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("tabs"));
+    tabs->addTab(sg, QStringLiteral("成绩记录"));
+
+    auto* sittingPage = new QWidget(tabs);
+    auto* sl = new QVBoxLayout(sittingPage);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sgSitting = new TStringGrid(sittingPage);
+    sgSitting->setObjectName(QStringLiteral("sgSitting"));
+    sgSitting->SetColCount(5);
+    sgSitting->SetRowCount(2);
+    sgSitting->SetFixedRows(1);
+    sgSitting->SetRowSelect(true);
+    for (int c = 0; c < 5; ++c)
+        sgSitting->SetColWidth(c, kSittingColumns[c].width);
+    sl->addWidget(sgSitting, 1);
+    auto* sittingRow = new QHBoxLayout;
+    sittingRow->addStretch(1);
+    sbtnDeleteSitting = new QToolButton(sittingPage);
+    sbtnDeleteSitting->setObjectName(QStringLiteral("sbtnDeleteSitting"));
+    sbtnDeleteSitting->setText(QStringLiteral("删除该次记录"));
+    sbtnDeleteSitting->setMinimumSize(100, 28);
+    sittingRow->addWidget(sbtnDeleteSitting);
+    sl->addLayout(sittingRow);
+    tabs->addTab(sittingPage, QStringLiteral("按场次"));
+
+    auto* chartPage = new QWidget(tabs);
+    auto* cl = new QVBoxLayout(chartPage);
+    cl->setContentsMargins(0, 0, 0, 0);
+    lblChartEmpty = new QLabel(QStringLiteral("还没有成绩记录：交卷后，这里按题型显示正确率随时间的变化。"), chartPage);
+    lblChartEmpty->setObjectName(QStringLiteral("lblChartEmpty"));
+    lblChartEmpty->setTextFormat(Qt::PlainText);
+    lblChartEmpty->setAlignment(Qt::AlignCenter);
+    cl->addWidget(lblChartEmpty);
+    chartView = new QChartView(new QChart, chartPage);
+    chartView->setObjectName(QStringLiteral("chartView"));
+    chartView->setRenderHint(QPainter::Antialiasing);
+    cl->addWidget(chartView, 1);
+    tabs->addTab(chartPage, QStringLiteral("正确率走势"));
+    l->addWidget(tabs, 1);
+
+    gbKM->OnClick = [this] { Guarded([this] { gbKMClick(); }); };
+    gbTestType->OnClick = [this] { Guarded([this] { gbTestTypeClick(); }); };
+    connect(sbtnClear, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnClearClick(); }); });
+    connect(sbtnDeleteSitting, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnDeleteSittingClick(); }); });
+}
+
+void TFrmStatEXamResult::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window restored from the task bar was not hidden; only a real showing rebuilds.
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+void TFrmStatEXamResult::FormShow() {
+    ShowAll();
+}
+void TFrmStatEXamResult::gbKMClick() {
+    ShowAll();
+}
+void TFrmStatEXamResult::gbTestTypeClick() {
+    ShowAll();
+}
+
+void TFrmStatEXamResult::ShowAll() {
+    // Each view is refilled even when another one fails; the first error is shown.
+    std::exception_ptr first;
+    for (auto show : {&TFrmStatEXamResult::ShowExamResults, &TFrmStatEXamResult::ShowSittings,
+                      &TFrmStatEXamResult::ShowChart}) {
+        try {
+            (this->*show)();
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
+void TFrmStatEXamResult::ShowHeaders() {
+    for (int c = 0; c < 7; ++c)
+        sg->SetCell(c, 0, QString::fromUtf8(kColumns[c].header));
+}
+
+void TFrmStatEXamResult::FitTimeColumn() {
+    // The whole "yyyy-MM-dd hh:mm:ss" text, whatever the skin's font and padding; a
+    // column the user made wider stays as it is.
+    const int before = sg->ColWidth(0);
+    sg->resizeColumnToContents(0);
+    sg->SetColWidth(0, std::max({before, sg->ColWidth(0), kColumns[0].width}));
+}
+
+void TFrmStatEXamResult::ShowExamResults() {
+    ShowHeaders();
+    try {
+        auto table = QueryTable(ReviewSql::ExamResultsQuery(gbKM->ItemText(), gbTestType->ItemText()));
+        FillGridFromTable(sg, table.get(), 0, 1);
+        FitTimeColumn();
+        lblAllAccuracyRate->setText(ReviewSql::AverageAccuracyText(*table) + QStringLiteral(" %"));
+        sbtnClear->setEnabled(true);
+    } catch (...) {
+        // No rows and no average of an earlier filter or bank; nothing to clear that was not read.
+        sg->ClearCells();
+        ShowHeaders();
+        sg->SetRowCount(2);
+        lblAllAccuracyRate->clear();
+        sbtnClear->setEnabled(false);
+        throw;
+    }
+}
+
+void TFrmStatEXamResult::sbtnClearClick() {
+    if (!Dialogs::ConfirmYesNo(QStringLiteral("确认"), QStringLiteral("清空后数据无法恢复，真的要清空吗？")))
+        return;
+    {
+        // The sittings go with the rows they stand for.
+        BankTransaction t;
+        t.Exec(ReviewSql::ClearExamResultsStatement());
+        Sittings::Clear(t);
+        t.Commit();
+    }
+    ShowAll();
+    Dialogs::ShowMessage(QStringLiteral("清除记录成功！"));
+}
+
+void TFrmStatEXamResult::ShowSittings() {
+    sgSitting->ClearCells();
+    m_sittingIds.clear();
+    for (int c = 0; c < 5; ++c)
+        sgSitting->SetCell(c, 0, QString::fromUtf8(kSittingColumns[c].header));
+    sgSitting->SetRowCount(2);
+    sbtnDeleteSitting->setEnabled(false);
+    const QVector<Sittings::Sitting> list = Sittings::List(filterArg(gbKM->ItemText()));
+    sgSitting->SetRowCount(std::max<int>(2, int(list.size()) + 1));
+    for (int i = 0; i < list.size(); ++i) {
+        const Sittings::Sitting& s = list[i];
+        sgSitting->SetCell(0, i + 1, s.satAt);
+        sgSitting->SetCell(1, i + 1, s.subject);
+        sgSitting->SetCell(2, i + 1, s.title);
+        sgSitting->SetCell(3, i + 1,
+                           StringHelper::FloatToStr(s.score) + QLatin1Char('/') + StringHelper::FloatToStr(s.fullMarks));
+        sgSitting->SetCell(4, i + 1, QString::number(s.accuracy(), 'f', 2));
+        m_sittingIds << s.id;
+    }
+    sbtnDeleteSitting->setEnabled(!m_sittingIds.isEmpty());
+    // The whole time text, as in the list; a wider column stays.
+    const int before = sgSitting->ColWidth(0);
+    sgSitting->resizeColumnToContents(0);
+    sgSitting->SetColWidth(0, std::max({before, sgSitting->ColWidth(0), kSittingColumns[0].width}));
+}
+
+void TFrmStatEXamResult::sbtnDeleteSittingClick() {
+    const int row = sgSitting->Row();
+    if (row < 1 || row > m_sittingIds.size())
+        return;
+    const QString what = sgSitting->Cell(0, row) + QLatin1Char(' ') + sgSitting->Cell(2, row);
+    if (!Dialogs::ConfirmYesNo(QStringLiteral("确认"),
+                               QStringLiteral("删除这次考试的记录（%1）及其各题型成绩吗？删除后无法恢复。").arg(what)))
+        return;
+    Sittings::Delete(m_sittingIds[row - 1]);
+    ShowAll();
+}
+
+void TFrmStatEXamResult::ShowChart() {
+    auto* chart = new QChart;
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    // The old chart goes with its series and axes; the view takes the new one.
+    QChart* old = chartView->chart();
+    chartView->setChart(chart);
+    delete old;
+    const auto series = Sittings::AccuracySeries(filterArg(gbKM->ItemText()), filterArg(gbTestType->ItemText()));
+    lblChartEmpty->setVisible(series.isEmpty());
+    auto* x = new QDateTimeAxis;
+    x->setFormat(QStringLiteral("yyyy-MM-dd"));
+    x->setTitleText(QStringLiteral("学习时间"));
+    auto* y = new QValueAxis;
+    y->setRange(0, 100);
+    y->setTitleText(QStringLiteral("正确率%"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    QDateTime from, to;
+    for (auto it = series.cbegin(); it != series.cend(); ++it) {
+        auto* line = new QLineSeries;
+        line->setName(it.key());
+        line->setPointsVisible(true);
+        QStringList labels;
+        for (const Sittings::Point& p : it.value()) {
+            line->append(double(p.at.toMSecsSinceEpoch()), p.accuracy);
+            labels << p.label;
+            if (!from.isValid() || p.at < from)
+                from = p.at;
+            if (!to.isValid() || p.at > to)
+                to = p.at;
+        }
+        chart->addSeries(line);
+        line->attachAxis(x);
+        line->attachAxis(y);
+        connect(line, &QLineSeries::hovered, line, [line, labels](const QPointF& at, bool state) {
+            if (!state) {
+                QToolTip::hideText();
+                return;
+            }
+            // The point nearest in time to where the pointer is.
+            const QList<QPointF> points = line->points();
+            int best = -1;
+            for (int i = 0; i < points.size(); ++i)
+                if (best < 0 || qAbs(points[i].x() - at.x()) < qAbs(points[best].x() - at.x()))
+                    best = i;
+            if (best >= 0 && best < labels.size())
+                QToolTip::showText(QCursor::pos(), QStringLiteral("<p style='white-space:pre'>") +
+                                                       labels[best].toHtmlEscaped() + QStringLiteral("</p>"));
+        });
+    }
+    if (from.isValid()) {
+        // A single day still spans some width, so its points are not on the axis ends.
+        x->setRange(from.addSecs(-43200), to.addSecs(43200));
+        // Over a few days the ticks fall within the same dates: they show the hour too.
+        if (from.secsTo(to) < 4 * 86400)
+            x->setFormat(QStringLiteral("MM-dd hh:mm"));
+    } else {
+        x->setRange(QDateTime::currentDateTime().addDays(-7), QDateTime::currentDateTime());
+    }
+}

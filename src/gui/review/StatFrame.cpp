@@ -1,0 +1,68 @@
+#include "review/StatFrame.h"
+
+#include "review/StatEXamResultFrm.h"
+#include "review/StatPaperFrm.h"
+#include "review/StatTopicFrm.h"
+#include "main/Forms.h"
+#include "widgets/Dialogs.h"
+#include "widgets/ImageList.h"
+
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+// A window that is already open is only brought to the front: showing it again
+// would not rebuild it anyway, and the user keeps what it shows.
+void bringToFront(QWidget* window) {
+    window->raise();
+    window->activateWindow();
+}
+
+void showModeless(QWidget* window) {
+    if (!window->isVisible())
+        window->show();
+    bringToFront(window);
+}
+} // namespace
+
+TFrameStat::TFrameStat(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TFrameStat"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    sTreeView1 = new QTreeWidget(this);
+    sTreeView1->setObjectName(QStringLiteral("sTreeView1"));
+    sTreeView1->setHeaderHidden(true);
+    sTreeView1->setRootIsDecorated(false);
+    sTreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sTreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    sTreeView1->setIconSize(QSize(20, 20));
+    sTreeView1->setUniformRowHeights(true);
+    for (const char* text : {"01.成绩分析", "02.套题统计", "03.试题统计"}) {
+        auto* item = new QTreeWidgetItem(sTreeView1);
+        item->setText(0, QString::fromUtf8(text));
+        item->setIcon(0, SharedImagePair(10, 11));
+    }
+    l->addWidget(sTreeView1);
+    connect(sTreeView1, &QTreeWidget::clicked, this, [this] { Guarded([this] { sTreeView1Click(); }); });
+}
+
+void TFrameStat::sTreeView1Click() {
+    QTreeWidgetItem* item = sTreeView1->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    switch (sTreeView1->indexOfTopLevelItem(item)) {
+    case 0:
+        showModeless(FrmStatEXamResult);
+        break;
+    case 1:
+        if (!FrmStatPaper->isVisible())
+            FrmStatPaper->ShowMaximisedOverMain();
+        bringToFront(FrmStatPaper);
+        break;
+    case 2:
+        showModeless(FrmStatTopic);
+        break;
+    default:
+        break;
+    }
+}

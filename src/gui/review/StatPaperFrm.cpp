@@ -1,0 +1,89 @@
+#include "review/StatPaperFrm.h"
+
+#include "review/ReviewSql.h"
+#include "main/Forms.h"
+#include "main/MainFrm.h"
+#include "widgets/Dialogs.h"
+#include "widgets/StringGrid.h"
+#include "bank/SqliteHelper.h"
+
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+constexpr int kColumns = 8;
+}
+
+TFrmStatPaper::TFrmStatPaper(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmStatPaper"));
+    setWindowTitle(QStringLiteral("套题统计"));
+    resize(1240, 600);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    sg = new TStringGrid(this);
+    sg->setObjectName(QStringLiteral("sg"));
+    sg->SetColCount(kColumns);
+    sg->SetRowCount(2);
+    sg->SetFixedRows(1);
+    sg->SetRowSelect(true);
+    l->addWidget(sg);
+}
+
+void TFrmStatPaper::ShowMaximisedOverMain() {
+    if (FrmMain && !isVisible())
+        move(FrmMain->geometry().center() - QPoint(width() / 2, height() / 2));
+    showMaximized();
+}
+
+void TFrmStatPaper::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+void TFrmStatPaper::FormShow() {
+    try {
+        ShowPapers();
+    } catch (...) {
+        // Only the headers: titles of an earlier showing or another bank must not stay.
+        sg->ClearCells();
+        ShowHeaders();
+        sg->SetRowCount(2);
+        throw;
+    }
+}
+
+void TFrmStatPaper::ShowHeaders() {
+    static const struct {
+        const char* header;
+        int width;
+    } columns[kColumns] = {{"【真题】综合法律知识", 135}, {"【真题】经济与民商法律知识", 170},
+                           {"【真题】企业管理知识", 140}, {"【真题】企业法律顾问实务", 160},
+                           {"【模拟】综合法律知识", 135}, {"【模拟】经济与民商法律知识", 170},
+                           {"【模拟】企业管理知识", 140}, {"【模拟】企业法律顾问实务", 160}};
+    for (int c = 0; c < kColumns; ++c) {
+        sg->SetCell(c, 0, QString::fromUtf8(columns[c].header));
+        sg->SetColWidth(c, columns[c].width);
+    }
+}
+
+void TFrmStatPaper::ShowPapers() {
+    // Titles of an earlier showing must not linger below the new lists.
+    sg->ClearCells();
+    ShowHeaders();
+
+    auto table = QueryTable(ReviewSql::PaperListQuery());
+    sg->SetRowCount(table->RowCount() + 1);
+    std::array<int, kColumns> filled{};
+    while (!table->Eof()) {
+        const qint64 km = table->FieldAsInteger(0);
+        if (km >= 0 && km < kColumns) {
+            const int column = int(km);
+            ++filled[column];
+            sg->SetCell(column, filled[column], table->FieldAsString(QStringLiteral("Title")));
+        }
+        table->Next();
+    }
+}

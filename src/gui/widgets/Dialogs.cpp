@@ -1,0 +1,176 @@
+#include "widgets/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QQueue>
+
+namespace {
+struct State {
+    bool testMode = false;
+    QQueue<QString> answers;
+    QVector<Dialogs::Shown> log;
+};
+State& state() {
+    static State s;
+    return s;
+}
+
+QWidget* parentWindow() { return QApplication::activeWindow(); }
+
+QString appTitle() { return QStringLiteral("企业法律顾问执业资格考试"); }
+
+void record(const QString& kind, const QString& caption, const QString& text, Dialogs::Icon icon,
+            const QString& details = QString()) {
+    state().log.push_back({kind, caption, text, icon, details});
+}
+
+QString nextAnswer() { return state().answers.isEmpty() ? QString() : state().answers.dequeue(); }
+
+QMessageBox::Icon toQt(Dialogs::Icon icon) {
+    switch (icon) {
+    case Dialogs::Icon::Information: return QMessageBox::Information;
+    case Dialogs::Icon::Warning: return QMessageBox::Warning;
+    case Dialogs::Icon::Error: return QMessageBox::Critical;
+    case Dialogs::Icon::Question: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// Message texts use "\r" as their line separator, as the statements do.
+QString displayText(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+} // namespace
+
+namespace Dialogs {
+
+std::unique_ptr<QMessageBox> NewBox(Icon icon, const QString& caption, const QString& text, bool yesNo) {
+    auto box = std::make_unique<QMessageBox>(toQt(icon), caption,
+                                             displayText(text),
+                                             yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                                             parentWindow());
+    // Texts carry bank text and engine messages: never markup that could load a file.
+    box->setTextFormat(Qt::PlainText);
+    if (yesNo)
+        box->setDefaultButton(QMessageBox::No);
+    return box;
+}
+
+void ShowMessage(const QString& text) {
+    if (state().testMode) {
+        record(QStringLiteral("message"), QString(), text, Icon::None);
+        return;
+    }
+    NewBox(Icon::None, appTitle(), text, false)->exec();
+}
+
+void MessageBox(const QString& caption, const QString& text, Icon icon) {
+    if (state().testMode) {
+        record(QStringLiteral("box"), caption, text, icon);
+        return;
+    }
+    NewBox(icon, caption, text, false)->exec();
+}
+
+void MessageBoxWithDetails(const QString& caption, const QString& text, const QString& details, Icon icon) {
+    if (state().testMode) {
+        record(QStringLiteral("box"), caption, text, icon, details);
+        return;
+    }
+    auto box = NewBox(icon, caption, text, false);
+    box->setDetailedText(displayText(details));
+    box->exec();
+}
+
+int AskChoice(const QString& caption, const QString& text, const QStringList& buttons, int defaultButton) {
+    if (state().testMode) {
+        record(QStringLiteral("choice"), caption, text, Icon::Question);
+        const int i = int(buttons.indexOf(nextAnswer()));
+        return i >= 0 ? i : defaultButton;
+    }
+    auto box = NewBox(Icon::Question, caption.isEmpty() ? appTitle() : caption, text, false);
+    box->setStandardButtons(QMessageBox::NoButton);
+    QVector<QAbstractButton*> made;
+    for (int i = 0; i < buttons.size(); ++i)
+        made << box->addButton(buttons[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+    if (defaultButton >= 0 && defaultButton < made.size())
+        box->setDefaultButton(qobject_cast<QPushButton*>(made[defaultButton]));
+    box->exec();
+    const int chosen = int(made.indexOf(box->clickedButton()));
+    return chosen >= 0 ? chosen : defaultButton;
+}
+
+bool ConfirmYesNo(const QString& caption, const QString& text) {
+    if (state().testMode) {
+        record(QStringLiteral("confirm"), caption, text, Icon::Question);
+        return nextAnswer() == QLatin1String("yes");
+    }
+    return NewBox(Icon::Question, caption.isEmpty() ? appTitle() : caption, text, true)->exec() ==
+           QMessageBox::Yes;
+}
+
+QString InputBox(const QString& caption, const QString& prompt, const QString& defaultAnswer) {
+    if (state().testMode) {
+        record(QStringLiteral("input"), caption, prompt, Icon::None);
+        if (state().answers.isEmpty())
+            return defaultAnswer;
+        return nextAnswer();
+    }
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(parentWindow(), caption, prompt, QLineEdit::Normal, defaultAnswer, &ok);
+    return ok ? answer : defaultAnswer;
+}
+
+QString SelectDirectory(const QString& title) {
+    if (state().testMode) {
+        record(QStringLiteral("folder"), title, QString(), Icon::None);
+        return nextAnswer();
+    }
+    // From the top of the folder tree, without a button for making folders.
+    return QFileDialog::getExistingDirectory(parentWindow(), title, QDir::rootPath(),
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog |
+                                                 QFileDialog::ReadOnly);
+}
+
+QString OpenFileName(const QString& title, const QString& filter) {
+    if (state().testMode) {
+        record(QStringLiteral("file"), title, filter, Icon::None);
+        return nextAnswer();
+    }
+    return QFileDialog::getOpenFileName(parentWindow(), title, QString(), filter);
+}
+
+QString SaveFileName(const QString& title, const QString& filter, const QString& suggested) {
+    if (state().testMode) {
+        record(QStringLiteral("file"), title, suggested, Icon::None);
+        return nextAnswer();
+    }
+    return QFileDialog::getSaveFileName(parentWindow(), title, suggested, filter);
+}
+
+void ShowException(const QString& message) {
+    if (state().testMode) {
+        record(QStringLiteral("exception"), appTitle(), message, Icon::Error);
+        return;
+    }
+    NewBox(Icon::Error, appTitle(), message, false)->exec();
+}
+
+void SetTestMode(bool on) { state().testMode = on; }
+bool TestMode() { return state().testMode; }
+void QueueAnswer(const QString& answer) { state().answers.enqueue(answer); }
+const QVector<Shown>& ShownLog() { return state().log; }
+void ClearLog() {
+    state().log.clear();
+    state().answers.clear();
+}
+
+} // namespace Dialogs

@@ -1,0 +1,141 @@
+// The program. Options: --help, --version, --bank FILE. The bank law.dll is the
+// one in the working directory when it exists, else the user's own (copied from the
+// installed demo bank at first start); Config.ini is found by IniHelper.
+#include "main/Forms.h"
+#include "main/MainFrm.h"
+#include "widgets/Dialogs.h"
+#include "widgets/LawApplication.h"
+#include "settings/AppPaths.h"
+#include "bank/SqliteHelper.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+QStringList rawArguments(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+int badOption(const AppPaths::StartOptions& options) {
+    std::fprintf(stderr, "%s\n%s", options.error.toUtf8().constData(), AppPaths::HelpText().toUtf8().constData());
+    return 2;
+}
+
+// Picks the bank, copying the demo bank at first start; false when a named bank
+// does not exist.
+bool chooseBank(const AppPaths::StartOptions& options) {
+    if (!options.bankFile.isEmpty()) {
+        const QString path = QFileInfo(options.bankFile).absoluteFilePath();
+        if (!QFileInfo(path).isFile()) {
+            std::fprintf(stderr, "%s\n", QStringLiteral("题库文件不存在：%1").arg(path).toUtf8().constData());
+            return false;
+        }
+        AppPaths::SetBankFile(path);
+        return true;
+    }
+    const AppPaths::BankChoice choice =
+        AppPaths::ChooseBank(QDir::currentPath(), AppPaths::UserDataDir(),
+                             AppPaths::InstalledDemoBank(QCoreApplication::applicationDirPath()));
+    QString error;
+    if (!choice.copyFrom.isEmpty() && !AppPaths::CopyBankIfMissing(choice.copyFrom, choice.path, &error))
+        Dialogs::ShowMessage(QStringLiteral("无法准备题库 %1\n%2").arg(choice.path, error));
+    AppPaths::SetBankFile(choice.path);
+    return true;
+}
+
+// One box naming the path when the bank cannot be opened or holds no tables.
+void checkBank() {
+    const QString path = DbFilePath(kBankFileName);
+    try {
+        SqliteHelper::BankConnection bank(path);
+        const auto tables = SqliteHelper::Query(bank.db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (tables->RowCount() > 0 && tables->FieldAsInteger(0) > 0)
+            return;
+        Dialogs::ShowMessage(QStringLiteral("无法打开题库 %1\n文件中没有试题。").arg(path));
+    } catch (const std::exception& e) {
+        Dialogs::ShowMessage(QStringLiteral("无法打开题库 %1\n%2").arg(path, QString::fromUtf8(e.what())));
+    }
+}
+
+// For checks and measurements from outside (test only): with LAW_STARTUP_PROBE set,
+// boxes are recorded instead of shown and printed as "dialog: …" lines, and the moment
+// the main window is up (milliseconds since the epoch) goes to stdout with its caption;
+// with the value "quit" the program then ends.
+bool probeWanted() { return !qEnvironmentVariableIsEmpty("LAW_STARTUP_PROBE"); }
+
+void printDialogs() {
+    for (const Dialogs::Shown& d : Dialogs::ShownLog())
+        std::printf("dialog: %s\n", QString(d.text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().constData());
+    Dialogs::ClearLog();
+    std::fflush(stdout);
+}
+
+void armStartupProbe() {
+    if (!probeWanted())
+        return;
+    QTimer::singleShot(0, FrmMain, [quit = qgetenv("LAW_STARTUP_PROBE") == "quit"] {
+        std::printf("startup-probe %lld %s\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                    FrmMain->windowTitle().toUtf8().constData());
+        printDialogs();
+        if (quit)
+            QCoreApplication::quit();
+    });
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName(QStringLiteral("lawexam"));
+    // Help and version need no display.
+    const QStringList raw = rawArguments(argc, argv);
+    const AppPaths::StartOptions early = AppPaths::ParseArguments(raw);
+    if (early.action == AppPaths::StartOptions::Help) {
+        std::printf("%s", AppPaths::HelpText().toUtf8().constData());
+        return 0;
+    }
+    if (early.action == AppPaths::StartOptions::Version) {
+        std::printf("%s", AppPaths::VersionText().toUtf8().constData());
+        return 0;
+    }
+    // A wrong option is said without a display too, unless Qt's own single-dash
+    // options (-platform …) are on the line: those are judged after Qt took its own.
+    const bool qtOptions = std::any_of(raw.begin(), raw.end(), [](const QString& a) {
+        return a.startsWith(QLatin1Char('-')) && !a.startsWith(QLatin1String("--"));
+    });
+    if (early.action == AppPaths::StartOptions::Error && !qtOptions)
+        return badOption(early);
+    LawApplication app(argc, argv);
+    // Qt has taken its own options (-platform …) out by now.
+    const AppPaths::StartOptions options = AppPaths::ParseArguments(QCoreApplication::arguments().mid(1));
+    if (options.action == AppPaths::StartOptions::Error)
+        return badOption(options);
+    if (probeWanted())
+        Dialogs::SetTestMode(true);
+    SqliteHelper::SetErrorReporter([](const QString& message) { Dialogs::ShowMessage(message); });
+    if (!chooseBank(options))
+        return 2;
+    checkBank();
+    QApplication::setQuitOnLastWindowClosed(true);
+    int rc = 0;
+    try {
+        CreateForms();
+    } catch (const std::exception& e) {
+        Dialogs::ShowException(QString::fromUtf8(e.what()));
+    }
+    if (FrmMain) {
+        FrmMain->showMaximized();
+        armStartupProbe();
+        rc = app.exec();
+    }
+    DestroyForms();
+    if (probeWanted())
+        printDialogs();
+    return rc;
+}

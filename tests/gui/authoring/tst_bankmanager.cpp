@@ -1,0 +1,271 @@
+// The bank manager window as the author uses it: choose, edit, refuse, delete,
+// export and import, with every question answered through the dialog seam.
+#include "support/GuiTest.h"
+#include "support/Interaction.h"
+#include "support/TestMain.h"
+
+#include "main/Forms.h"
+#include "main/MainFrm.h"
+#include "authoring/BankManagerFrm.h"
+#include "authoring/CollectDataFrm.h"
+#include "widgets/StringGrid.h"
+#include "bank/BankTransaction.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace {
+QString readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+class TestBankManager : public GuiTest {
+    Q_OBJECT
+    int paper = 0;
+    int hidden = 0;
+    TFrmBankManager* w = nullptr;
+
+private slots:
+    void init() {
+        startGui();
+        paper = bank->addPaper(1, QStringLiteral("<b>2012</b>综合法律知识真题"), 1);
+        hidden = bank->addPaper(1, QStringLiteral("旧卷"), 0, 0);
+        const QStringList opts{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")};
+        bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("多选"), opts,
+                          QStringLiteral("AB"), "2");
+        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("单选"), opts,
+                          QStringLiteral("C"));
+        const int topic = bank->addCaseTopic(1, QStringLiteral("材料"));
+        bank->addQuestion(QStringLiteral("tb_CaseItem1"), paper, QStringLiteral("小题1"), opts,
+                          QStringLiteral("A"), "2", topic);
+        bank->addQuestion(QStringLiteral("tb_CaseItem1"), paper, QStringLiteral("小题2"), opts,
+                          QStringLiteral("B"), "2", topic);
+        w = TFrmBankManager::Open(FrmMain);
+        w->SelectPaper(1, paper);
+    }
+    void cleanup() {
+        delete w;
+        stopGui();
+    }
+
+    void treeAndSheetOrder() {
+        QCOMPARE(w->tvBank->topLevelItemCount(), 4);
+        QTreeWidgetItem* km1 = w->tvBank->topLevelItem(0);
+        QCOMPARE(km1->text(0), QStringLiteral("综合法律知识"));
+        QCOMPARE(km1->childCount(), 2);
+        QCOMPARE(km1->child(0)->text(0),
+                 QStringLiteral("<b>2012</b>综合法律知识真题")); // as text, not markup
+        QCOMPARE(km1->child(1)->text(1), QStringLiteral("模拟 · 隐藏"));
+        QVERIFY(km1->child(1)->foreground(0).color() != km1->child(0)->foreground(0).color());
+        QCOMPARE(w->twQuestions->rowCount(), 4);
+        QStringList topics;
+        for (int r = 0; r < 4; ++r)
+            topics << w->twQuestions->item(r, 1)->text();
+        QCOMPARE(topics, (QStringList{"单选", "多选", "小题1", "小题2"}));
+        w->SelectQuestion(2);
+        QVERIFY(w->gbCase->isVisibleTo(w));
+        QVERIFY(w->lblCaseShared->text().contains(QStringLiteral("2 道小题共用")));
+        QCOMPARE(w->lblCaseShared->textFormat(), Qt::PlainText);
+    }
+
+    void refusedEditLeavesBankAndSaysWhy() {
+        w->SelectQuestion(0);
+        w->edAnswer->setText(QStringLiteral("AB"));
+        QTest::mouseClick(w->btnSaveQuestion, Qt::LeftButton);
+        QCOMPARE(bank->text(QStringLiteral("select Answer from tb_Single1")), QStringLiteral("C"));
+        QVERIFY(ShownTexts(QStringLiteral("box")).value(0).contains(QStringLiteral("一个字母")));
+        w->edAnswer->setText(QStringLiteral("b"));
+        QTest::mouseClick(w->btnSaveQuestion, Qt::LeftButton);
+        QCOMPARE(bank->text(QStringLiteral("select Answer from tb_Single1")), QStringLiteral("B"));
+        QCOMPARE(w->twQuestions->item(0, 2)->text(), QStringLiteral("B"));
+        QCOMPARE(w->twQuestions->currentRow(), 0);
+    }
+
+    // Typed changes are not dropped by a click elsewhere without asking.
+    void unsavedEditsAreAskedFor() {
+        w->SelectQuestion(0);
+        QTest::keyClicks(w->edScore, QStringLiteral("5"));
+        Dialogs::QueueAnswer(QStringLiteral("no"));
+        w->twQuestions->setCurrentCell(1, 0);
+        QCOMPARE(ShownTexts(QStringLiteral("confirm")).size(), 1);
+        QCOMPARE(w->twQuestions->currentRow(), 0);
+        QCOMPARE(w->edScore->text(), QStringLiteral("15"));
+        Dialogs::QueueAnswer(QStringLiteral("no"));
+        w->tvBank->setCurrentItem(w->tvBank->topLevelItem(2));
+        QCOMPARE(w->CurrentPaper(), qint64(paper));
+        QCOMPARE(w->edScore->text(), QStringLiteral("15"));
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        w->twQuestions->setCurrentCell(1, 0);
+        QCOMPARE(w->edTopic->toPlainText(), QStringLiteral("多选"));
+        QCOMPARE(bank->text(QStringLiteral("select Score from tb_Single1")), QStringLiteral("1"));
+        // Moving on after showing a question asks nothing; closing with changes asks.
+        w->twQuestions->setCurrentCell(2, 0);
+        QCOMPARE(ShownTexts(QStringLiteral("confirm")).size(), 3);
+        QTest::keyClicks(w->edAnswer, QStringLiteral("B"));
+        Dialogs::QueueAnswer(QStringLiteral("no"));
+        QVERIFY(!w->close());
+        QCOMPARE(ShownTexts(QStringLiteral("confirm")).size(), 4);
+    }
+
+    // Closing the program asks the same; told to stay, the program stays open.
+    void closingTheProgramKeepsUnsavedEdits() {
+        FrmMain->show();
+        w->show();
+        w->SelectQuestion(0);
+        QTest::keyClicks(w->edScore, QStringLiteral("5"));
+        Dialogs::QueueAnswer(QStringLiteral("no"));
+        QVERIFY(!FrmMain->close());
+        QVERIFY(FrmMain->isVisible());
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->edScore->text(), QStringLiteral("15"));
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        QVERIFY(FrmMain->close());
+        QVERIFY(!w->isVisible());
+        QCOMPARE(ShownTexts(QStringLiteral("confirm")).size(), 2);
+    }
+
+    void deletePaperAsksWithCount() {
+        Dialogs::QueueAnswer(QStringLiteral("no"));
+        QTest::mouseClick(w->btnDeletePaper, Qt::LeftButton);
+        QVERIFY(ShownTexts(QStringLiteral("confirm")).value(0).contains(QStringLiteral("4 道题目")));
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 2);
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        QTest::mouseClick(w->btnDeletePaper, Qt::LeftButton);
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 1);
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_CaseTopic1")), 0);
+        QCOMPARE(w->tvBank->topLevelItem(0)->childCount(), 1);
+    }
+
+    void renameShowAndReal() {
+        Dialogs::QueueAnswer(QStringLiteral("旧卷")); // in use
+        QTest::mouseClick(w->btnRename, Qt::LeftButton);
+        QVERIFY(ShownTexts(QStringLiteral("box")).value(0).contains(QStringLiteral("已有名为")));
+        QTest::mouseClick(w->btnToggleShow, Qt::LeftButton);
+        QCOMPARE(bank->number(QStringLiteral("select isShow from tb_Paper1 where id = %1").arg(paper)), 0);
+        QCOMPARE(w->CurrentPaper(), qint64(paper)); // the choice stays on the paper
+        QTest::mouseClick(w->btnToggleReal, Qt::LeftButton);
+        QCOMPARE(bank->number(QStringLiteral("select isReal from tb_Paper1 where id = %1").arg(paper)), 0);
+        QCOMPARE(w->btnToggleReal->text(), QStringLiteral("设为真题"));
+    }
+
+    void exportThenImportIntoAnotherSubject() {
+        const QString file = QDir(bank->dir()).filePath(QStringLiteral("paper.txt"));
+        Dialogs::QueueAnswer(file);
+        QTest::mouseClick(w->btnExport, Qt::LeftButton);
+        const QString text = readFile(file);
+        QVERIFY(text.startsWith(QStringLiteral("试卷：<b>2012</b>综合法律知识真题\n类别：真题\n")));
+
+        w->SelectPaper(2, 0);
+        Dialogs::QueueAnswer(file);
+        Dialogs::QueueAnswer(QStringLiteral("导入的试卷"));
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        QTest::mouseClick(w->btnImport, Qt::LeftButton);
+        QVERIFY2(ShownTexts(QStringLiteral("box")).isEmpty(),
+                 qPrintable(ShownTexts(QStringLiteral("box")).join('\n')));
+        QCOMPARE(bank->text(QStringLiteral("select Title from tb_Paper2")), QStringLiteral("导入的试卷"));
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_CaseItem2")), 2);
+        QCOMPARE(w->CurrentSubject(), 2);
+        QCOMPARE(w->twQuestions->rowCount(), 4);
+    }
+
+    void malformedFileNamesItsLine() {
+        const QString file = QDir(bank->dir()).filePath(QStringLiteral("bad.txt"));
+        writeFile(file, "试卷：x\n【单项选择题】\n1. 题\nA. 甲\n答案：B\n");
+        Dialogs::QueueAnswer(file);
+        QTest::mouseClick(w->btnImport, Qt::LeftButton);
+        QVERIFY(ShownTexts(QStringLiteral("box")).value(0).contains(QStringLiteral("第 5 行")));
+        writeFile(file, "\xff\xfe\x00\x00");
+        Dialogs::QueueAnswer(file);
+        QTest::mouseClick(w->btnImport, Qt::LeftButton);
+        QVERIFY(ShownTexts(QStringLiteral("box")).value(1).contains(QStringLiteral("UTF-8")));
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 2);
+    }
+
+    // The other road: the file's questions in the collection grid, stored there
+    // with that window's own save commands.
+    void sendToCollectGridThenSave() {
+        const QString file = QDir(bank->dir()).filePath(QStringLiteral("paper.txt"));
+        writeFile(file, "试卷：网格\n【单项选择题】\n1. 单\nA. 甲\nB. 乙\n答案：B\n2. 单二\nA. 甲\n答案：A\n"
+                        "【案例分析题】\n【案例】\n材料\n图片：m.jpg\n1. 小一\nA. 甲\n答案：A\n"
+                        "2. 小二\nA. 甲\nB. 乙\n答案：AB\n");
+        Dialogs::QueueAnswer(file);
+        QTest::mouseClick(w->btnToGrid, Qt::LeftButton);
+        TFrmCollectData* c = FrmCollectData;
+        QCOMPARE(c->sg->RowCount(), 5);
+        QCOMPARE(c->sg->Cell(3, 2), QStringLiteral("单二"));
+        QCOMPARE(c->sg->Cell(2, 3), QStringLiteral("材料"));
+        QCOMPARE(c->sg->Cell(11, 3), QStringLiteral("m.jpg"));
+        QCOMPARE(c->sg->Cell(9, 4), QStringLiteral("AB"));
+        QCOMPARE(c->cbSingleEnd->currentText(), QStringLiteral("2"));
+        QCOMPARE(c->cbMultiBegin->currentText(), QStringLiteral("3"));
+        QCOMPARE(c->cbMultiEnd->currentText(), QStringLiteral("2")); // no multiple choice: nothing to save
+        QCOMPARE(c->cbCaseBegin->currentText(), QStringLiteral("3"));
+        QCOMPARE(c->cbCaseEnd->currentText(), QStringLiteral("4"));
+
+        const int target = bank->addPaper(1, QStringLiteral("目标"));
+        c->FillPaperList();
+        for (int i = 0; i < c->cbPaper->count(); ++i)
+            if (c->cbPaper->itemText(i).startsWith(QString::number(target) + QLatin1Char('.')))
+                c->cbPaper->setCurrentIndex(i);
+        c->btnSingle->click();
+        c->btnMulti->click();
+        c->btnCase->click();
+        QCOMPARE(
+            bank->number(QStringLiteral("select count(*) from tb_Single1 where PaperID = %1").arg(target)),
+            2);
+        QCOMPARE(
+            bank->number(QStringLiteral("select count(*) from tb_Multi1 where PaperID = %1").arg(target)), 0);
+        QCOMPARE(
+            bank->number(QStringLiteral("select count(distinct TopicID) from tb_CaseItem1 where PaperID = %1")
+                             .arg(target)),
+            1);
+        QCOMPARE(bank->text(QStringLiteral("select PicName from tb_CaseTopic1 order by ID desc limit 1")),
+                 QStringLiteral("m.jpg"));
+    }
+
+    // A bank held by another writer: the change is not made and the author is told why.
+    void lockedBankSaysWhy() {
+        w->SelectQuestion(0);
+        w->edAnswer->setText(QStringLiteral("A"));
+        {
+            BankTransaction other(bank->bankPath());
+            QTest::mouseClick(w->btnSaveQuestion, Qt::LeftButton);
+        }
+        const QString box = ShownTexts(QStringLiteral("box")).value(0);
+        QVERIFY2(box.contains(QStringLiteral("题库保持原样")) && box.contains(QStringLiteral("占用")),
+                 qPrintable(box));
+        QCOMPARE(bank->text(QStringLiteral("select Answer from tb_Single1")), QStringLiteral("C"));
+    }
+
+    void replaceAndSeePicture() {
+        w->SelectQuestion(2); // a case item: the picture is the material's
+        const QString file = QDir(bank->dir()).filePath(QStringLiteral("c.jpg"));
+        writeFile(file, TestBank::jpeg(40, 20));
+        Dialogs::QueueAnswer(file);
+        QTest::mouseClick(w->btnReplacePicture, Qt::LeftButton);
+        QCOMPARE(w->edCasePicName->text(), QStringLiteral("c.jpg"));
+        QVERIFY(!w->lblPicture->pixmap().isNull());
+        QTest::mouseClick(w->btnSaveQuestion, Qt::LeftButton);
+        QCOMPARE(bank->text(QStringLiteral("select PicName from tb_CaseTopic1")), QStringLiteral("c.jpg"));
+        QCOMPARE(bank->number(QStringLiteral("select length(Pic) > 0 from tb_Pic where PicName = 'c.jpg'")),
+                 1);
+    }
+};
+
+LAW_TEST_MAIN(TestBankManager)
+#include "tst_bankmanager.moc"

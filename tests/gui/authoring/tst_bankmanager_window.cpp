@@ -1,0 +1,145 @@
+// The author's road in real windows (run under Xvfb): export a demo paper, change
+// a question in the text, import it as a new paper, correct its answer in the
+// bank manager, then practise the paper and see the corrected answer.
+#include "support/FormsFixture.h"
+#include "support/Interaction.h"
+#include "support/Screenshot.h"
+#include "support/TestBank.h"
+#include "support/TestMain.h"
+
+#include "BankBuilder.h"
+#include "main/KmFrame.h"
+#include "main/MainFrm.h"
+#include "authoring/BankManagerFrm.h"
+#include "widgets/FrameBar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+void click(QWidget* w) {
+    QVERIFY(w->isVisible() && w->isEnabled());
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+QTreeWidgetItem* paperItem(QTreeWidget* tv, const QString& title) {
+    const QList<QTreeWidgetItem*> found = tv->findItems(title, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+} // namespace
+
+class TestBankManagerWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void authorsRoad() {
+        TestBank bank(false);
+        QString error;
+        QVERIFY2(
+            BankBuilder::BuildDemoBank(bank.bankPath(), QStringLiteral(LAW_DEMO_SOURCE_DIR), false, &error),
+            qPrintable(error));
+        bank.writeConfig(QStringLiteral("[Main]\r\nWho=QUIX\r\n"));
+        FormsFixture forms;
+        FrmMain->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
+        QVERIFY(QGuiApplication::platformName() != QLatin1String("offscreen"));
+
+        auto* open = FrmMain->findChild<QPushButton*>(QStringLiteral("btnBankManager"));
+        QVERIFY(open);
+        click(open);
+        auto* w = FrmMain->findChild<TFrmBankManager*>();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTreeWidgetItem* demo = paperItem(w->tvBank, QStringLiteral("2012综合法律知识真题"));
+        QVERIFY(demo);
+        w->tvBank->scrollToItem(demo);
+        QTest::mouseClick(w->tvBank->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          w->tvBank->visualItemRect(demo).center());
+        QCOMPARE(w->CurrentPaper(), qint64(demo->data(0, Qt::UserRole + 1).toLongLong()));
+        QVERIFY(w->twQuestions->rowCount() > 20);
+        TakeScreenshot(w, QStringLiteral("manager_demo_paper"));
+
+        // Export, then change question 1 in the text: its text and (wrongly) its answer.
+        const QString file = QDir(bank.dir()).filePath(QStringLiteral("demo.txt"));
+        Dialogs::QueueAnswer(file);
+        click(w->btnExport);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        f.close();
+        const QRegularExpression firstAnswer(QStringLiteral("\\n答案：([A-E])\\n"));
+        const QString right = firstAnswer.match(text).captured(1);
+        QVERIFY(!right.isEmpty());
+        const QString wrong = right == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A");
+        text.replace(firstAnswer.match(text).capturedStart(), 6,
+                     QStringLiteral("\n答案：") + wrong + QLatin1Char('\n'));
+        text.insert(text.indexOf(QStringLiteral("\n1. ")) + 4, QStringLiteral("（修订）"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+        f.close();
+
+        const QString title = QStringLiteral("2012综合法律知识真题（修订）");
+        Dialogs::QueueAnswer(file);
+        Dialogs::QueueAnswer(title);
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        click(w->btnImport);
+        QVERIFY2(ShownTexts(QStringLiteral("box")).isEmpty(),
+                 qPrintable(ShownTexts(QStringLiteral("box")).join('\n')));
+        QCOMPARE(w->tvBank->currentItem()->text(0), title);
+        QCOMPARE(w->twQuestions->item(0, 2)->text(), wrong);
+        TakeScreenshot(w, QStringLiteral("manager_imported"));
+
+        // Correct the answer in the manager.
+        w->twQuestions->setCurrentCell(0, 1);
+        QVERIFY(w->edTopic->toPlainText().startsWith(QStringLiteral("（修订）")));
+        w->edAnswer->clear();
+        QTest::keyClicks(w->edAnswer, right.toLower());
+        click(w->btnSaveQuestion);
+        QCOMPARE(w->twQuestions->item(0, 2)->text(), right);
+        QVERIFY(w->lblStatus->text().contains(QStringLiteral("已保存")));
+        TakeScreenshot(w, QStringLiteral("manager_corrected"));
+
+        // The picture of question 3 as stored, and a case question's shared material.
+        w->twQuestions->setCurrentCell(2, 1);
+        QCOMPARE(w->edPicName->text(), QStringLiteral("km1_court_levels.jpg"));
+        click(w->btnShowPicture);
+        QVERIFY(!w->lblPicture->pixmap().isNull());
+        TakeScreenshot(w, QStringLiteral("manager_picture"));
+        w->twQuestions->setCurrentCell(16, 1);
+        QVERIFY(w->gbCase->isVisible());
+        QVERIFY(w->lblCaseShared->text().contains(QStringLiteral("共用")));
+        TakeScreenshot(w, QStringLiteral("manager_case"));
+        w->close();
+
+        // Practise the new paper: question 1 carries the corrected answer.
+        FrmMain->activateWindow();
+        click(FrmMain->sFrameBar1->TitleButton(0));
+        auto* page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
+        QVERIFY(page);
+        int index = -1;
+        for (int i = 0; i < page->tv->topLevelItemCount(); ++i)
+            if (page->tv->topLevelItem(i)->text(0) == title)
+                index = i;
+        QVERIFY(index > 0);
+        ClickTreeItem(page->tv, index);
+        QApplication::processEvents();
+        QCOMPARE(FrmMain->lblCurrentPage->text(), QStringLiteral("当前试卷：《%1》").arg(title));
+        QVERIFY(FrmMain->memQuestion->toPlainText().contains(QStringLiteral("（修订）")));
+        QCOMPARE(FrmMain->CurrentAttempt().question(FrmMain->CurrentAttempt().shown()).answer, right);
+        click(FrmMain->btnShowAnswer);
+        QVERIFY(FrmMain->lblAnswer->text().contains(right));
+        TakeScreenshot(FrmMain, QStringLiteral("practice_corrected"));
+    }
+};
+
+LAW_TEST_MAIN(TestBankManagerWindow)
+#include "tst_bankmanager_window.moc"

@@ -1,0 +1,124 @@
+// The author's whole road: analyse a page, create its paper, save the three
+// kinds, load the picture, then practise the paper in the main window.
+#include "support/FormsFixture.h"
+#include "support/Screenshot.h"
+#include "support/TestBank.h"
+#include "support/AttemptText.h"
+#include "support/TestMain.h"
+
+#include "main/KmFrame.h"
+#include "main/MainFrm.h"
+#include "widgets/FrameBar.h"
+#include "authoring/CollectDataFrm.h"
+#include "widgets/Dialogs.h"
+#include "widgets/StringGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+class TestCollectFlow : public QObject {
+    Q_OBJECT
+private slots:
+    void analyseSaveAndPractise() {
+        TestBank bank;
+        bank.writeConfig(QStringLiteral("[Main]\nWho=quix\n"));
+        FormsFixture forms;
+        FrmMain->show();
+        QVERIFY(!FrmMain->btnCollectTest->isHidden());
+        FrmMain->btnCollectTest->click();
+        TFrmCollectData* w = FrmCollectData;
+        QVERIFY(w->isVisible());
+        QVERIFY(w->windowState() & Qt::WindowMaximized);
+
+        QFile page(QFINDTESTDATA("data/sample_page.html"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        w->btnCleanMemHtml->click();
+        w->memHtml->setPlainText(QString::fromUtf8(page.readAll()));
+        TakeScreenshot(w, QStringLiteral("collect_before_analysis"));
+        w->btnHTML->click();
+        TakeScreenshot(w, QStringLiteral("collect_after_analysis"));
+        QCOMPARE(w->lblMsg->text(), QStringLiteral("90"));
+
+        // By hand: the case texts and a picture, and option E where it belongs.
+        w->sg->SetCell(2, 71, QStringLiteral("【案例一】甲有限责任公司的股权转让"));
+        w->sg->SetCell(11, 71, QStringLiteral("case1.jpg"));
+        w->sg->SetCell(2, 81, QStringLiteral("【案例二】乙公司的借款与担保"));
+        w->btnClearE->click();
+
+        w->cbKm->setCurrentIndex(0);
+        w->edBegin->setText(QStringLiteral("2015"));
+        w->edEnd->setText(QStringLiteral("2015"));
+        w->btnCreatePaper->click();
+        QCOMPARE(w->cbPaper->count(), 0);
+        w->cbKmSave->setCurrentIndex(1);
+        w->cbKmSave->setCurrentIndex(0);
+        QCOMPARE(w->cbPaper->currentText(), QStringLiteral("1.2015综合法律知识真题"));
+        w->btnSingle->click();
+        QCOMPARE(w->lblSave->text(), QStringLiteral("40"));
+        w->btnMulti->click();
+        QCOMPARE(w->lblSave->text(), QStringLiteral("30"));
+        w->btnCase->click();
+        QCOMPARE(w->lblCaption->text(), QStringLiteral("案例保存:"));
+        QCOMPARE(w->lblSave->text(), QStringLiteral("20"));
+        QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_CaseTopic1")), qint64(2));
+
+        const QString folder = QDir(bank.dir()).filePath(QStringLiteral("pictures"));
+        QDir().mkpath(folder);
+        QFile picture(folder + QStringLiteral("/case1.jpg"));
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        picture.write(TestBank::jpeg(64, 48));
+        picture.close();
+        Dialogs::QueueAnswer(folder);
+        w->btnPicFolder->click();
+        w->btnImportPic->click();
+        QCOMPARE(Dialogs::ShownLog().last().text, QStringLiteral("成功导入图片数量:1"));
+        for (const Dialogs::Shown& s : Dialogs::ShownLog())
+            QVERIFY2(s.kind != QLatin1String("exception") && s.kind != QLatin1String("box"),
+                     qPrintable(s.text));
+
+        // The new paper is listed in the navigator and opens from there.
+        w->close();
+        FrmMain->ckbAutoNext->setChecked(false);
+        FrmMain->sFrameBar1->TitleClicked(0);
+        auto* page1 = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
+        QVERIFY(page1);
+        QCOMPARE(page1->tv->topLevelItemCount(), 3);
+        QTreeWidgetItem* item = page1->tv->topLevelItem(2);
+        QCOMPARE(item->text(0), QStringLiteral("2015综合法律知识真题"));
+        page1->tv->setCurrentItem(item);
+        page1->tvClick();
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 90);
+        QCOMPARE(FrmMain->gbIndex->title(),
+                 QStringLiteral("单项选择题范围：1~40；多项选择题范围：41~70；案例分析题范围：71~90；"));
+        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(
+            QStringLiteral("1. 根据我国有关法律的规定，下列关于要约的撤回的表述中，正确的是（ ）。")));
+        FrmMain->RecordAnswer(QStringLiteral("D"));
+        QVERIFY2(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QStringLiteral("{D}<1>")),
+                 qPrintable(slotText(FrmMain->CurrentAttempt(), 0, 0)));
+
+        // Question 41 is a multiple choice answered A, C, D; question 71 opens the first case.
+        FrmMain->SelectNumber(41);
+        for (const char* letter : {"A", "C", "D", "OK"})
+            FrmMain->RecordAnswer(QLatin1String(letter));
+        QVERIFY2(slotText(FrmMain->CurrentAttempt(), 4, 2).contains(QStringLiteral("{ACD}<2>")),
+                 qPrintable(slotText(FrmMain->CurrentAttempt(), 4, 2)));
+        FrmMain->SelectNumber(71);
+        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(
+            QStringLiteral("【案例一】甲有限责任公司的股权转让")));
+        QVERIFY(!FrmMain->pngImg->isHidden());
+        TakeScreenshot(FrmMain, QStringLiteral("collected_paper_practised"));
+    }
+};
+
+LAW_TEST_MAIN(TestCollectFlow)
+#include "tst_collectflow.moc"

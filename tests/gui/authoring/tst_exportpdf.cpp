@@ -1,0 +1,206 @@
+// Papers and wrong banks printed to PDF: what pdftotext reads back from the file.
+#include "support/GuiTest.h"
+#include "support/TestMain.h"
+
+#include "main/MainFrm.h"
+#include "authoring/ExportPdfFrm.h"
+#include "authoring/PaperPdf.h"
+#include "widgets/Dialogs.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+const QStringList kOps{QStringLiteral("甲选项"), QStringLiteral("乙选项"), QStringLiteral("丙选项"),
+                       QStringLiteral("丁选项")};
+
+QByteArray jpeg() {
+    QImage img(120, 60, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "JPG");
+    return bytes;
+}
+
+// The PDF's text as pdftotext reads it, pages separated by form feeds; spaces
+// left out, as it may drop or add them between Chinese characters.
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("pdftotext failed: ") + QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput()).remove(QLatin1Char(' '));
+}
+
+// Where each piece appears in text, -1 when missing.
+QList<int> positions(const QString& text, const QStringList& pieces) {
+    QList<int> out;
+    for (const QString& s : pieces)
+        out << int(text.indexOf(s));
+    return out;
+}
+} // namespace
+
+class TestExportPdf : public GuiTest {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-v")});
+        QVERIFY2(p.waitForFinished(10000), "pdftotext (poppler-utils) is needed");
+    }
+    void init() {
+        startGui();
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        paper = bank->addPaper(2, QStringLiteral("2023年<b>真题</b>"));
+        const int other = bank->addPaper(2, QStringLiteral("第二卷"));
+        bank->addPicture(QStringLiteral("p1.jpg"), jpeg());
+        const int topic = bank->addCaseTopic(2, QStringLiteral("甲公司与乙公司签订买卖合同。"), QStringLiteral("p1.jpg"));
+        bank->addQuestion(QStringLiteral("tb_Single2"), paper, QStringLiteral("合同成立的时间是"), kOps,
+                          QStringLiteral("B"), QStringLiteral("1"), 0, QString(), QStringLiteral("承诺生效时合同成立"));
+        bank->addQuestion(QStringLiteral("tb_Multi2"), paper, QStringLiteral("下列属于要式合同的是"), kOps,
+                          QStringLiteral("AC"), QStringLiteral("2"), 0, QStringLiteral("p1.jpg"),
+                          QStringLiteral("法律规定须书面形式"));
+        bank->addQuestion(QStringLiteral("tb_CaseItem2"), paper, QStringLiteral("该合同是否有效"), kOps,
+                          QStringLiteral("D"), QStringLiteral("2"), topic, QString(), QStringLiteral("有效"));
+        const int wrongElsewhere = bank->addQuestion(QStringLiteral("tb_Single2"), other, QStringLiteral("错过的题"),
+                                                     kOps, QStringLiteral("A"));
+        const int wrongOrphan = bank->addQuestion(QStringLiteral("tb_Single2"), 999, QStringLiteral("孤立的题"), kOps,
+                                                  QStringLiteral("A"));
+        bank->exec(QStringLiteral("update tb_Single2 set isWrong = 1 where id in (%1, %2)")
+                       .arg(wrongElsewhere)
+                       .arg(wrongOrphan));
+    }
+    void cleanup() {
+        stopGui();
+    }
+
+    void paperText_data() {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("questions only") << false;
+        QTest::newRow("with answers and analyses") << true;
+    }
+    void paperText() {
+        QFETCH(bool, answers);
+        TFrmExportPdf w;
+        w.cbSubject->setCurrentIndex(1);
+        QCOMPARE(w.lstPapers->count(), 3);
+        QCOMPARE(w.lstPapers->item(0)->text(), QStringLiteral("错题库"));
+        w.lstPapers->setCurrentRow(1);
+        QCOMPARE(w.lstPapers->currentItem()->text(), QStringLiteral("2023年<b>真题</b>"));
+        w.cbAnswers->setChecked(answers);
+        const QString path = dir->filePath(QStringLiteral("out.pdf"));
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(path);
+        QVERIFY(w.ExportSelected());
+        QCOMPARE(Dialogs::ShownLog().first().kind, QStringLiteral("file"));
+        QCOMPARE(Dialogs::ShownLog().first().text, QStringLiteral("2023年_b_真题__b_.pdf"));
+
+        const QString text = pdfText(path);
+        // In reading order: title, kinds, questions with options, the case before its item, the page number.
+        const QList<int> at = positions(
+            text, {"2023年<b>真题</b>", "单项选择题", "1.合同成立的时间是", "A.甲选项", "D.丁选项", "多项选择题",
+                   "2.下列属于要式合同的是", "案例分析题", "甲公司与乙公司签订买卖合同。", "3.该合同是否有效",
+                   "第1页/共1页"});
+        QVERIFY2(!at.contains(-1), qPrintable(text));
+        QVERIFY2(std::is_sorted(at.begin(), at.end() - 1), qPrintable(text));
+        QCOMPARE(text.contains(QStringLiteral("参考答案与解析")), answers);
+        QCOMPARE(text.contains(QStringLiteral("承诺生效时合同成立")), answers);
+        QCOMPARE(text.contains(QStringLiteral("2.答案：AC")), answers);
+        QVERIFY(!text.contains(QStringLiteral("错过的题")));
+        // The picture of the multiple-choice question and the one of the case text.
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+        QVERIFY(images.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(images.readAllStandardOutput()).count(QStringLiteral(" image ")), 2);
+        if (qEnvironmentVariableIsSet("LAW_SCREENSHOT_DIR"))
+            QFile::copy(path, QDir(qEnvironmentVariable("LAW_SCREENSHOT_DIR")).filePath(QStringLiteral("paper.pdf")));
+    }
+
+    void wrongBankAsPracticeLoadsIt() {
+        TFrmExportPdf w;
+        w.cbSubject->setCurrentIndex(1);
+        w.lstPapers->setCurrentRow(0);
+        const QString path = dir->filePath(QStringLiteral("wrong.pdf"));
+        Dialogs::QueueAnswer(path);
+        QVERIFY(w.ExportSelected());
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains(QStringLiteral("经济与民商法律知识错题库")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("1.错过的题")));
+        QVERIFY(!text.contains(QStringLiteral("孤立的题"))); // its paper is gone
+        QVERIFY(!text.contains(QStringLiteral("合同成立的时间是")));
+    }
+
+    void nothingToPrintOrCancelled_data() {
+        QTest::addColumn<int>("subject");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty wrong bank") << 0 << "x.pdf" << "message";
+        QTest::newRow("save cancelled") << 1 << "" << "file";
+    }
+    void nothingToPrintOrCancelled() {
+        QFETCH(int, subject);
+        QFETCH(QString, file);
+        QFETCH(QString, shown);
+        TFrmExportPdf w;
+        w.cbSubject->setCurrentIndex(subject);
+        w.lstPapers->setCurrentRow(0);
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(file.isEmpty() ? QString() : dir->filePath(file));
+        QVERIFY(!w.ExportSelected());
+        QCOMPARE(Dialogs::ShownLog().size(), 1);
+        QCOMPARE(Dialogs::ShownLog().first().kind, shown);
+        QVERIFY(QDir(dir->path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // Long papers: every page carries the title and its number.
+    void titleAndNumberOnEveryPage() {
+        const int big = bank->addPaper(1, QStringLiteral("长卷"));
+        for (int i = 0; i < 80; ++i)
+            bank->addQuestion(QStringLiteral("tb_Single1"), big, QStringLiteral("第%1题题干").arg(i + 1), kOps,
+                              QStringLiteral("A"));
+        const QString path = dir->filePath(QStringLiteral("long.pdf"));
+        PaperPdf::Write(path, QStringLiteral("长卷"), BankEditor::Questions(1, big), true);
+        QStringList pages = pdfText(path).split(QLatin1Char('\f'));
+        if (pages.last().trimmed().isEmpty())
+            pages.removeLast();
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        for (int p = 0; p < pages.size(); ++p) {
+            QVERIFY2(pages[p].contains(QStringLiteral("长卷")), qPrintable(pages[p]));
+            QVERIFY2(pages[p].contains(QStringLiteral("第%1页/共%2页").arg(p + 1).arg(pages.size())),
+                     qPrintable(pages[p]));
+        }
+        QVERIFY(pages.last().contains(QStringLiteral("80.答案：A")));
+    }
+
+    // On the top line for candidates; with the authoring buttons shown it gives
+    // way to them (the bank manager has its own), so the paper title keeps its room.
+    void buttonOnTheMainWindow() {
+        auto* b = FrmMain->findChild<QToolButton*>(QStringLiteral("btnExportPdf"));
+        QVERIFY(b);
+        QCOMPARE(b->text(), QStringLiteral("导出PDF"));
+        QVERIFY(FrmMain->btnCollectTest->isHidden());
+        QVERIFY(!b->isHidden());
+        FrmMain->btnCollectTest->show();
+        QVERIFY(b->isHidden());
+        FrmMain->btnCollectTest->hide();
+        QVERIFY(!b->isHidden());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir; // a fresh one for each test
+    int paper = 0;
+};
+
+LAW_TEST_MAIN(TestExportPdf)
+#include "tst_exportpdf.moc"

@@ -1,0 +1,125 @@
+// A second process for the fault tests: runs one scenario on the bank in the
+// given folder and reports on stdout, line by line, each statement that returned
+// success, so the test can kill it at any moment and compare with the file.
+//   fault_driver results DIR   numbered result rows, one bound insert each
+//   fault_driver papers DIR    numbered papers through the paper-creation insert
+//   fault_driver submit DIR    whole submissions of a 90-question sheet, repeatedly
+//   fault_driver answer DIR [TITLE KM N]  answers one by one, each saved (paper P of
+//                              subject 1 unless given; after N answers it waits to be killed)
+//   fault_driver readonly DIR  a practice session on a bank it cannot write
+#include "support/AttemptText.h"
+
+#include "main/Forms.h"
+#include "main/MainFrm.h"
+#include "text/StringHelper.h"
+#include "widgets/Dialogs.h"
+#include "widgets/LawApplication.h"
+#include "widgets/StringGrid.h"
+#include "settings/IniHelper.h"
+#include "bank/SqliteHelper.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QThread>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace {
+void say(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    LawApplication app(argc, argv);
+    if (argc < 3)
+        return 2;
+    const QString scenario = QString::fromLocal8Bit(argv[1]);
+    QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
+    IniHelper::SetConfigDirForTesting(QString::fromLocal8Bit(argv[2]));
+    Dialogs::SetTestMode(true);
+    SqliteHelper::SetErrorReporter([](const QString& m) { say(QStringLiteral("error ") + QString(m).replace('\r', ' ')); });
+
+    if (scenario == QLatin1String("results") || scenario == QLatin1String("papers")) {
+        CreateForms();
+        for (int i = 1; i <= 100000; ++i) {
+            bool ok;
+            if (scenario == QLatin1String("results")) {
+                ok = ExecSql(QStringLiteral(" insert into tb_ExamResult ( Km, TestType, TopicCount, AnswerRight, "
+                                            "AnswerWrong, AccuracyRate, CreateDate ) values ( ?, ?, ?, ?, ?, ?, ? )"),
+                             {QStringLiteral("综合法律知识"), QStringLiteral("单项选择题"), 40, i, 0, 1.0,
+                              QStringLiteral("2026-01-01 00:00:00")});
+            } else {
+                ok = ExecSql(QStringLiteral(" insert into tb_Paper1( Title, isReal, isShow )\r\n values (") +
+                             StringHelper::QuotedStr(QStringLiteral("%1综合法律知识真题").arg(i, 3, 10, QLatin1Char('0'))) +
+                             QStringLiteral(",1, 1 )\r\n"));
+            }
+            if (ok)
+                say(QStringLiteral("done %1").arg(i));
+        }
+        return 0;
+    }
+    if (scenario == QLatin1String("submit")) {
+        CreateForms();
+        FrmMain->ckbAutoNext->setChecked(false);
+        for (int round = 1; round <= 100000; ++round) {
+            FrmMain->FCurrentKm = QStringLiteral("综合法律知识");
+            FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+            for (int n = 1; n <= FrmMain->CurrentAttempt().count(); ++n) {
+                FrmMain->SelectNumber(n);
+                FrmMain->RecordAnswer(QStringLiteral("E")); // every answer is A
+            }
+            if (FrmMain->SubmitPaper())
+                say(QStringLiteral("submitted %1").arg(round));
+        }
+        return 0;
+    }
+    if (scenario == QLatin1String("answer")) {
+        // Letters cycle so that every saved answer can be told from the one before.
+        CreateForms();
+        FrmMain->ckbAutoNext->setChecked(true);
+        const QString title = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("P");
+        const int km = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 1;
+        const int stopAfter = argc > 5 ? QString::fromLocal8Bit(argv[5]).toInt() : 100000;
+        FrmMain->FCurrentKm = QStringLiteral("综合法律知识");
+        FrmMain->LoadPaper(km, PaperSelector::Normal, title);
+        for (int k = 0; k < 100000; ++k) {
+            if (k == stopAfter) {
+                say(QStringLiteral("waiting"));
+                for (;;)
+                    QThread::sleep(1);
+            }
+            const int n = FrmMain->CurrentAttempt().shown() + 1;
+            const QString letter = QString(QLatin1Char(char('A' + k / 90 % 5)));
+            const bool several = FrmMain->CurrentAttempt().question(n - 1).answer.trimmed().size() != 1;
+            FrmMain->RecordAnswer(letter);
+            if (several)
+                FrmMain->RecordAnswer(QStringLiteral("OK")); // a multiple choice is given with 选好了
+            say(QStringLiteral("saved %1 %2").arg(n).arg(letter));
+        }
+        return 0;
+    }
+    if (scenario == QLatin1String("readonly")) {
+        CreateForms();
+        FrmMain->show();
+        FrmMain->ckbAutoNext->setChecked(false);
+        FrmMain->FCurrentKm = QStringLiteral("综合法律知识");
+        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        FrmMain->RecordAnswer(QStringLiteral("A"));  // right: clears the flag, which fails
+        FrmMain->btnSetWrong->click();               // fails
+        FrmMain->SubmitPaper();                       // every write fails
+        say(QStringLiteral("sheet ") + slotText(FrmMain->CurrentAttempt(), 0, 0));
+        say(QStringLiteral("mode %1").arg(FrmMain->CurrentAttempt().examMode() ? 1 : 0));
+        FrmMain->SelectNumber(2); // still usable
+        say(QStringLiteral("shown ") + shownNo(FrmMain->CurrentAttempt()));
+        for (const Dialogs::Shown& s : Dialogs::ShownLog())
+            say(QStringLiteral("box ") + s.text);
+        DestroyForms();
+        return 0;
+    }
+    return 2;
+}

@@ -1,0 +1,404 @@
+// The sitting in the main window: no input inside a load, nothing to act on
+// before a paper, the wrong bank's count leaving the sitting alone, questions
+// before an answered sitting is given up, resuming, pausing, the last minutes,
+// the review filter, and bank text shown as text.
+#include "support/AttemptText.h"
+#include "support/GuiTest.h"
+#include "support/Interaction.h"
+#include "support/TestMain.h"
+
+#include "main/Forms.h"
+#include "main/KmFrame.h"
+#include "main/MainFrm.h"
+#include "practice/AttemptStore.h"
+#include "widgets/FrameBar.h"
+#include "widgets/StringGrid.h"
+#include "review/WrongTestFrm.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const QString kKm1 = QStringLiteral("综合法律知识");
+
+int paperOf(const TestBank& bank, int km, const QString& title, int singles, int cases = 0) {
+    const int paper = bank.addPaper(km, title);
+    for (int i = 0; i < singles; ++i)
+        bank.addQuestion(QStringLiteral("tb_Single%1").arg(km), paper, QStringLiteral("单选%1").arg(i + 1),
+                         {"a", "b", "c", "d"}, QStringLiteral("A"));
+    if (cases > 0) {
+        const int topic = bank.addCaseTopic(km, QStringLiteral("案例材料"));
+        for (int i = 0; i < cases; ++i)
+            bank.addQuestion(QStringLiteral("tb_CaseItem%1").arg(km), paper, QStringLiteral("案例题%1").arg(i + 1),
+                             {"a", "b"}, QStringLiteral("B"), QStringLiteral("2"), topic);
+    }
+    return paper;
+}
+
+QTreeWidget* subjectTree(int km) {
+    FrmMain->sFrameBar1->OpenItem(km - 1);
+    auto* page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(km - 1));
+    return page ? page->tv : nullptr;
+}
+
+// A press and release on a tree item, queued as the window system queues them.
+void postClick(QTreeWidget* tv, int item) {
+    const QPoint at = tv->visualItemRect(tv->topLevelItem(item)).center();
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(tv->viewport(), new QMouseEvent(t, at, tv->viewport()->mapToGlobal(at),
+                                                                    Qt::LeftButton, t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                                    Qt::NoModifier));
+}
+
+// Counts the events delivered to it while a flag is up.
+class Probe : public QObject {
+public:
+    bool loading = false;
+    int deliveredWhileLoading = 0;
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User && loading)
+            ++deliveredWhileLoading;
+        return QObject::event(e);
+    }
+};
+} // namespace
+
+class TestAttemptFlow : public GuiTest {
+    Q_OBJECT
+private slots:
+    void init() {
+        startGui();
+        FrmMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
+    }
+    void cleanup() { stopGui(); }
+
+    // Clicks on another paper and on a page title that arrive during a load run
+    // after it, each on a whole sheet.
+    void loadTakesNoInputInTheMiddle() {
+        paperOf(*bank, 1, QStringLiteral("P1"), 5, 2);
+        paperOf(*bank, 1, QStringLiteral("P2"), 30);
+        QTreeWidget* tv = subjectTree(1);
+        QVERIFY(tv);
+        ClickTreeItem(tv, 2);
+        QCOMPARE(FrmMain->gbIndex->title(), QStringLiteral("单项选择题范围：1~5；案例分析题范围：6~7；"));
+
+        Probe probe;
+        QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
+        postClick(tv, 3);                                  // another paper
+        QCoreApplication::postEvent(FrmMain->sFrameBar1->TitleButton(0),
+                                    new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
+                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        probe.loading = true;
+        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P1"));
+        probe.loading = false;
+        QCOMPARE(probe.deliveredWhileLoading, 0);
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 7);
+        QCOMPARE(FrmMain->gbIndex->title(), QStringLiteral("单项选择题范围：1~5；案例分析题范围：6~7；"));
+
+        QCoreApplication::processEvents(); // now the queued click loads the other paper, whole
+        QCOMPARE(FrmMain->CurrentAttempt().paper().title, QStringLiteral("P2"));
+        QCOMPARE(FrmMain->gbIndex->title(), QStringLiteral("单项选择题范围：1~30；"));
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(slotText(FrmMain->CurrentAttempt(), i).startsWith(QString::number(i + 1) + QLatin1String(".[")));
+    }
+
+    void nothingToActOnBeforeAPaper() {
+        for (QWidget* w : std::initializer_list<QWidget*>{FrmMain->btnA, FrmMain->btnB, FrmMain->btnC, FrmMain->btnD,
+                                                           FrmMain->btnE, FrmMain->sbtnSelectedOK, FrmMain->btnShowAnswer,
+                                                           FrmMain->btnShowAnalysis, FrmMain->btnSetWrong,
+                                                           FrmMain->sbtnSubmit, FrmMain->sbtnPause})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QCOMPARE(FrmMain->lblUserAnswer->text(), QString());
+        QCOMPARE(FrmMain->lblAnswer->text(), QString());
+        QTest::keyClick(FrmMain, Qt::Key_A);
+        QCOMPARE(FrmMain->lblUserAnswer->text(), QString());
+        QVERIFY(!FrmMain->Timer1->isActive());
+    }
+
+    // Opening the wrong bank only to read its count changes nothing of the
+    // sitting; a practice started there does.
+    void wrongBankCountLeavesTheSittingAlone() {
+        paperOf(*bank, 1, QStringLiteral("P"), 3);
+        QTreeWidget* tv = subjectTree(1);
+        ClickTreeItem(tv, 2);
+        FrmMain->RecordAnswer(QStringLiteral("B"));
+        FrmMain->SetRemaining(4000);
+        const QString page = FrmMain->lblCurrentPage->text();
+        QTimer::singleShot(0, FrmWrongTest, [] { FrmWrongTest->sSpeedButton1->click(); });
+        QTreeWidget* tv2 = subjectTree(2);
+        ClickTreeItem(tv2, 0);
+        QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("01:06:40"));
+        QCOMPARE(FrmMain->FCurrentKm, kKm1);
+        QCOMPARE(FrmMain->lblCurrentPage->text(), page);
+        QVERIFY(FrmMain->sbtnSubmit->isEnabled());
+        QVERIFY(FrmMain->Timer1->isActive());
+        QCOMPARE(FrmMain->CurrentAttempt().answeredCount(), 1);
+        FrmMain->SubmitPaper();
+        QCOMPARE(bank->text(QStringLiteral("select group_concat(distinct Km) from tb_ExamResult")), kKm1);
+    }
+
+    void answeredSittingIsGivenUpOnlyWhenConfirmed_data() {
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("nothing answered") << 0 << "" << false << "P2";
+        QTest::newRow("answered, keep") << 2 << "no" << true << "P1";
+        QTest::newRow("answered, give up") << 2 << "yes" << true << "P2";
+    }
+    void answeredSittingIsGivenUpOnlyWhenConfirmed() {
+        QFETCH(int, answered);
+        QFETCH(QString, reply);
+        QFETCH(bool, asked);
+        QFETCH(QString, loaded);
+        paperOf(*bank, 1, QStringLiteral("P1"), 3);
+        paperOf(*bank, 1, QStringLiteral("P2"), 4);
+        QTreeWidget* tv = subjectTree(1);
+        ClickTreeItem(tv, 2);
+        for (int i = 0; i < answered; ++i)
+            FrmMain->RecordAnswer(QStringLiteral("B"));
+        Dialogs::ClearLog();
+        if (!reply.isEmpty())
+            Dialogs::QueueAnswer(reply);
+        ClickTreeItem(tv, 3);
+        QCOMPARE(ShownTexts(QStringLiteral("confirm")),
+                 asked ? QStringList{QStringLiteral("当前试卷尚未交卷，已答 2 题。放弃本次作答吗？")} : QStringList());
+        QCOMPARE(FrmMain->CurrentAttempt().paper().title, loaded);
+        QCOMPARE(FrmMain->CurrentAttempt().answeredCount(), loaded == QLatin1String("P1") ? answered : 0);
+        QVERIFY(FrmMain->Timer1->isActive());
+    }
+
+    void resumeRestoresTheSitting() {
+        paperOf(*bank, 1, QStringLiteral("P"), 4, 1);
+        FrmMain->ckbAutoNext->setChecked(true);
+        QTreeWidget* tv = subjectTree(1);
+        ClickTreeItem(tv, 2);
+        FrmMain->SetRemaining(1234);
+        FrmMain->RecordAnswer(QStringLiteral("A")); // 1 right
+        FrmMain->RecordAnswer(QStringLiteral("C")); // 2 wrong, now on 3
+        restartGui();                               // a crash: nothing more was saved
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(QStringLiteral("继续"));
+        QVERIFY(FrmMain->OfferResume());
+        QCOMPARE(ShownTexts(QStringLiteral("choice")),
+                 QStringList{QStringLiteral("继续上次未完成的试卷《P》？已答 2 / 共 5 题，剩余时间 00:20:34")});
+        const Attempt& a = FrmMain->CurrentAttempt();
+        QCOMPARE(a.count(), 5);
+        QCOMPARE(a.answer(0).given + a.answer(1).given + a.answer(2).given, QStringLiteral("AC"));
+        QCOMPARE(a.answer(0).earned, QStringLiteral("1"));
+        QCOMPARE(a.answer(1).earned, QStringLiteral("0"));
+        QCOMPARE(shownNo(a), QStringLiteral("3"));
+        QVERIFY2(FrmMain->memQuestion->toPlainText().startsWith(QStringLiteral("3. 单选3")),
+                 qPrintable(FrmMain->memQuestion->toPlainText()));
+        QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("00:20:34"));
+        QCOMPARE(FrmMain->lblCurrentPage->text(), QStringLiteral("当前试卷：《P》"));
+        QCOMPARE(FrmMain->FCurrentKm, kKm1);
+        QVERIFY(FrmMain->Timer1->isActive());
+        QVERIFY(FrmMain->sbtnSubmit->isEnabled());
+        QCOMPARE(FrmMain->SheetCellColor(0, 0), QColor(128, 128, 0));
+
+        // Finishing it: the results are stored once and the saved sitting goes.
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        FrmMain->sbtnSubmit->click();
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_ExamResult")), 2);
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Attempt")), 0);
+        restartGui();
+        Dialogs::ClearLog();
+        QVERIFY(!FrmMain->OfferResume());
+        QVERIFY(Dialogs::ShownLog().isEmpty());
+    }
+
+    void resumeCanBeRefusedOrBeImpossible_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("deleteQuestion");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("give up") << "放弃" << false << QString();
+        QTest::newRow("question gone") << "继续" << true
+                                       << QStringLiteral("无法继续上次的试卷：试卷中有 1 道试题已不在题库中（试卷已被删除或修改）。");
+    }
+    void resumeCanBeRefusedOrBeImpossible() {
+        QFETCH(QString, reply);
+        QFETCH(bool, deleteQuestion);
+        QFETCH(QString, message);
+        paperOf(*bank, 1, QStringLiteral("P"), 3);
+        ClickTreeItem(subjectTree(1), 2);
+        FrmMain->RecordAnswer(QStringLiteral("A"));
+        restartGui();
+        if (deleteQuestion)
+            bank->exec(QStringLiteral("delete from tb_Single1 where id = (select max(id) from tb_Single1)"));
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(reply);
+        QVERIFY(!FrmMain->OfferResume());
+        QCOMPARE(ShownTexts(QStringLiteral("box")), message.isEmpty() ? QStringList() : QStringList{message});
+        QVERIFY(!FrmMain->CurrentAttempt().hasPaper()); // never half-restored
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Attempt")), 0);
+    }
+
+    void closingKeepsTheSittingForLater() {
+        paperOf(*bank, 1, QStringLiteral("P"), 3);
+        ClickTreeItem(subjectTree(1), 2);
+        FrmMain->RecordAnswer(QStringLiteral("A"));
+        FrmMain->SetRemaining(600);
+        for (int i = 0; i < 5; ++i)
+            FrmMain->Timer1Timer();
+        FrmMain->close(); // the time left is written on the way out
+        restartGui();
+        Dialogs::QueueAnswer(QStringLiteral("继续"));
+        QVERIFY(FrmMain->OfferResume());
+        QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("00:09:55"));
+    }
+
+    void pauseHidesTheQuestionAndStopsTheClock() {
+        paperOf(*bank, 1, QStringLiteral("P"), 3);
+        ClickTreeItem(subjectTree(1), 2);
+        QVERIFY(FrmMain->btnC->isEnabled());
+        FrmMain->sbtnPause->click();
+        QCOMPARE(FrmMain->sbtnPause->text(), QStringLiteral("继续"));
+        QVERIFY(!FrmMain->memQuestion->isVisible());
+        QVERIFY(!FrmMain->Timer1->isActive());
+        QVERIFY(!FrmMain->btnA->isEnabled() && !FrmMain->btnC->isEnabled());
+        FrmMain->sbtnPause->click();
+        QCOMPARE(FrmMain->sbtnPause->text(), QStringLiteral("暂停"));
+        QVERIFY(FrmMain->memQuestion->isVisible());
+        QVERIFY(FrmMain->Timer1->isActive());
+        QVERIFY(FrmMain->btnA->isEnabled() && FrmMain->btnC->isEnabled());
+    }
+
+    void lastMinutesAreShownWithoutABox_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("six minutes") << 361 << false << QString();
+        QTest::newRow("five minutes") << 301 << true << QStringLiteral("距离交卷还有 5 分钟。");
+        QTest::newRow("four minutes") << 241 << true << QString();
+        QTest::newRow("one minute") << 61 << true << QStringLiteral("距离交卷只剩 1 分钟！");
+    }
+    void lastMinutesAreShownWithoutABox() {
+        QFETCH(int, before);
+        QFETCH(bool, red);
+        QFETCH(QString, notice);
+        paperOf(*bank, 1, QStringLiteral("P"), 2);
+        ClickTreeItem(subjectTree(1), 2);
+        FrmMain->SetRemaining(before);
+        Dialogs::ClearLog();
+        FrmMain->Timer1Timer();
+        QCOMPARE(FrmMain->lblDJS->styleSheet().contains(QLatin1String("#d00000")), red);
+        QCOMPARE(FrmMain->lblTimeNotice->isVisible(), !notice.isEmpty());
+        if (!notice.isEmpty())
+            QCOMPARE(FrmMain->lblTimeNotice->text(), notice);
+        QVERIFY(Dialogs::ShownLog().isEmpty());
+    }
+
+    void reviewFilterLimitsTheMoves() {
+        paperOf(*bank, 1, QStringLiteral("P"), 5);
+        FrmMain->ckbAutoNext->setChecked(true);
+        ClickTreeItem(subjectTree(1), 2);
+        for (const char* letter : {"A", "B", "", "C", "A"}) { // 1 right, 2 wrong, 3 open, 4 wrong, 5 right
+            if (*letter)
+                FrmMain->RecordAnswer(QLatin1String(letter));
+            else
+                FrmMain->MoveQuestion(MoveDirection::Next);
+        }
+        QVERIFY(!FrmMain->gbFilter->isEnabled());
+        FrmMain->SubmitPaper();
+        QVERIFY(FrmMain->gbFilter->isEnabled());
+        FrmMain->rgFilter->button(1)->click(); // 只看错题
+        QStringList seen;
+        for (int i = 0; i < 4; ++i) {
+            FrmMain->MoveQuestion(MoveDirection::Next);
+            seen << shownNo(FrmMain->CurrentAttempt());
+        }
+        QCOMPARE(seen, (QStringList{"2", "4", "2", "4"}));
+        FrmMain->MoveQuestion(MoveDirection::Previous);
+        FrmMain->MoveQuestion(MoveDirection::Previous); // no wrap backwards
+        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("2"));
+        FrmMain->rgFilter->button(2)->click(); // 只看未答
+        FrmMain->MoveQuestion(MoveDirection::Next);
+        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("3"));
+        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(QLatin1String("3. ")));
+        FrmMain->rgFilter->button(0)->click();
+        FrmMain->MoveQuestion(MoveDirection::Next);
+        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("4"));
+    }
+
+    // Bank text that looks like markup is shown as it is, and opens nothing.
+    void markupInBankTextIsShownLiterally() {
+        const QString fifo = bank->dir() + QStringLiteral("/pipe");
+        QCOMPARE(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+        const QString title = QStringLiteral("<img src=\"%1\"><b>粗</b>&lt;").arg(fifo);
+        const int paper = bank->addPaper(1, title);
+        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("<b>题</b>"), {"<i>a</i>", "b"},
+                          QStringLiteral("<img src=\"%1\">").arg(fifo));
+        // Anything that opened the pipe for reading would be waiting for a writer.
+        std::atomic<bool> opened{false}, done{false};
+        std::thread watch([&] {
+            while (!done) {
+                const int fd = ::open(fifo.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    opened = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        ClickTreeItem(subjectTree(1), 2);
+        btnShowAnswerReveal();
+        FrmMain->grab();
+        QTest::qWait(200);
+        done = true;
+        watch.join();
+        QVERIFY(!opened);
+        QCOMPARE(FrmMain->lblCurrentPage->textFormat(), Qt::PlainText);
+        QCOMPARE(FrmMain->lblCurrentPage->property("fullText").toString(),
+                 QStringLiteral("当前试卷：《") + title + QStringLiteral("》"));
+        QVERIFY(FrmMain->lblCurrentPage->text().startsWith(QStringLiteral("当前试卷：《<img src=")));
+        QCOMPARE(FrmMain->lblAnswer->textFormat(), Qt::PlainText);
+        QCOMPARE(FrmMain->lblAnswer->text(), QStringLiteral("<img src=\"%1\">").arg(fifo));
+        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(QStringLiteral("1. <b>题</b>\nA. <i>a</i>")));
+        QVERIFY(FrmMain->lblCurrentPage->toolTip().contains(QStringLiteral("&lt;img src=")));
+    }
+
+    // A very long title is cut in its label, whole in the tooltip, and never
+    // widens the window; a title the bank cannot match is said.
+    void longAndOddTitles() {
+        const QString title = QString(5000, QChar(0x6CD5));
+        paperOf(*bank, 1, title, 2);
+        const int before = FrmMain->minimumSizeHint().width();
+        ClickTreeItem(subjectTree(1), 2);
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 2);
+        QVERIFY(FrmMain->minimumSizeHint().width() <= before);
+        QVERIFY(FrmMain->width() < 2000);
+        QVERIFY(FrmMain->lblCurrentPage->text().size() < 1000);
+        QVERIFY(FrmMain->lblCurrentPage->toolTip().contains(title));
+        QVERIFY(FrmMain->sbtnSubmit->geometry().right() <= FrmMain->gbAnswer->width());
+
+        Dialogs::ClearLog();
+        FrmMain->BeginPractice(1, PaperSelector::Normal, QStringLiteral("不存在的\uFFFD试卷"));
+        QCOMPARE(ShownTexts(QStringLiteral("box")).size(), 1);
+        QVERIFY(ShownTexts(QStringLiteral("box")).first().contains(QStringLiteral("未能载入试卷")));
+    }
+
+private:
+    void btnShowAnswerReveal() {
+        if (FrmMain->btnShowAnswer->text() == QStringLiteral("显示答案"))
+            FrmMain->btnShowAnswer->click();
+    }
+};
+
+LAW_TEST_MAIN(TestAttemptFlow)
+#include "tst_attemptflow.moc"

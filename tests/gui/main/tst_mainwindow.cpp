@@ -1,0 +1,312 @@
+// The main window at its first showing, for several Config.ini files: the
+// collection button, the font size, automatic advance, the windows, the page bar
+// and its pages, and the answer sheet's column layout.
+#include "support/GuiTest.h"
+#include "support/AttemptText.h"
+#include "support/TestMain.h"
+
+#include "main/BigPicFrm.h"
+#include "main/KmFrame.h"
+#include "main/MainFrm.h"
+#include "authoring/CollectDataFrm.h"
+#include "widgets/FrameBar.h"
+#include "widgets/StringGrid.h"
+#include "review/StatEXamResultFrm.h"
+#include "review/StatPaperFrm.h"
+#include "review/StatTopicFrm.h"
+#include "review/WrongTestFrm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+// Column width for a grid width: (width - 17) / 18 with halves to the even neighbour.
+int sheetColumnWidth(int gridWidth) {
+    const int w = gridWidth - 17;
+    const int q = w / 18;
+    const int twiceRest = 2 * (w % 18);
+    if (twiceRest > 18 || (twiceRest == 18 && q % 2 == 1))
+        return q + 1;
+    return q;
+}
+
+QStringList treeTexts(const QTreeWidget* tree) {
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        texts << tree->topLevelItem(i)->text(0);
+    return texts;
+}
+
+QList<int> columnWidths(const TStringGrid* grid) {
+    QList<int> widths;
+    for (int c = 0; c < grid->ColCount(); ++c)
+        widths << grid->ColWidth(c);
+    return widths;
+}
+} // namespace
+
+class TestMainWindow : public GuiTest {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        stopGui();
+    }
+
+    void collectionButton_data() {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("quix") << QByteArray("[Main]\r\nWho=quix\r\n") << true;
+        QTest::newRow("QUIX") << QByteArray("[Main]\r\nWho=QUIX\r\n") << true;
+        QTest::newRow("mixed case, blanks, lower-case names") << QByteArray("[main]\r\nwho = QuiX \r\n") << true;
+        QTest::newRow("other") << QByteArray("[Main]\r\nWho=someone\r\n") << false;
+        QTest::newRow("longer") << QByteArray("[Main]\r\nWho=quixx\r\n") << false;
+        QTest::newRow("empty") << QByteArray("[Main]\r\nWho=\r\n") << false;
+        QTest::newRow("absent") << QByteArray("[Main]\r\nFontSize=2\r\n") << false;
+        QTest::newRow("other section") << QByteArray("[Other]\r\nWho=quix\r\n") << false;
+        QTest::newRow("no Config.ini") << QByteArray() << false;
+    }
+    void collectionButton() {
+        QFETCH(QByteArray, config);
+        QFETCH(bool, visible);
+        QVERIFY(showMain(config));
+        QCOMPARE(!FrmMain->btnCollectTest->isHidden(), visible);
+        QCOMPARE(FrmMain->btnCollectTest->text(), QStringLiteral("试题采集模块"));
+        // The bank manager is the author's too: it stands and goes with the authoring button.
+        QCOMPARE(!FrmMain->findChild<QPushButton*>(QStringLiteral("btnBankManager"))->isHidden(), visible);
+    }
+
+    void fontSize_data() {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("points"); // 0: the design fonts stay
+        QTest::newRow("absent") << QByteArray() << 1 << 14;
+        QTest::newRow("0") << QByteArray("[Main]\r\nFontSize=0\r\n") << 0 << 0;
+        QTest::newRow("1") << QByteArray("[Main]\r\nFontSize=1\r\n") << 1 << 14;
+        QTest::newRow("5") << QByteArray("[Main]\r\nFontSize=5\r\n") << 5 << 18;
+        QTest::newRow("17") << QByteArray("[Main]\r\nFontSize=17\r\n") << 17 << 30;
+        QTest::newRow("abc") << QByteArray("[Main]\r\nFontSize=abc\r\n") << 1 << 14;
+        // Outside the list: the default item, and the rest of the start still runs.
+        QTest::newRow("99") << QByteArray("[Main]\r\nFontSize=99\r\nAutoNext=0\r\nWho=quix\r\n") << 1 << 14;
+        QTest::newRow("-1") << QByteArray("[Main]\r\nFontSize=-1\r\nAutoNext=0\r\nWho=quix\r\n") << 1 << 14;
+    }
+    void fontSize() {
+        QFETCH(QByteArray, config);
+        QFETCH(int, index);
+        QFETCH(int, points);
+        QVERIFY(showMain(config));
+        QCOMPARE(FrmMain->cbFontSize->currentIndex(), index);
+        if (points == 0) {
+            QCOMPARE(FrmMain->cbFontSize->currentText(), QStringLiteral("题目字体大小"));
+            QCOMPARE(FrmMain->memQuestion->font().pixelSize(), 21);
+            QCOMPARE(FrmMain->memAnalysis->font().pixelSize(), 17);
+        } else {
+            QCOMPARE(FrmMain->cbFontSize->currentText(), QString::number(points) + QStringLiteral(" px"));
+            QCOMPARE(FrmMain->memQuestion->font().pointSize(), points);
+            QCOMPARE(FrmMain->memAnalysis->font().pointSize(), points);
+        }
+        QCOMPARE(FrmMain->memQuestion->font().family(), QStringLiteral("Tahoma"));
+        if (config.contains("AutoNext=0")) {
+            QVERIFY(!FrmMain->ckbAutoNext->isChecked());
+            QVERIFY(!FrmMain->btnCollectTest->isHidden());
+            QCOMPARE(columnWidths(FrmMain->sgShow),
+                     QList<int>(18, sheetColumnWidth(FrmMain->sgShow->width())));
+        }
+    }
+
+    void autoNext_data() {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("absent") << QByteArray("[Main]\r\nWho=x\r\n") << true;
+        QTest::newRow("0") << QByteArray("[Main]\r\nAutoNext=0\r\n") << false;
+        QTest::newRow("yes") << QByteArray("[Main]\r\nAutoNext=yes\r\n") << false;
+        QTest::newRow("1") << QByteArray("[Main]\r\nAutoNext=1\r\n") << true;
+        QTest::newRow("1 in blanks") << QByteArray("[Main]\r\nautonext = 1 \r\n") << true;
+        QTest::newRow("no Config.ini") << QByteArray() << true;
+    }
+    void autoNext() {
+        QFETCH(QByteArray, config);
+        QFETCH(bool, checked);
+        QVERIFY(showMain(config));
+        QCOMPARE(FrmMain->ckbAutoNext->isChecked(), checked);
+        QCOMPARE(FrmMain->ckbAutoNext->text(), QStringLiteral("回答后自动转到下一题"));
+    }
+
+    // Reading the settings at the start writes nothing back.
+    void startWritesNoSettings_data() {
+        QTest::addColumn<QByteArray>("config");
+        QTest::newRow("no Config.ini") << QByteArray();
+        QTest::newRow("all keys") << QByteArray("; mine\r\n[Main]\r\nWho=quix\r\nFontSize=17\r\nAutoNext=0\r\nSkin=4\r\n");
+        QTest::newRow("bad values") << QByteArray("[Main]\r\nFontSize=abc\r\nAutoNext=yes\r\n");
+    }
+    void startWritesNoSettings() {
+        QFETCH(QByteArray, config);
+        QVERIFY(showMain(config));
+        const QString path = QDir(bank->dir()).filePath(QStringLiteral("Config.ini"));
+        if (config.isEmpty()) {
+            QVERIFY(!QFile::exists(path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), config);
+        }
+    }
+
+    void windowsAndStartState() {
+        QVERIFY(showMain(QByteArray()));
+        const QList<QWidget*> windows = {FrmMain,     FrmStatPaper, FrmCollectData,   FrmWrongTest,
+                                         FrmBigPic,   FrmStatTopic, FrmStatEXamResult};
+        const QStringList captions = {QStringLiteral("澄岭《企业法律顾问执业资格考试（含4科）》  V2.1"),
+                                      QStringLiteral("套题统计"),
+                                      QStringLiteral("试题采集模块"),
+                                      QStringLiteral("错题练习"),
+                                      QStringLiteral("图片原图"),
+                                      QStringLiteral("试题统计"),
+                                      QStringLiteral("学习成绩分析")};
+        QStringList got;
+        for (QWidget* w : windows) {
+            QVERIFY(w);
+            got << w->windowTitle();
+            QCOMPARE(w->isVisible(), w == windows.first()); // only the main window is shown
+        }
+        QCOMPARE(got, captions);
+
+        QCOMPARE(FrmMain->sFrameBar1->Count(), 6);
+        QStringList titles;
+        for (int i = 0; i < FrmMain->sFrameBar1->Count(); ++i)
+            titles << FrmMain->sFrameBar1->Title(i);
+        QCOMPARE(titles, (QStringList{"综合法律知识", "经济与民商法律知识", "企业管理知识", "企业法律顾问实务",
+                                      "统计分析", "界面风格"}));
+        QCOMPARE(FrmMain->sFrameBar1->OpenIndex(), -1);
+        QVERIFY(FrmMain->sFrameBar1->AllowAllClose());
+
+        QCOMPARE(FrmMain->sgShow->ColCount(), 18);
+        QCOMPARE(FrmMain->sgShow->RowCount(), 3);
+        QCOMPARE(FrmMain->sgShow->FixedRows(), 0);
+        QCOMPARE(FrmMain->sgShow->DefaultRowHeight(), 25);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 18; ++c)
+                QVERIFY(FrmMain->sgShow->Cell(c, r).isEmpty());
+
+        QStringList sizes;
+        for (int i = 0; i < FrmMain->cbFontSize->count(); ++i)
+            sizes << FrmMain->cbFontSize->itemText(i);
+        QStringList expectedSizes{QStringLiteral("题目字体大小")};
+        for (int px = 14; px <= 30; ++px)
+            expectedSizes << QString::number(px) + QStringLiteral(" px");
+        QCOMPARE(sizes, expectedSizes);
+
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 0);
+        QVERIFY(!FrmMain->CurrentAttempt().examMode());
+        QVERIFY(FrmMain->FCurrentKm.isEmpty());
+        QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("02:30:00"));
+        QVERIFY(!FrmMain->Timer1->isActive());
+        QVERIFY(!FrmMain->sbtnSubmit->isEnabled());
+        QVERIFY(!FrmMain->sbtnSelectedOK->isEnabled());
+        QVERIFY(FrmMain->gbIndex->title().isEmpty());
+        for (QWidget* hidden : std::initializer_list<QWidget*>{FrmMain->lblAnswerCaption, FrmMain->lblAnswer,
+                                                                 FrmMain->memAnalysis, FrmMain->pngImg,
+                                                                 FrmMain->imgRight, FrmMain->imgWrong})
+            QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
+        QVERIFY(!FrmMain->memQuestion->toPlainText().isEmpty());
+        QVERIFY(Dialogs::ShownLog().isEmpty());
+    }
+
+    // Opening another page destroys the subject page; opening it again reads its
+    // paper list anew, with nothing selected.
+    void subjectPageBuiltAnew() {
+        QVERIFY(showMain(QByteArray()));
+        bank->addPaper(1, QStringLiteral("2004综合法律知识真题"), 1);
+        FrmMain->sFrameBar1->TitleClicked(0);
+        QPointer<TFrameKm> first = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
+        QVERIFY(first);
+        QCOMPARE(treeTexts(first->tv), (QStringList{"错题库练习", "随机组卷", "2004综合法律知识真题"}));
+        first->tv->setCurrentItem(first->tv->topLevelItem(2));
+
+        bank->addPaper(1, QStringLiteral("2003综合法律知识模拟"), 0);
+        FrmMain->sFrameBar1->TitleClicked(4);
+        QCOMPARE(FrmMain->sFrameBar1->OpenIndex(), 4);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+        QVERIFY(FrmMain->sFrameBar1->Frame(4));
+
+        FrmMain->sFrameBar1->TitleClicked(0);
+        auto* second = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
+        QVERIFY(second);
+        QVERIFY(!FrmMain->sFrameBar1->Frame(4));
+        QCOMPARE(treeTexts(second->tv),
+                 (QStringList{"错题库练习", "随机组卷", "2004综合法律知识真题", "2003综合法律知识模拟"}));
+        QVERIFY(second->tv->selectedItems().isEmpty());
+        QVERIFY(Dialogs::ShownLog().isEmpty());
+    }
+
+    // Every column gets the same width, computed from the grid's width.
+    void sheetColumnsFollowTheWindow_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("design size") << QSize(1096, 692);
+        QTest::newRow("wider") << QSize(1400, 800);
+        QTest::newRow("narrower") << QSize(960, 600);
+        QTest::newRow("odd width") << QSize(1237, 700);
+    }
+    void sheetColumnsFollowTheWindow() {
+        QFETCH(QSize, size);
+        QVERIFY(showMain(QByteArray()));
+        FrmMain->resize(size);
+        QTRY_COMPARE(FrmMain->size(), size);
+        QCoreApplication::processEvents();
+        QCOMPARE(columnWidths(FrmMain->sgShow), QList<int>(18, sheetColumnWidth(FrmMain->sgShow->width())));
+    }
+
+    // The grid's own width at the rounding edges: halves go to the even neighbour.
+    void sheetColumnRounding_data() {
+        QTest::addColumn<int>("gridWidth");
+        QTest::addColumn<int>("columnWidth");
+        QTest::newRow("exact 37") << 683 << 37;
+        QTest::newRow("37.5 to 38") << 692 << 38;
+        QTest::newRow("38.5 to 38") << 710 << 38;
+        QTest::newRow("36.5 to 36") << 674 << 36;
+        QTest::newRow("37.94 to 38") << 700 << 38;
+        QTest::newRow("37.39 to 37") << 690 << 37;
+    }
+    void sheetColumnRounding() {
+        QFETCH(int, gridWidth);
+        QFETCH(int, columnWidth);
+        QVERIFY(showMain(QByteArray()));
+        QCOMPARE(sheetColumnWidth(gridWidth), columnWidth);
+        FrmMain->sgShow->resize(gridWidth, FrmMain->sgShow->height());
+        FrmMain->LayoutAnswerSheet();
+        QCOMPARE(columnWidths(FrmMain->sgShow), QList<int>(18, columnWidth));
+    }
+
+private:
+    // A bank and Config.ini of the test's own, then the windows, then the first
+    // showing. False when any of it could not be done.
+    [[nodiscard]] bool showMain(const QByteArray& config) {
+        bank = std::make_unique<TestBank>();
+        if (!config.isEmpty()) {
+            QFile f(QDir(bank->dir()).filePath(QStringLiteral("Config.ini")));
+            if (!f.open(QIODevice::WriteOnly) || f.write(config) != config.size())
+                return false;
+        }
+        forms = std::make_unique<FormsFixture>();
+        if (!FrmMain)
+            return false;
+        FrmMain->show();
+        return QTest::qWaitForWindowExposed(FrmMain) && FrmMain->FormShown();
+    }
+
+};
+
+LAW_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

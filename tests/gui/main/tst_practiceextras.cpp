@@ -1,0 +1,274 @@
+// Beyond fixed papers, in the main window: a random mock paper from the subject
+// page, searching the bank (Ctrl+F) and opening what was found, and the wrong
+// bank's list with its sorting, its most-missed-first practice and its double click.
+#include "support/GuiTest.h"
+#include "support/Interaction.h"
+#include "support/TestMain.h"
+
+#include "main/Forms.h"
+#include "main/KmFrame.h"
+#include "main/MainFrm.h"
+#include "main/RandomPaperDlg.h"
+#include "main/SearchFrm.h"
+#include "widgets/FrameBar.h"
+#include "review/WrongTestFrm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+const QStringList kOps{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁")};
+
+QTreeWidget* subjectTree(int km) {
+    FrmMain->sFrameBar1->OpenItem(km - 1);
+    auto* page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(km - 1));
+    return page ? page->tv : nullptr;
+}
+
+// Acts on the random-paper dialog once it is up; act returns whether to accept.
+void onRandomDialog(std::function<bool(TFrmRandomPaper*)> act) {
+    QTimer::singleShot(0, FrmMain, [act] {
+        auto* d = qobject_cast<TFrmRandomPaper*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        if (act(d))
+            d->btnOK->click();
+        else
+            d->btnCancel->click();
+    });
+}
+
+QStringList column(const QTreeWidget* tv, int c) {
+    QStringList out;
+    for (int i = 0; i < tv->topLevelItemCount(); ++i)
+        out << tv->topLevelItem(i)->text(c);
+    return out;
+}
+
+QString shownTable() {
+    const Attempt& a = FrmMain->CurrentAttempt();
+    return a.question(a.shown()).table;
+}
+} // namespace
+
+class TestPracticeExtras : public GuiTest {
+    Q_OBJECT
+private slots:
+    void init() {
+        startGui();
+        FrmMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
+    }
+    void cleanup() { stopGui(); }
+
+    void randomPaperFromTheSubjectPage_data() {
+        QTest::addColumn<int>("single");
+        QTest::addColumn<int>("multi");
+        QTest::addColumn<int>("cases");
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<bool>("shortage");
+        QTest::newRow("the latest real paper's composition")
+            << -1 << -1 << -1 << "单项选择题范围：1~3；多项选择题范围：4~5；案例分析题范围：6~7；" << false;
+        QTest::newRow("chosen counts") << 4 << 0 << 2 << "单项选择题范围：1~4；案例分析题范围：5~6；" << false;
+        QTest::newRow("more than there are")
+            << 50 << 1 << 9 << "单项选择题范围：1~6；多项选择题范围：7~7；案例分析题范围：8~11；" << true;
+    }
+    void randomPaperFromTheSubjectPage() {
+        QFETCH(int, single);
+        QFETCH(int, multi);
+        QFETCH(int, cases);
+        QFETCH(QString, range);
+        QFETCH(bool, shortage);
+        // An older real paper of 3 / 2 / 2 and a mock paper: 6 singles, 2 multiples, 4 case items.
+        for (int p = 0; p < 2; ++p) {
+            const int paper = bank->addPaper(1, p == 0 ? QStringLiteral("真题") : QStringLiteral("模拟"), p == 0);
+            for (int i = 0; i < 3; ++i)
+                bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("单选"), kOps, QStringLiteral("A"));
+            bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("多选"), kOps, QStringLiteral("AB"));
+            if (p == 0)
+                bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("多选"), kOps, QStringLiteral("AB"));
+            const int topic = bank->addCaseTopic(1, QStringLiteral("案例材料"));
+            for (int i = 0; i < 2; ++i)
+                bank->addQuestion(QStringLiteral("tb_CaseItem1"), paper, QStringLiteral("案例题"), kOps,
+                                  QStringLiteral("B"), QStringLiteral("2"), topic);
+        }
+        QTreeWidget* tv = subjectTree(1);
+        QCOMPARE(tv->topLevelItem(1)->text(0), QStringLiteral("随机组卷"));
+        RandomPaper::Counts offered{0, 0, 0};
+        onRandomDialog([&](TFrmRandomPaper* d) {
+            offered = d->counts();
+            if (single >= 0) {
+                d->sedSingle->setValue(single);
+                d->sedMulti->setValue(multi);
+                d->sedCase->setValue(cases);
+            }
+            d->rbWrongFirst->setChecked(true);
+            return true;
+        });
+        ClickTreeItem(tv, 1);
+        QCOMPARE(offered, (RandomPaper::Counts{3, 2, 2}));
+        const Attempt& a = FrmMain->CurrentAttempt();
+        QCOMPARE(a.paper().title, QStringLiteral("随机组卷"));
+        QCOMPARE(FrmMain->gbIndex->title(), range);
+        QCOMPARE(FrmMain->lblCurrentPage->text(), QStringLiteral("当前试卷：《随机组卷》"));
+        QVERIFY(FrmMain->Timer1->isActive());
+        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(QStringLiteral("1. 单选")));
+        QCOMPARE(ShownTexts(QStringLiteral("box")).size(), shortage ? 1 : 0);
+        if (shortage)
+            QVERIFY(ShownTexts(QStringLiteral("box")).first().contains(QStringLiteral("要求 50 题，现有 6 题")));
+    }
+
+    void cancellingTheRandomPaperKeepsTheSitting() {
+        const int paper = bank->addPaper(1, QStringLiteral("卷"));
+        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("单选"), kOps, QStringLiteral("A"));
+        QTreeWidget* tv = subjectTree(1);
+        ClickTreeItem(tv, 2);
+        QCOMPARE(FrmMain->CurrentAttempt().paper().title, QStringLiteral("卷"));
+        onRandomDialog([](TFrmRandomPaper*) { return false; });
+        ClickTreeItem(tv, 1);
+        QCOMPARE(FrmMain->CurrentAttempt().paper().title, QStringLiteral("卷"));
+        // Nothing to draw from at all: said, and the sitting stays.
+        onRandomDialog([](TFrmRandomPaper*) { return true; });
+        ClickTreeItem(subjectTree(2), 1);
+        QCOMPARE(FrmMain->CurrentAttempt().paper().title, QStringLiteral("卷"));
+        QCOMPARE(ShownTexts(QStringLiteral("box")).size(), 1);
+    }
+
+    void searchOpensWhatWasFound() {
+        const int p1 = bank->addPaper(1, QStringLiteral("一卷"));
+        const int p2 = bank->addPaper(2, QStringLiteral("二卷"));
+        bank->addQuestion(QStringLiteral("tb_Single1"), p1, QStringLiteral("与要约无关"), kOps, QStringLiteral("A"));
+        bank->addQuestion(QStringLiteral("tb_Single1"), p1, QStringLiteral("关于<b>要约</b>的说法"), kOps,
+                          QStringLiteral("A"));
+        const int topic = bank->addCaseTopic(1, QStringLiteral("甲向乙发出要约"));
+        bank->addQuestion(QStringLiteral("tb_CaseItem1"), p1, QStringLiteral("案例题"), kOps, QStringLiteral("B"),
+                          QStringLiteral("2"), topic);
+        bank->addQuestion(QStringLiteral("tb_Multi2"), p2, QStringLiteral("多选"), {QStringLiteral("要约邀请")},
+                          QStringLiteral("A"));
+
+        // A sitting behind: keys typed into the search must not answer it.
+        QVERIFY(FrmMain->BeginPractice(1, PaperSelector::Normal, QStringLiteral("一卷")));
+        QVERIFY(FrmMain->btnA->isEnabled());
+        QTest::keyClick(FrmMain, Qt::Key_F, Qt::ControlModifier);
+        auto* search = FrmMain->findChild<TFrmSearch*>();
+        QVERIFY(search);
+        QVERIFY(search->isVisible());
+        search->edtSearch->setText(QStringLiteral("要约"));
+        QTest::keyClick(search->edtSearch, Qt::Key_A);
+        QTest::keyClick(search->edtSearch, Qt::Key_Backspace);
+        QTest::keyClick(search->edtSearch, Qt::Key_Return);
+        QCOMPARE(FrmMain->CurrentAttempt().answeredCount(), 0);
+        QCOMPARE(FrmMain->lblUserAnswer->text(), QString());
+        QTreeWidget* lv = search->lvResult;
+        QCOMPARE(column(lv, 0), (QStringList{"综合法律知识", "综合法律知识", "综合法律知识", "经济与民商法律知识"}));
+        QCOMPARE(column(lv, 2), (QStringList{"单选题", "单选题", "案例题", "多选题"}));
+        QCOMPARE(column(lv, 3), (QStringList{"与【要约】无关", "关于<b>【要约】</b>的说法", "甲向乙发出【要约】",
+                                             "【要约】邀请"}));
+        QCOMPARE(search->lblCount->text(), QStringLiteral("找到 4 题"));
+
+        // A blank search changes nothing.
+        search->edtSearch->setText(QStringLiteral("   "));
+        search->btnSearch->click();
+        QCOMPARE(lv->topLevelItemCount(), 4);
+
+        // The case item opens within its subject's found set, on that question.
+        emit lv->itemActivated(lv->topLevelItem(2), 0);
+        const Attempt& a = FrmMain->CurrentAttempt();
+        QCOMPARE(a.count(), 3);
+        QCOMPARE(a.shown(), 2);
+        QCOMPARE(shownTable(), QStringLiteral("tb_CaseItem1"));
+        QCOMPARE(FrmMain->lblCurrentPage->text(), QStringLiteral("当前试卷：《搜索：要约》"));
+
+        // Down from the box reaches the results and Return opens the chosen hit.
+        lv->setCurrentItem(nullptr);
+        search->edtSearch->setFocus();
+        QTest::keyClick(search->edtSearch, Qt::Key_Down);
+        QCOMPARE(lv->currentItem(), lv->topLevelItem(0));
+        QTest::keyClick(lv, Qt::Key_Down);
+        QTest::keyClick(lv, Qt::Key_Return);
+        QCOMPARE(FrmMain->CurrentAttempt().shown(), 1);
+        QCOMPARE(FrmMain->CurrentAttempt().paper().km, 1);
+
+        // The chosen row's subject is practised from its first question.
+        lv->setCurrentItem(lv->topLevelItem(3));
+        search->btnPractice->click();
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 1);
+        QCOMPARE(FrmMain->CurrentAttempt().paper().km, 2);
+        QCOMPARE(FrmMain->gbIndex->title(), QStringLiteral("多项选择题范围：1~1；"));
+
+        search->edtSearch->setText(QStringLiteral("没有这个词"));
+        search->btnSearch->click();
+        QCOMPARE(lv->topLevelItemCount(), 0);
+        QCOMPARE(search->lblCount->text(), QStringLiteral("找到 0 题"));
+        QVERIFY(!search->btnPractice->isEnabled());
+    }
+
+    void wrongBankListSortsAndStarts() {
+        const int paper = bank->addPaper(1, QStringLiteral("甲卷"));
+        auto add = [&](const QString& table, const QString& topic, int times) {
+            const int id = bank->addQuestion(table, paper, topic, kOps, QStringLiteral("A"));
+            bank->exec(QStringLiteral("update %1 set isWrong = 1, WrongTimes = %2 where id = %3")
+                           .arg(table).arg(times).arg(id));
+        };
+        add(QStringLiteral("tb_Single1"), QStringLiteral("单选九"), 9);
+        add(QStringLiteral("tb_Single1"), QStringLiteral("单选十"), 10);
+        add(QStringLiteral("tb_Multi1"), QStringLiteral("多选二"), 2);
+        add(QStringLiteral("tb_Single1"), QStringLiteral("单选一"), 1);
+
+        QTreeWidget* lv = nullptr;
+        QStringList listed, byTimes, byKind;
+        bool closedFirst = false;
+        QTimer::singleShot(0, FrmWrongTest, [&] {
+            closedFirst = !FrmWrongTest->lvWrong->isVisible() && FrmWrongTest->lvWrong->topLevelItemCount() == 0;
+            FrmWrongTest->btnShowList->click();
+            lv = FrmWrongTest->lvWrong;
+            listed = column(lv, 1);
+            lv->sortByColumn(2, Qt::DescendingOrder);
+            byTimes = column(lv, 2);
+            lv->sortByColumn(0, Qt::AscendingOrder);
+            byKind = column(lv, 0);
+            FrmWrongTest->ckbByWrongTimes->setChecked(true);
+            FrmWrongTest->sbtnStart->click();
+        });
+        ClickTreeItem(subjectTree(1), 0);
+        QVERIFY(closedFirst);
+        QCOMPARE(listed, (QStringList{"单选九", "单选十", "单选一", "多选二"}));
+        QCOMPARE(byTimes, (QStringList{"10", "9", "2", "1"})); // as numbers, not as text
+        QCOMPARE(byKind, (QStringList{"单选题", "单选题", "单选题", "多选题"}));
+        QCOMPARE(FrmMain->CurrentAttempt().count(), 4);
+        QCOMPARE(FrmMain->gbIndex->title(), QStringLiteral("单项选择题范围：1~3；多项选择题范围：4~4；"));
+        QCOMPARE(FrmMain->lblCurrentPage->text(), QStringLiteral("当前试卷：《错题库练习》"));
+        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(QStringLiteral("1. 单选十")));
+        QVERIFY(!FrmWrongTest->isVisible());
+
+        // A double click starts the wrong bank (described order) on that question.
+        QTimer::singleShot(0, FrmWrongTest, [&] {
+            FrmWrongTest->ckbByWrongTimes->setChecked(false);
+            QTreeWidgetItem* multi = FrmWrongTest->lvWrong->findItems(QStringLiteral("多选二"), Qt::MatchExactly, 1).value(0);
+            if (multi)
+                emit FrmWrongTest->lvWrong->itemActivated(multi, 1);
+            if (FrmWrongTest->isVisible())
+                FrmWrongTest->reject();
+        });
+        ClickTreeItem(subjectTree(1), 0);
+        QCOMPARE(FrmMain->CurrentAttempt().shown(), 3);
+        QCOMPARE(shownTable(), QStringLiteral("tb_Multi1"));
+        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(QStringLiteral("4. 多选二")));
+    }
+};
+
+LAW_TEST_MAIN(TestPracticeExtras)
+#include "tst_practiceextras.moc"

@@ -1,0 +1,483 @@
+// The results history window: filters, average accuracy, clearing.
+#include "support/GuiTest.h"
+#include "support/Interaction.h"
+#include "support/TestMain.h"
+
+#include "main/Forms.h"
+#include "main/MainFrm.h"
+#include "practice/Sittings.h"
+#include "widgets/SkinManager.h"
+#include "text/StringHelper.h"
+#include "widgets/StringGrid.h"
+#include "review/RadioGroup.h"
+#include "review/ReviewSql.h"
+#include "review/StatEXamResultFrm.h"
+#include "bank/SqliteHelper.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QHeaderView>
+#include <QLineSeries>
+#include <QTabWidget>
+#include <QLabel>
+#include <QStyleOptionViewItem>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+const QString kAll = QStringLiteral("全部");
+const QString kKm1 = QStringLiteral("综合法律知识");
+const QString kKm3 = QStringLiteral("企业管理知识");
+const QString kSingle = QStringLiteral("单项选择题");
+const QString kCase = QStringLiteral("案例分析题");
+
+QStringList gridRow(int row) {
+    QStringList cells;
+    for (int c = 0; c < FrmStatEXamResult->sg->ColCount(); ++c)
+        cells << FrmStatEXamResult->sg->Cell(c, row);
+    return cells;
+}
+
+// The listed rows' subject and kind, top to bottom.
+QStringList listed() {
+    QStringList rows;
+    for (int r = 1; r < FrmStatEXamResult->sg->RowCount(); ++r)
+        rows << FrmStatEXamResult->sg->Cell(1, r) + QLatin1Char('/') + FrmStatEXamResult->sg->Cell(2, r);
+    return rows;
+}
+
+int confirmCount() { return int(ShownTexts(QStringLiteral("confirm")).size()); }
+
+// One sitting as a submission records it: its result rows (kind:rate) and its row in tb_Sitting.
+void addSitting(TestBank& bank, const QString& subject, const QString& title, const QString& at,
+                const QStringList& kindRates, const QString& score) {
+    bank.exec(QStringLiteral("create table if not exists tb_Sitting (ID integer primary key, Km text, Selector "
+                             "integer, Title text, SatAt text, Score real, FullMarks real, AnswerRight integer, "
+                             "TopicCount integer, FirstResult integer, LastResult integer)"));
+    const qint64 first = bank.number(QStringLiteral("select ifnull(max(ID), 0) + 1 from tb_ExamResult"));
+    for (const QString& kr : kindRates) {
+        const QStringList p = kr.split(QLatin1Char(':'));
+        bank.exec(QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
+                                 "AccuracyRate, CreateDate) values ('%1', '%2', 4, 2, 2, %3, '%4')")
+                      .arg(subject, p[0], p[1], at));
+    }
+    const QStringList sc = score.split(QLatin1Char('/'));
+    bank.exec(QStringLiteral("insert into tb_Sitting (Km, Selector, Title, SatAt, Score, FullMarks, AnswerRight, "
+                             "TopicCount, FirstResult, LastResult) values ('%1', 0, '%2', '%3', %4, %5, 3, 4, %6, "
+                             "%7)")
+                  .arg(subject, title, at, sc[0], sc[1])
+                  .arg(first)
+                  .arg(first + kindRates.size() - 1));
+}
+
+QStringList sittingRows() {
+    QStringList rows;
+    TStringGrid* g = FrmStatEXamResult->sgSitting;
+    for (int r = 1; r < g->RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g->ColCount(); ++c)
+            cells << g->Cell(c, r);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// Series name: number of points.
+QStringList chartSeries() {
+    QStringList out;
+    for (QAbstractSeries* s : FrmStatEXamResult->chartView->chart()->series())
+        out << s->name() + QLatin1Char(':') + QString::number(static_cast<QLineSeries*>(s)->count());
+    return out;
+}
+} // namespace
+
+class TestExamResults : public GuiTest {
+    Q_OBJECT
+private slots:
+    void init() {
+        startGui();
+    }
+    void cleanup() {
+        stopGui();
+    }
+
+    void queryLines_data() {
+        QTest::addColumn<QString>("km");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("filter");
+        QTest::newRow("no filter") << kAll << kAll << QStringList();
+        QTest::newRow("subject") << kKm3 << kAll << QStringList{" where Km = '企业管理知识'"};
+        QTest::newRow("kind") << kAll << kCase << QStringList{" where TestType = '案例分析题'"};
+        QTest::newRow("both") << kKm1 << kSingle
+                              << QStringList{" where Km = '综合法律知识'", " and TestType = '单项选择题'"};
+        QTest::newRow("quote doubled") << QStringLiteral("a'b") << kAll << QStringList{" where Km = 'a''b'"};
+    }
+    void queryLines() {
+        QFETCH(QString, km);
+        QFETCH(QString, kind);
+        QFETCH(QStringList, filter);
+        QStringList lines{
+            " select substr(CreateDate,0,20), Km, TestType, TopicCount, AnswerRight, AnswerWrong, ",
+            " Round( AccuracyRate * 100, 2) as AccuracyRate ", " from  tb_ExamResult "};
+        lines << filter << " order by ID desc ";
+        QCOMPARE(ReviewSql::ExamResultsQuery(km, kind), lines.join("\r\n") + "\r\n");
+    }
+
+    void layoutAtCreation() {
+        TFrmStatEXamResult* w = FrmStatEXamResult;
+        QCOMPARE(w->windowTitle(), QStringLiteral("学习成绩分析"));
+        QCOMPARE(w->gbKM->title(), QStringLiteral("考试科目"));
+        QCOMPARE(w->gbKM->Count(), 5);
+        QCOMPARE(w->gbKM->Button(4)->text(), QStringLiteral("企业法律顾问实务"));
+        QCOMPARE(w->gbKM->ItemText(), kAll);
+        QCOMPARE(w->gbTestType->title(), QStringLiteral("试题类型"));
+        QCOMPARE(w->gbTestType->Count(), 4);
+        QCOMPARE(w->gbTestType->ItemText(), kAll);
+        QCOMPARE(w->lblAllAccuracyRate->text(), QStringLiteral("0"));
+        QVERIFY(w->lblAllAccuracyRate->font().bold());
+        QCOMPARE(w->sbtnClear->text(), QStringLiteral("清空记录"));
+        QCOMPARE(w->sg->ColCount(), 7);
+        QCOMPARE(w->sg->FixedRows(), 1);
+        QCOMPARE(w->sg->selectionBehavior(), QAbstractItemView::SelectRows);
+    }
+
+    void emptyHistory() {
+        FrmStatEXamResult->show();
+        QCOMPARE(gridRow(0), (QStringList{"学习时间", "考试科目", "试题类型", "试题数量", "答对数量",
+                                          "答错数量", "正确率%"}));
+        const int widths[] = {130, 130, 100, 70, 70, 70, 70};
+        for (int c = 0; c < 7; ++c)
+            QCOMPARE(FrmStatEXamResult->sg->ColWidth(c), widths[c]);
+        QCOMPARE(FrmStatEXamResult->sg->RowCount(), 2);
+        QCOMPARE(gridRow(1).join(QString()), QString());
+        QCOMPARE(FrmStatEXamResult->lblAllAccuracyRate->text(), QStringLiteral("0 %"));
+    }
+
+    void rowsAndAverage_data() {
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<QList<double>>("rates");
+        QTest::addColumn<QStringList>("shown"); // column 6, newest first
+        QTest::addColumn<QString>("average");
+        // Each row weighs the same, whatever its number of questions.
+        QTest::newRow("half and whole")
+            << QList<int>{10, 40} << QList<double>{0.5, 1} << QStringList{"100", "50"} << "75.00 %";
+        QTest::newRow("one third") << QList<int>{3} << QList<double>{1.0 / 3} << QStringList{"33.33"}
+                                   << "33.33 %";
+        QTest::newRow("shortest forms") << QList<int>{5, 3, 1} << QList<double>{0.8, 2.0 / 3, 0}
+                                        << QStringList{"0", "66.67", "80"} << "48.89 %";
+    }
+    void rowsAndAverage() {
+        QFETCH(QList<int>, counts);
+        QFETCH(QList<double>, rates);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, average);
+        for (int i = 0; i < rates.size(); ++i)
+            bank->exec(QStringLiteral(
+                           "insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
+                           "AccuracyRate, CreateDate) values ('综合法律知识', '单项选择题', %1, 0, 0, %2, "
+                           "'2024-03-0%3 08:09:10')")
+                           .arg(counts[i])
+                           .arg(QString::number(rates[i], 'g', 17))
+                           .arg(i + 1));
+        FrmStatEXamResult->show();
+        QStringList column;
+        for (int r = 1; r < FrmStatEXamResult->sg->RowCount(); ++r)
+            column << FrmStatEXamResult->sg->Cell(6, r);
+        QCOMPARE(column, shown);
+        QCOMPARE(FrmStatEXamResult->lblAllAccuracyRate->text(), average);
+        // Newest first, the date cut to its 19 characters.
+        QCOMPARE(FrmStatEXamResult->sg->Cell(0, 1), QStringLiteral("2024-03-0%1 08:09:10").arg(rates.size()));
+        QCOMPARE(FrmStatEXamResult->sg->Cell(3, 1), QString::number(counts.last()));
+    }
+
+    void averageStripsPercentSign() {
+        auto table = QueryTable(QStringLiteral("select '50%' as AccuracyRate union all select '25' "));
+        QCOMPARE(ReviewSql::AverageAccuracyText(*table), QStringLiteral("37.50"));
+        auto bad = QueryTable(QStringLiteral("select 'abc' as AccuracyRate"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ReviewSql::AverageAccuracyText(*bad));
+    }
+
+    void filters_data() {
+        QTest::addColumn<int>("km");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("all") << 0 << 0
+                             << QStringList{"企业管理知识/案例分析题", "企业管理知识/单项选择题",
+                                            "综合法律知识/案例分析题", "综合法律知识/单项选择题"};
+        QTest::newRow("one subject, all kinds")
+            << 3 << 0 << QStringList{"企业管理知识/案例分析题", "企业管理知识/单项选择题"};
+        QTest::newRow("all subjects, case kind")
+            << 0 << 3 << QStringList{"企业管理知识/案例分析题", "综合法律知识/案例分析题"};
+        QTest::newRow("subject and kind") << 1 << 1 << QStringList{"综合法律知识/单项选择题"};
+        QTest::newRow("nothing matches") << 2 << 2 << QStringList{"/"};
+    }
+    void filters() {
+        QFETCH(int, km);
+        QFETCH(int, kind);
+        QFETCH(QStringList, rows);
+        for (const char* row : {"'综合法律知识', '单项选择题'", "'综合法律知识', '案例分析题'",
+                                "'企业管理知识', '单项选择题'", "'企业管理知识', '案例分析题'"})
+            bank->exec(QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, "
+                                      "AnswerWrong, AccuracyRate, CreateDate) values (") +
+                       QString::fromUtf8(row) + QStringLiteral(", 4, 2, 2, 0.5, '2024-01-01 00:00:00')"));
+        FrmStatEXamResult->show();
+        // A click on either group rebuilds the list at once.
+        FrmStatEXamResult->gbKM->Button(km)->click();
+        FrmStatEXamResult->gbTestType->Button(kind)->click();
+        QCOMPARE(listed(), rows);
+        QCOMPARE(FrmStatEXamResult->lblAllAccuracyRate->text(),
+                 rows == QStringList{"/"} ? QStringLiteral("0 %") : QStringLiteral("50.00 %"));
+    }
+
+    void rebuiltOnShowingAndClicksOnly() {
+        FrmStatEXamResult->show();
+        QCOMPARE(listed(), QStringList{"/"});
+        const QString insert =
+            QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, "
+                           "AnswerWrong, AccuracyRate, CreateDate) values ('企业管理知识', "
+                           "'单项选择题', 1, 1, 0, 1, '2024-01-01 00:00:00')");
+        bank->exec(insert);
+        QCOMPARE(listed(), QStringList{"/"}); // open window: not yet
+        FrmStatEXamResult->gbKM->Button(0)->click();
+        QCOMPARE(listed(), QStringList{"企业管理知识/单项选择题"});
+        bank->exec(insert);
+        FrmStatEXamResult->hide();
+        FrmStatEXamResult->show();
+        QCOMPARE(listed().size(), 2);
+        // The filters keep their selection between openings.
+        FrmStatEXamResult->gbKM->Button(1)->click();
+        FrmStatEXamResult->hide();
+        FrmStatEXamResult->show();
+        QCOMPARE(FrmStatEXamResult->gbKM->ItemIndex(), 1);
+        QCOMPARE(listed(), QStringList{"/"});
+    }
+
+    void clearing_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("yes") << "yes" << true;
+        QTest::newRow("no") << "no" << false;
+    }
+    void clearing() {
+        QFETCH(QString, answer);
+        QFETCH(bool, cleared);
+        bank->exec(
+            QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
+                           "AccuracyRate, CreateDate) values ('企业管理知识', '单项选择题', 2, 1, 1, 0.5, "
+                           "'2024-01-01 00:00:00')"));
+        FrmStatEXamResult->show();
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(answer);
+        FrmStatEXamResult->sbtnClear->click();
+
+        QCOMPARE(confirmCount(), 1);
+        QCOMPARE(Dialogs::ShownLog().first().text, QStringLiteral("清空后数据无法恢复，真的要清空吗？"));
+        QCOMPARE(bank->number("select count(*) from tb_ExamResult"), cleared ? 0 : 1);
+        QCOMPARE(Dialogs::ShownLog().size(), cleared ? 2 : 1);
+        if (cleared) {
+            QCOMPARE(Dialogs::ShownLog().last().kind, QStringLiteral("message"));
+            QCOMPARE(Dialogs::ShownLog().last().text, QStringLiteral("清除记录成功！"));
+            QCOMPARE(listed(), QStringList{"/"});
+            QCOMPARE(FrmStatEXamResult->lblAllAccuracyRate->text(), QStringLiteral("0 %"));
+        } else {
+            QCOMPARE(listed(), QStringList{"企业管理知识/单项选择题"});
+        }
+    }
+
+    void clearingForgetsTheSittingsToo() {
+        addSitting(*bank, kKm1, QStringLiteral("甲卷"), QStringLiteral("2024-05-01 09:00:00"),
+                   {kSingle + QStringLiteral(":0.5")}, QStringLiteral("10/20"));
+        FrmStatEXamResult->show();
+        QCOMPARE(sittingRows().size(), 1);
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        FrmStatEXamResult->sbtnClear->click();
+        QCOMPARE(bank->number("select count(*) from tb_Sitting"), 0);
+        QCOMPARE(sittingRows(), QStringList{"||||"});
+        QVERIFY(chartSeries().isEmpty());
+    }
+
+    // The time column shows the whole "yyyy-MM-dd hh:mm:ss" in every skin, also with
+    // a wider font than the one the described width was chosen for.
+    void timeColumnShowsTheWholeTime_data() {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<int>("pointSize"); // 0: the default font
+        for (const QString& name : TSkinManager::SkinNames())
+            QTest::newRow(qPrintable(name)) << name << 0;
+        QTest::newRow("AndroidOS, large font") << QStringLiteral("AndroidOS (internal)") << 14;
+    }
+    void timeColumnShowsTheWholeTime() {
+        QFETCH(QString, skin);
+        QFETCH(int, pointSize);
+        FrmMain->sSkinManager1->SetSkinName(skin);
+        TStringGrid* sg = FrmStatEXamResult->sg;
+        if (pointSize > 0) {
+            QFont f = sg->font();
+            f.setPointSize(pointSize);
+            sg->setFont(f);
+        }
+        bank->exec("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
+                   "AccuracyRate, CreateDate) values ('综合法律知识', '单项选择题', 2, 1, 1, 0.5, "
+                   "'2026-12-12 18:27:05.123')");
+        FrmStatEXamResult->show();
+        QCOMPARE(sg->Cell(0, 1), QStringLiteral("2026-12-12 18:27:05"));
+        const QModelIndex cell = sg->model()->index(0, 0); // the header row is the view's header
+        QCOMPARE(cell.data().toString(), sg->Cell(0, 1));
+        QStyleOptionViewItem option;
+        option.initFrom(sg);
+        option.font = sg->font();
+        option.fontMetrics = QFontMetrics(sg->font());
+        option.widget = sg;
+        const int needed = sg->itemDelegate()->sizeHint(option, cell).width();
+        QVERIFY2(sg->ColWidth(0) >= needed, qPrintable(QStringLiteral("%1 < %2").arg(sg->ColWidth(0)).arg(needed)));
+        QVERIFY(sg->ColWidth(0) >= 130);
+    }
+
+    // A filter click refreshes the rows but keeps the widths the user dragged.
+    void filterClickKeepsDraggedWidths() {
+        bank->exec("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
+                   "AccuracyRate, CreateDate) values ('综合法律知识', '单项选择题', 2, 1, 1, 0.5, "
+                   "'2026-12-12 18:27:05')");
+        FrmStatEXamResult->show();
+        TStringGrid* sg = FrmStatEXamResult->sg;
+        const int fitted = sg->ColWidth(0);
+        sg->horizontalHeader()->resizeSection(0, fitted + 90);
+        sg->horizontalHeader()->resizeSection(2, 222);
+        sg->horizontalHeader()->resizeSection(6, 40);
+        for (int i : {1, 0}) {
+            QRadioButton* b = FrmStatEXamResult->gbKM->Button(i);
+            QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+        }
+        QCOMPARE(FrmStatEXamResult->gbKM->ItemIndex(), 0);
+        QCOMPARE(listed(), QStringList{"综合法律知识/单项选择题"});
+        QCOMPARE(sg->ColWidth(0), fitted + 90);
+        QCOMPARE(sg->ColWidth(2), 222);
+        QCOMPARE(sg->ColWidth(6), 40);
+        // Narrowed below its text, the time column is fitted again at the next refresh.
+        sg->horizontalHeader()->resizeSection(0, 30);
+        FrmStatEXamResult->gbTestType->Button(1)->click();
+        QCOMPARE(sg->ColWidth(0), fitted);
+    }
+
+    void sittingsListedAndFiltered_data() {
+        QTest::addColumn<int>("km");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("all subjects")
+            << 0
+            << QStringList{"2024-05-02 09:00:00|企业管理知识|2023年真题|61.5/100|75.00",
+                           "2024-05-01 09:00:00|综合法律知识|模拟卷 <b>一</b>|10/20|75.00"};
+        QTest::newRow("one subject") << 1
+                                     << QStringList{"2024-05-01 09:00:00|综合法律知识|模拟卷 <b>一</b>|10/20|75.00"};
+        QTest::newRow("none of that subject") << 4 << QStringList{"||||"};
+    }
+    void sittingsListedAndFiltered() {
+        QFETCH(int, km);
+        QFETCH(QStringList, rows);
+        addSitting(*bank, kKm1, QStringLiteral("模拟卷 <b>一</b>"), QStringLiteral("2024-05-01 09:00:00"),
+                   {kSingle + QStringLiteral(":0.5"), kCase + QStringLiteral(":1")}, QStringLiteral("10/20"));
+        addSitting(*bank, kKm3, QStringLiteral("2023年真题"), QStringLiteral("2024-05-02 09:00:00"),
+                   {kSingle + QStringLiteral(":0.25")}, QStringLiteral("61.5/100"));
+        FrmStatEXamResult->show();
+        FrmStatEXamResult->gbKM->Button(km)->click();
+        QCOMPARE(sittingRows(), rows);
+        QCOMPARE(FrmStatEXamResult->sbtnDeleteSitting->isEnabled(), rows.first() != QLatin1String("||||"));
+        QCOMPARE(FrmStatEXamResult->tabs->count(), 3);
+    }
+
+    void deletingASitting_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("yes") << "yes" << true;
+        QTest::newRow("no") << "no" << false;
+    }
+    void deletingASitting() {
+        QFETCH(QString, answer);
+        QFETCH(bool, deleted);
+        addSitting(*bank, kKm1, QStringLiteral("甲卷"), QStringLiteral("2024-05-01 09:00:00"),
+                   {kSingle + QStringLiteral(":0.5"), kCase + QStringLiteral(":1")}, QStringLiteral("10/20"));
+        addSitting(*bank, kKm1, QStringLiteral("乙卷"), QStringLiteral("2024-05-02 09:00:00"),
+                   {kSingle + QStringLiteral(":0.25")}, QStringLiteral("5/20"));
+        FrmStatEXamResult->show();
+        FrmStatEXamResult->tabs->setCurrentIndex(1);
+        FrmStatEXamResult->sgSitting->SetRow(2); // the older one, 甲卷
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(answer);
+        FrmStatEXamResult->sbtnDeleteSitting->click();
+        QCOMPARE(confirmCount(), 1);
+        QVERIFY(Dialogs::ShownLog().first().text.contains(QStringLiteral("2024-05-01 09:00:00 甲卷")));
+        QCOMPARE(bank->number("select count(*) from tb_ExamResult"), deleted ? 1 : 3);
+        QCOMPARE(sittingRows().size(), deleted ? 1 : 2);
+        QVERIFY(sittingRows().first().contains(QStringLiteral("乙卷")));
+        // The other views follow at once.
+        QCOMPARE(listed().size(), deleted ? 1 : 3);
+        QCOMPARE(chartSeries(), deleted ? QStringList{"单项选择题:1"} : (QStringList{"单项选择题:2", "案例分析题:1"}));
+    }
+
+    void chartFollowsTheFilters_data() {
+        QTest::addColumn<int>("km");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("series");
+        QTest::newRow("all") << 0 << 0 << QStringList{"单项选择题:3", "案例分析题:1"};
+        QTest::newRow("subject") << 3 << 0 << QStringList{"单项选择题:1"};
+        QTest::newRow("kind") << 0 << 3 << QStringList{"案例分析题:1"};
+        QTest::newRow("nothing") << 2 << 0 << QStringList();
+    }
+    void chartFollowsTheFilters() {
+        QFETCH(int, km);
+        QFETCH(int, kind);
+        QFETCH(QStringList, series);
+        addSitting(*bank, kKm1, QStringLiteral("甲卷"), QStringLiteral("2024-05-01 09:00:00"),
+                   {kSingle + QStringLiteral(":0.5"), kCase + QStringLiteral(":1")}, QStringLiteral("10/20"));
+        addSitting(*bank, kKm1, QStringLiteral("乙卷"), QStringLiteral("2024-05-03 09:00:00"),
+                   {kSingle + QStringLiteral(":0.75")}, QStringLiteral("15/20"));
+        // A row of an older bank, with no sitting: still on the chart.
+        bank->exec("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
+                   "AccuracyRate, CreateDate) values ('企业管理知识', '单项选择题', 2, 1, 1, 0.5, "
+                   "'2024-05-02 10:00:00')");
+        FrmStatEXamResult->show();
+        FrmStatEXamResult->tabs->setCurrentIndex(2);
+        FrmStatEXamResult->gbKM->Button(km)->click();
+        FrmStatEXamResult->gbTestType->Button(kind)->click();
+        QCOMPARE(chartSeries(), series);
+        QCOMPARE(FrmStatEXamResult->lblChartEmpty->isVisible(), series.isEmpty());
+    }
+
+    void chartTicksTellTheirTimesApart_data() {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("one sitting") << QString() << "MM-dd hh:mm";
+        QTest::newRow("same day") << "2024-05-01 21:00:00" << "MM-dd hh:mm";
+        QTest::newRow("a month") << "2024-06-01 09:00:00" << "yyyy-MM-dd";
+    }
+    void chartTicksTellTheirTimesApart() {
+        QFETCH(QString, last);
+        QFETCH(QString, format);
+        addSitting(*bank, kKm1, QStringLiteral("甲卷"), QStringLiteral("2024-05-01 09:00:00"),
+                   {kSingle + QStringLiteral(":0.5")}, QStringLiteral("10/20"));
+        if (!last.isEmpty())
+            addSitting(*bank, kKm1, QStringLiteral("乙卷"), last, {kSingle + QStringLiteral(":0.75")},
+                       QStringLiteral("15/20"));
+        FrmStatEXamResult->show();
+        FrmStatEXamResult->tabs->setCurrentIndex(2);
+        const auto axes = FrmStatEXamResult->chartView->chart()->axes(Qt::Horizontal);
+        QCOMPARE(axes.size(), 1);
+        auto* x = qobject_cast<QDateTimeAxis*>(axes.first());
+        QVERIFY(x);
+        QCOMPARE(x->format(), format);
+    }
+
+    void emptyBankShowsAnEmptyChartAndASentence() {
+        Dialogs::ClearLog();
+        FrmStatEXamResult->show();
+        FrmStatEXamResult->tabs->setCurrentIndex(2);
+        QVERIFY(Dialogs::ShownLog().isEmpty()); // no error
+        QVERIFY(chartSeries().isEmpty());
+        QVERIFY(FrmStatEXamResult->lblChartEmpty->isVisible());
+        QVERIFY(!FrmStatEXamResult->lblChartEmpty->text().isEmpty());
+        QCOMPARE(FrmStatEXamResult->lblChartEmpty->textFormat(), Qt::PlainText);
+        QVERIFY(!FrmStatEXamResult->sbtnDeleteSitting->isEnabled());
+    }
+};
+
+LAW_TEST_MAIN(TestExamResults)
+#include "tst_examresults.moc"

@@ -1,0 +1,153 @@
+// Filling a combo box and a tree view from the bank, and their failure box.
+#include "support/TestBank.h"
+#include "support/TestMain.h"
+
+#include "widgets/ImageList.h"
+#include "widgets/SqliteWidgets.h"
+
+#include <QComboBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+QStringList comboItems(const QComboBox& box) {
+    QStringList items;
+    for (int i = 0; i < box.count(); ++i)
+        items << box.itemText(i);
+    return items;
+}
+
+QStringList treeItems(const QTreeWidget& tree) {
+    QStringList items;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        items << tree.topLevelItem(i)->text(0);
+    return items;
+}
+
+QIcon solid(const QColor& color) {
+    QPixmap p(20, 20);
+    p.fill(color);
+    return QIcon(p);
+}
+
+const QString kFailureKind = QStringLiteral("异常类名：ESqliteException\r异常信息：");
+} // namespace
+
+class TestSqliteWidgets : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVector<QIcon> icons(22);
+        for (int i = 0; i < icons.size(); ++i)
+            icons[i] = solid(QColor::fromHsv(i * 15, 200, 200));
+        SetSharedImageList(icons);
+    }
+    void init() {
+        bank = std::make_unique<TestBank>();
+        bank->addPaper(1, QStringLiteral("2004综合法律知识真题"), 1);
+        bank->addPaper(1, QStringLiteral("2005综合法律知识模拟"), 0);
+        bank->addPaper(1, QStringLiteral("2006综合法律知识真题"), 1);
+    }
+    void cleanup() { bank.reset(); }
+
+    void comboBox_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("current");
+        QTest::newRow("rows") << "select id, Title from tb_Paper1\r\norder by isReal desc, id\r\n"
+                              << QStringList{"1.2004综合法律知识真题", "3.2006综合法律知识真题", "2.2005综合法律知识模拟"}
+                              << 0;
+        QTest::newRow("no rows") << "select id, Title from tb_Paper2" << QStringList{} << -1;
+    }
+    void comboBox() {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, items);
+        QFETCH(int, current);
+        QComboBox box;
+        box.addItems({QStringLiteral("old 1"), QStringLiteral("old 2")});
+        box.setCurrentIndex(1);
+        QCOMPARE(FillComboBox(&box, sql, QStringLiteral("ID"), QStringLiteral("title")), int(items.size()));
+        QCOMPARE(comboItems(box), items);
+        QCOMPARE(box.currentIndex(), current);
+        QCOMPARE(box.currentText(), items.value(0));
+        QVERIFY(Dialogs::ShownLog().isEmpty());
+    }
+
+    // A failing query leaves the box as it was; a failure while reading rows comes
+    // after the box was cleared.
+    void comboBoxFailure_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("keyColumn");
+        QTest::addColumn<QStringList>("itemsAfter");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing table") << "select id, Title from tb_Paper9" << "id" << QStringList{"old"}
+                                       << "Error executing SQL.\rError [1]: SQL error or missing database.\r"
+                                          "\"select id, Title from tb_Paper9\": no such table: tb_Paper9";
+        QTest::newRow("missing column") << "select id, Title from tb_Paper1" << "PaperID" << QStringList{}
+                                        << "Field not found in dataset: PaperID";
+    }
+    void comboBoxFailure() {
+        QFETCH(QString, sql);
+        QFETCH(QString, keyColumn);
+        QFETCH(QStringList, itemsAfter);
+        QFETCH(QString, message);
+        QComboBox box;
+        box.addItem(QStringLiteral("old"));
+        QCOMPARE(FillComboBox(&box, sql, keyColumn, QStringLiteral("Title")), 0);
+        QCOMPARE(comboItems(box), itemsAfter);
+        QCOMPARE(Dialogs::ShownLog().size(), 1);
+        QCOMPARE(Dialogs::ShownLog().at(0).kind, QStringLiteral("message"));
+        QCOMPARE(Dialogs::ShownLog().at(0).text, kFailureKind + message);
+    }
+
+    void treeView_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("newItems");
+        QTest::newRow("rows") << "select Title from tb_Paper1 where isShow = 1\r\norder by isReal desc\r\n"
+                              << QStringList{"2004综合法律知识真题", "2006综合法律知识真题", "2005综合法律知识模拟"};
+        QTest::newRow("no rows") << "select Title from tb_Paper3" << QStringList{};
+    }
+    void treeView() {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, newItems);
+        QTreeWidget tree;
+        auto* old = new QTreeWidgetItem(&tree, {QStringLiteral("已有")});
+        old->setIcon(0, SharedImage(3));
+        tree.setCurrentItem(nullptr);
+        QCOMPARE(FillTreeView(&tree, sql, QStringLiteral("TITLE"), 10, 11), int(newItems.size()));
+        QCOMPARE(treeItems(tree), QStringList{"已有"} + newItems);
+        QVERIFY(!tree.currentItem());
+        const QImage normal = SharedImage(10).pixmap(20, 20).toImage();
+        const QImage selected = SharedImage(11).pixmap(20, 20).toImage();
+        for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = tree.topLevelItem(i);
+            QCOMPARE(item->data(0, kImageIndexRole).toInt(), 10);
+            QCOMPARE(item->data(0, kSelectedIndexRole).toInt(), 11);
+            QCOMPARE(item->icon(0).pixmap(20, 20, QIcon::Normal).toImage(), normal);
+            QCOMPARE(item->icon(0).pixmap(20, 20, QIcon::Selected).toImage(), selected);
+        }
+        QVERIFY(Dialogs::ShownLog().isEmpty());
+    }
+
+    void treeViewFailure() {
+        QTreeWidget tree;
+        new QTreeWidgetItem(&tree, {QStringLiteral("已有")});
+        QCOMPARE(FillTreeView(&tree, QStringLiteral("select Title from tb_Paper1 where"), QStringLiteral("Title"), 10,
+                              11),
+                 0);
+        QCOMPARE(treeItems(tree), QStringList{"已有"});
+        QCOMPARE(Dialogs::ShownLog().size(), 1);
+        QCOMPARE(Dialogs::ShownLog().at(0).text,
+                 kFailureKind + QStringLiteral("Error executing SQL.\rError [1]: SQL error or missing database.\r"
+                                               "\"select Title from tb_Paper1 where\": near \"where\": syntax error"));
+    }
+
+private:
+    std::unique_ptr<TestBank> bank;
+};
+
+LAW_TEST_MAIN(TestSqliteWidgets)
+#include "tst_sqlitewidgets.moc"
