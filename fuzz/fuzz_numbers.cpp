@@ -1,11 +1,9 @@
-// Earned points and countdown texts over arbitrary input.
-#include "text/ExamClock.h"
+// Earned points over arbitrary input.
 #include "text/StringHelper.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -19,12 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         if (std::fabs(back - value) > std::fabs(value) * 1e-14)
             __builtin_trap();
-    }
-    try {
-        const QString next = ExamClock::Tick(text);
-        if (next.size() != 8)
-            __builtin_trap();
-    } catch (const std::invalid_argument&) {
     }
     return 0;
 }

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
                 questions += int(QueryTable(QStringLiteral("select count(*) from ") + QLatin1String(kind) +
                                             QString::number(km))
                                      ->FieldAsInteger(0));
-        const int singles = SelectMax(QStringLiteral("id"), QStringLiteral("tb_Single1"));
+        const int singles = int(QueryTable(QStringLiteral("select max(id) from tb_Single1"))->FieldAsInteger(0));
         std::printf("bank_questions: %d\n", questions);
 
         // Ids spread over the table so that no single page stays hot by luck.

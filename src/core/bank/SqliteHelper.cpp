@@ -409,10 +409,3 @@ bool ExecSql(const QString& sql, const QVariantList& params) {
     }
     return true;
 }
-
-int SelectMax(const QString& column, const QString& table) {
-    auto t = QueryTable(QStringLiteral("select max(") + column + QStringLiteral(")  from ") + table);
-    if (t->RowCount() == 0)
-        return 0;
-    return int(t->FieldAsInteger(0));
-}

@@ -71,7 +71,6 @@ std::unique_ptr<TSqliteTable> QueryTable(const QString& sql, const QVariantList&
 bool ExecSql(const QString& sql);
 // The same with values bound to the statement's "?" parameters, in order.
 bool ExecSql(const QString& sql, const QVariantList& params);
-int SelectMax(const QString& column, const QString& table);
 
 namespace SqliteHelper {
 // Opens the bank file with its key exactly as every operation does; the caller

@@ -2,7 +2,7 @@
 // The searchable text of a bank kept in memory, so that a search reads no page of
 // the bank: question texts, options and analyses of every visible paper and the
 // case texts, as the bank held them when the index was built. It is built again
-// when the bank's text may have changed (see storage/BankChanges.h); writes that
+// when the bank's text may have changed (see bank/BankChanges.h); writes that
 // only touch wrong marks, results or a saved sitting leave it as it is.
 //
 // Matching is the bank's own LIKE: Latin letters A–Z in any case, every other

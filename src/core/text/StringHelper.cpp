@@ -4,18 +4,6 @@
 
 #include <cmath>
 
-QString TextBetween(const QString& text, const QString& open, const QString& close) {
-    const int p1 = int(text.indexOf(open)) + 1;   // 0 when missing
-    const int p2 = int(text.indexOf(close)) + 1;  // searched from the beginning, not after open
-    int start = p1 + int(open.size());
-    const int count = p2 - start;
-    if (start < 1)
-        start = 1;
-    if (count <= 0)
-        return QString();
-    return text.mid(start - 1, count);
-}
-
 QString TextBefore(const QString& text, int start, const QString& marker) {
     const int p = int(text.indexOf(marker)) + 1;
     const int count = p - start - 1;

@@ -1,11 +1,12 @@
 #pragma once
-// Small text operations shared by the windows. Positions count from 1 as the
-// slot strings and markers were designed; a search that finds nothing gives 0.
+// Small text operations shared by the core and the windows.
+
+// The text from index start up to the first marker (searched from the text's
+// beginning); "" when the marker is missing or comes before start.
 
 #include <QString>
 #include <QStringList>
 
-QString TextBetween(const QString& text, const QString& open, const QString& close);
 QString TextBefore(const QString& text, int start, const QString& marker);
 
 namespace StringHelper {

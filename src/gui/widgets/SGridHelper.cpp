@@ -6,7 +6,9 @@
 
 #include <exception>
 
-void ShowErrorBox(const QString& message) { Dialogs::MessageBox(QStringLiteral("错误"), message, Dialogs::Icon::Error); }
+namespace {
+void showErrorBox(const QString& message) { Dialogs::MessageBox(QStringLiteral("错误"), message, Dialogs::Icon::Error); }
+} // namespace
 
 void ShowInfoBox(const QString& message) {
     Dialogs::MessageBox(QStringLiteral("提示"), message, Dialogs::Icon::Information);
@@ -30,9 +32,9 @@ void FillGridFromTable(TStringGrid* grid, TSqliteTable* table, int firstColumn, 
             ++row;
         }
     } catch (const ESqliteException& e) {
-        ShowErrorBox(e.message());
+        showErrorBox(e.message());
     } catch (const std::exception& e) {
-        ShowErrorBox(QString::fromUtf8(e.what()));
+        showErrorBox(QString::fromUtf8(e.what()));
     }
 }
 

@@ -6,7 +6,6 @@
 class TStringGrid;
 class TSqliteTable;
 
-void ShowErrorBox(const QString& message);
 void ShowInfoBox(const QString& message);
 void FillGridFromTable(TStringGrid* grid, TSqliteTable* table, int firstColumn, int firstRow);
 void FillSheetNumbers(TStringGrid* grid, int count, int columns);

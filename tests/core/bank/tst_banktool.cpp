@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QVERIFY(QFile::exists(bank->bankPath()));
         QCOMPARE(totalRows(), 0); // every table is there, each empty
-        QCOMPARE(SelectMax(QStringLiteral("ID"), QStringLiteral("tb_ExamResult")), 0);
+        QCOMPARE(QueryTable(QStringLiteral("select count(*) from tb_ExamResult"))->FieldAsInteger(0), 0);
     }
 
     // An existing file stays byte for byte unless --force is given.

@@ -220,22 +220,6 @@ private slots:
         QCOMPARE(t->FieldAsString(asked), QStringLiteral("31"));
     }
 
-    void selectMax_data() {
-        QTest::addColumn<QString>("setup");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("empty table") << QString() << 0;
-        QTest::newRow("rows") << "insert into tb_CaseTopic3 (ID, Article) values (5, 'a');"
-                                 "insert into tb_CaseTopic3 (ID, Article) values (12, 'b')"
-                              << 12;
-    }
-    void selectMax() {
-        QFETCH(QString, setup);
-        QFETCH(int, expected);
-        if (!setup.isEmpty())
-            bank->exec(setup);
-        QCOMPARE(SelectMax(QStringLiteral("ID"), QStringLiteral("tb_CaseTopic3")), expected);
-    }
-
     void execSqlSucceeds() {
         QVERIFY(ExecSql(QStringLiteral("insert into tb_Paper4 (Title, isReal, isShow)\r\nvalues ('t', 1, 1)\r\n")));
         QVERIFY(Dialogs::ShownLog().isEmpty());
@@ -319,7 +303,6 @@ private slots:
         const QString expected = QStringLiteral("Failed to open database \"") + DbFilePath(QStringLiteral("law.dll")) +
                                  QStringLiteral("\" : unable to open database file");
         QCOMPARE(raisedBy([] { QueryTable(QStringLiteral("select 1")); }), expected);
-        QCOMPARE(raisedBy([] { SelectMax(QStringLiteral("id"), QStringLiteral("tb_Paper1")); }), expected);
         // An open failure is not a statement failure: it travels to the caller.
         QCOMPARE(raisedBy([] { ExecSql(QStringLiteral("delete from tb_Paper1")); }), expected);
         QVERIFY(Dialogs::ShownLog().isEmpty());
@@ -369,8 +352,6 @@ private slots:
         };
         const QString sql = QStringLiteral("select count(*) from tb_Paper1");
         QCOMPARE(raisedBy([&] { QueryTable(sql); }), notADatabase(sql));
-        QCOMPARE(raisedBy([] { SelectMax(QStringLiteral("id"), QStringLiteral("tb_Paper1")); }),
-                 notADatabase(QStringLiteral("select max(id)  from tb_Paper1")));
         const QString update = QStringLiteral("update tb_Single1 set isWrong = 1 where id = 1");
         QVERIFY(!ExecSql(update));
         QVERIFY(!ExecSql(QStringLiteral("create table x (a)")));

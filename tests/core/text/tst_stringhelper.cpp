@@ -1,4 +1,4 @@
-// The text helpers: marker cuts of slot strings, number texts and SQL literals.
+// The text helpers: the number-prefix cut, number texts and SQL literals.
 #include "support/TestMain.h"
 
 #include "text/StringHelper.h"
@@ -13,38 +13,6 @@ const QString kSlot = QStringLiteral("12.[305](AB)【2】{}<0>《tb_Multi1》〖
 class TestStringHelper : public QObject {
     Q_OBJECT
 private slots:
-    void textBetween_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("open");
-        QTest::addColumn<QString>("close");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("slot id") << kSlot << "[" << "]" << "305";
-        QTest::newRow("slot answer") << kSlot << "(" << ")" << "AB";
-        QTest::newRow("slot score") << kSlot << "【" << "】" << "2";
-        QTest::newRow("slot given answer empty") << kSlot << "{" << "}" << "";
-        QTest::newRow("slot earned") << kSlot << "<" << ">" << "0";
-        QTest::newRow("slot table") << kSlot << "《" << "》" << "tb_Multi1";
-        QTest::newRow("slot topic id") << kSlot << "〖" << "〗" << "0";
-        QTest::newRow("closing marker missing") << "12.[305](AB" << "(" << ")" << "";
-        QTest::newRow("both markers missing") << "12.[305]" << "(" << ")" << "";
-        QTest::newRow("opening marker missing") << "AB)cd" << "(" << ")" << "AB";
-        QTest::newRow("closing before opening") << "a)b(c" << "(" << ")" << "";
-        QTest::newRow("closing searched from the start") << "x)y(AB)" << "(" << ")" << "";
-        QTest::newRow("first occurrence") << "(A)(B)" << "(" << ")" << "A";
-        QTest::newRow("longer markers") << "<<ab>>" << "<<" << ">>" << "ab";
-        // start = 0 + 2 when a two-character opening marker is missing.
-        QTest::newRow("longer opening marker missing") << "abc]]def" << "[[" << "]]" << "bc";
-        QTest::newRow("case matters") << "(ab)" << "(" << "B" << "";
-        QTest::newRow("empty text") << "" << "(" << ")" << "";
-        QTest::newRow("same marker twice") << "|x|" << "|" << "|" << "";
-    }
-    void textBetween() {
-        QFETCH(QString, text);
-        QFETCH(QString, open);
-        QFETCH(QString, close);
-        QFETCH(QString, expected);
-        QCOMPARE(TextBetween(text, open, close), expected);
-    }
 
     void textBefore_data() {
         QTest::addColumn<QString>("text");

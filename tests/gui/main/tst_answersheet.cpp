@@ -1,4 +1,4 @@
-// Loading papers into the answer sheet: slot strings, kind ranges, selection and colours.
+// Loading papers into the answer sheet: the questions in sheet order, kind ranges, selection and colours.
 #include "support/GuiTest.h"
 #include "support/AttemptText.h"
 #include "support/TestMain.h"
@@ -142,9 +142,9 @@ private slots:
         bank->exec(QStringLiteral("update tb_Multi1 set isWrong = 1 where id = %1").arg(a));
         FrmMain->LoadPaper(1, PaperSelector::WrongBank, QStringLiteral("无"));
         QCOMPARE(FrmMain->CurrentAttempt().count(), 3); // the question without a paper row is not loaded
-        QCOMPARE(TextBetween(slotText(FrmMain->CurrentAttempt(), 0, 0), "[", "]"), QString::number(qMin(b, c)));
-        QCOMPARE(TextBetween(slotText(FrmMain->CurrentAttempt(), 1, 0), "[", "]"), QString::number(qMax(b, c)));
-        QCOMPARE(TextBetween(slotText(FrmMain->CurrentAttempt(), 2, 0), "[", "]"), QString::number(a));
+        QCOMPARE(FrmMain->CurrentAttempt().question(0).id, QString::number(qMin(b, c)));
+        QCOMPARE(FrmMain->CurrentAttempt().question(1).id, QString::number(qMax(b, c)));
+        QCOMPARE(FrmMain->CurrentAttempt().question(2).id, QString::number(a));
         QCOMPARE(FrmMain->gbIndex->title(), QStringLiteral("单项选择题范围：1~2；多项选择题范围：3~3；"));
     }
 

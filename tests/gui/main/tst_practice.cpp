@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(bank->text(QStringLiteral("select isWrong || '/' || WrongTimes from tb_Single1")), QStringLiteral("0/0"));
     }
 
-    // Table names and ids in slot strings come from the bank; nothing else may reach SQL.
+    // Table names and ids of the sitting's questions come from the bank; nothing else may reach SQL.
     void hostileSlotReferencesRunNoSql_data() {
         QTest::addColumn<QString>("tbName");
         QTest::newRow("statement in table name") << "tb_Single1 set isWrong=1; --";

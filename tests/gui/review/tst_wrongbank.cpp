@@ -286,8 +286,8 @@ private slots:
         QCOMPARE(countShown, QStringLiteral("当前题库错题数量有：2 题")); // the orphan is not counted…
         QVERIFY(!FrmWrongTest->isVisible());
         QCOMPARE(FrmMain->CurrentAttempt().count(), 2); // …as it is not loaded
-        QCOMPARE(TextBetween(slotText(FrmMain->CurrentAttempt(), 0, 0), "[", "]"), QString::number(a));
-        QCOMPARE(TextBetween(slotText(FrmMain->CurrentAttempt(), 1, 0), "[", "]"), QString::number(b));
+        QCOMPARE(FrmMain->CurrentAttempt().question(0).id, QString::number(a));
+        QCOMPARE(FrmMain->CurrentAttempt().question(1).id, QString::number(b));
         QVERIFY(FrmMain->memQuestion->toPlainText().contains(QLatin1String("wrong one")));
     }
 

@@ -143,28 +143,15 @@ private slots:
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
-    void messageBoxes_data() {
-        QTest::addColumn<bool>("error");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("icon");
-        QTest::newRow("error") << true << "错误" << int(Dialogs::Icon::Error);
-        QTest::newRow("information") << false << "提示" << int(Dialogs::Icon::Information);
-    }
-    void messageBoxes() {
-        QFETCH(bool, error);
-        QFETCH(QString, caption);
-        QFETCH(int, icon);
+    void infoBox() {
         const QString text = QStringLiteral("第一行\r第二行");
-        if (error)
-            ShowErrorBox(text);
-        else
-            ShowInfoBox(text);
+        ShowInfoBox(text);
         QCOMPARE(Dialogs::ShownLog().size(), 1);
         const Dialogs::Shown& shown = Dialogs::ShownLog().at(0);
         QCOMPARE(shown.kind, QStringLiteral("box"));
-        QCOMPARE(shown.caption, caption);
+        QCOMPARE(shown.caption, QStringLiteral("提示"));
         QCOMPARE(shown.text, text);
-        QCOMPARE(int(shown.icon), icon);
+        QCOMPARE(int(shown.icon), int(Dialogs::Icon::Information));
     }
 };
 
