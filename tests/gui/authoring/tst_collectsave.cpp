@@ -22,8 +22,9 @@ class TestCollectSave : public QObject {
     std::unique_ptr<TFrmCollectData> w;
 
     // Rows 1..rows as the analysis would leave them; the grid gets a spare row.
-    // Option E only where asked: single-choice questions have four options.
-    void fillRows(int rows, bool withE = false) {
+    // Option E only where asked: single-choice questions have four options and
+    // one answer letter.
+    void fillRows(int rows, bool withE = false, const QString& answer = QStringLiteral("AC")) {
         w->sg->SetRowCount(rows + 2);
         for (int r = 1; r <= rows; ++r) {
             const QString n = QString::number(r);
@@ -31,7 +32,7 @@ class TestCollectSave : public QObject {
             w->sg->SetCell(3, r, QStringLiteral("题目") + n);
             for (int c = 4; c <= (withE ? 8 : 7); ++c)
                 w->sg->SetCell(c, r, QStringLiteral("选项") + QLatin1Char(char('A' + c - 4)) + n);
-            w->sg->SetCell(9, r, QStringLiteral("AC"));
+            w->sg->SetCell(9, r, answer);
             w->sg->SetCell(10, r, QStringLiteral("解析") + n);
         }
     }
@@ -217,7 +218,8 @@ private slots:
         QFETCH(QString, counter);
         const int paper = bank->addPaper(1, QStringLiteral("2004综合法律知识真题"));
         choosePaper(paper);
-        fillRows(7, kind == 2); // rows 1-7 and a spare row 8 without a question
+        const QString answer = kind == 1 ? QStringLiteral("C") : QStringLiteral("AC");
+        fillRows(7, kind == 2, answer); // rows 1-7 and a spare row 8 without a question
         w->lblSave->setText(QStringLiteral("9"));
         QPushButton* button = kind == 1 ? w->btnSingle : w->btnMulti;
         if (kind == 1)
@@ -241,7 +243,7 @@ private slots:
             QCOMPARE(values, QString::number(paper) + QStringLiteral("|题目") + r + QStringLiteral("|选项A") +
                                  r + QStringLiteral("选项B") + r + QStringLiteral("选项C") + r +
                                  QStringLiteral("选项D") + r + (kind == 2 ? QStringLiteral("选项E") + r : QString()) +
-                                 QStringLiteral("|AC|解析") + r + QLatin1Char('|') + table +
+                                 QLatin1Char('|') + answer + QStringLiteral("|解析") + r + QLatin1Char('|') + table +
                                  QStringLiteral("|0|0|0|") + score + QLatin1Char('|'));
         }
         QVERIFY(Dialogs::ShownLog().isEmpty());
@@ -270,7 +272,7 @@ private slots:
         QFETCH(QString, topic);
         QFETCH(bool, stored);
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
-        fillRows(1);
+        fillRows(1, false, QStringLiteral("C"));
         w->sg->SetCell(3, 1, topic);
         w->sg->SetCell(10, 1, QStringLiteral("分析里的'引号'"));
         setRange(w->cbSingleBegin, w->cbSingleEnd, QStringLiteral("1"), QStringLiteral("1"));
@@ -321,7 +323,7 @@ private slots:
     void paperIdMustBeAWholeNumber() {
         QFETCH(QString, item);
         bank->addPaper(1, QStringLiteral("2004综合法律知识真题"));
-        fillRows(2);
+        fillRows(2, false, QStringLiteral("C"));
         w->cbPaper->clear();
         w->cbPaper->addItem(item);
         setRange(w->cbSingleBegin, w->cbSingleEnd, QStringLiteral("1"), QStringLiteral("2"));
@@ -387,7 +389,7 @@ private slots:
         const int paper = bank->addPaper(4, QStringLiteral("2005企业法律顾问实务真题"));
         w->cbKmSave->setCurrentIndex(3);
         choosePaper(paper);
-        fillRows(3);
+        fillRows(3, false, QStringLiteral("C"));
         setRange(w->cbSingleBegin, w->cbSingleEnd, QStringLiteral("1"), QStringLiteral("40"));
         w->btnSingle->click();
         QCOMPARE(count(QStringLiteral("tb_Single4")), qint64(3));
@@ -397,27 +399,34 @@ private slots:
     }
 
     // Rows that look wrong are named before anything is stored; No stores nothing.
+    // The answer is stored as read: letters in order, whatever their width.
     void warningsBeforeASave_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("optionE");
         QTest::addColumn<QString>("warning"); // for row 2; empty: no question asked
-        QTest::newRow("clean single") << 1 << "B" << "" << "";
-        QTest::newRow("clean multi with E") << 2 << "BE" << "戊" << "";
-        QTest::newRow("separated answer") << 2 << "A、C" << "" << "答案不是字母 A–E：\"A、C\"";
-        QTest::newRow("multi of one letter") << 2 << "C" << "" << "多选题只有一个答案字母";
-        QTest::newRow("single with option E") << 1 << "A" << "戊" << "四个选项的单选题填了选项E";
-        QTest::newRow("case item without answer") << 3 << "" << "" << "答案不是字母 A–E：\"\"";
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("clean single") << 1 << "B" << "" << "" << "B";
+        QTest::newRow("clean multi with E") << 2 << "BE" << "戊" << "" << "BE";
+        QTest::newRow("separated answer") << 2 << "C、A" << "" << "" << "AC";
+        QTest::newRow("full-width answer") << 2 << "ＡＣ" << "" << "" << "AC";
+        QTest::newRow("multi of one letter") << 2 << "C" << "" << "多选题只有一个答案字母" << "C";
+        QTest::newRow("single with option E") << 1 << "A" << "戊" << "四个选项的单选题填了选项E" << "A";
+        QTest::newRow("single of two letters") << 1 << "A B" << "" << "单项选择题的答案只能是一个字母，却是 AB" << "AB";
+        QTest::newRow("case item without answer") << 3 << "" << "" << "答案为空：应为字母 A–E" << "";
+        QTest::newRow("answer in words") << 3 << "见解析" << "" << "答案不是字母 A–E：\"见解析\"" << "见解析";
     }
     void warningsBeforeASave() {
         QFETCH(int, kind);
         QFETCH(QString, answer);
         QFETCH(QString, optionE);
         QFETCH(QString, warning);
+        QFETCH(QString, stored);
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
         fillRows(3);
-        w->sg->SetCell(9, 1, QStringLiteral("AB"));
-        w->sg->SetCell(9, 3, QStringLiteral("AB"));
+        const QString neighbour = kind == 1 ? QStringLiteral("B") : QStringLiteral("AB");
+        w->sg->SetCell(9, 1, neighbour);
+        w->sg->SetCell(9, 3, neighbour);
         w->sg->SetCell(9, 2, answer);
         w->sg->SetCell(8, 2, optionE);
         QComboBox* boxes[][2] = {{w->cbSingleBegin, w->cbSingleEnd}, {w->cbMultiBegin, w->cbMultiEnd},
@@ -430,6 +439,7 @@ private slots:
         if (warning.isEmpty()) {
             QVERIFY(Dialogs::ShownLog().isEmpty());
             QCOMPARE(count(table), qint64(3));
+            QCOMPARE(column(table, QStringLiteral("Answer"), QStringLiteral("id = 2")), stored);
             return;
         }
         QCOMPARE(ShownTexts(QStringLiteral("confirm")),
@@ -439,7 +449,7 @@ private slots:
         Dialogs::QueueAnswer(QStringLiteral("yes"));
         button->click();
         QCOMPARE(count(table), qint64(3));
-        QCOMPARE(column(table, QStringLiteral("Answer"), QStringLiteral("id = 2")), answer);
+        QCOMPARE(column(table, QStringLiteral("Answer"), QStringLiteral("id = 2")), stored);
     }
 
     // A row the bank refuses is left out and named once; the others are stored.
