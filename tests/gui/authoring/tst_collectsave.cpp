@@ -1,4 +1,5 @@
 // Creating papers, the paper list and storing grid rows as questions.
+#include "support/RuleDrafts.h"
 #include "support/TestBank.h"
 #include "support/Interaction.h"
 #include "support/TestMain.h"
@@ -450,6 +451,64 @@ private slots:
         button->click();
         QCOMPARE(count(table), qint64(3));
         QCOMPARE(column(table, QStringLiteral("Answer"), QStringLiteral("id = 2")), stored);
+    }
+
+    // The drafts every route into the bank judges alike, through the window's
+    // save commands: the same words; the row is refused only for a picture
+    // outside the folder, the rest is asked about and stored on Yes.
+    void sameVerdictAsEveryRoute_data() {
+        RuleDrafts::addColumns();
+        RuleDrafts::addRows();
+    }
+    void sameVerdictAsEveryRoute() {
+        QFETCH(QuestionDraft, draft);
+        QFETCH(QStringList, problems);
+        if (!RuleDrafts::hasDefaultScore(draft) || (draft.kind == QuestionKind::Case && draft.caseText.isEmpty()))
+            QSKIP("the collection grid cannot hold this draft");
+        choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
+        w->sg->SetRowCount(3);
+        w->sg->SetCell(1, 1, QStringLiteral("1."));
+        w->sg->SetCell(2, 1, draft.caseText);
+        w->sg->SetCell(3, 1, draft.topic);
+        for (int i = 0; i < 5; ++i)
+            w->sg->SetCell(4 + i, 1, draft.options.value(i));
+        w->sg->SetCell(9, 1, draft.answer);
+        w->sg->SetCell(10, 1, draft.analysis);
+        w->sg->SetCell(11, 1, draft.picture);
+        const int kind = int(draft.kind) + 1;
+        QComboBox* boxes[][2] = {{w->cbSingleBegin, w->cbSingleEnd}, {w->cbMultiBegin, w->cbMultiEnd},
+                                 {w->cbCaseBegin, w->cbCaseEnd}};
+        setRange(boxes[kind - 1][0], boxes[kind - 1][1], QStringLiteral("1"), QStringLiteral("1"));
+        QPushButton* button = kind == 1 ? w->btnSingle : kind == 2 ? w->btnMulti : w->btnCase;
+        const QString table = kind == 1 ? QStringLiteral("tb_Single1") : kind == 2 ? QStringLiteral("tb_Multi1")
+                                                                                   : QStringLiteral("tb_CaseItem1");
+        const qint64 stored = draft.topic.trimmed().isEmpty() ? 0 : 1;
+        button->click(); // no answer queued: No
+
+        QStringList lines;
+        for (const QString& p : problems)
+            lines << QStringLiteral("第 1 行：") + p;
+        if (problems.isEmpty()) {
+            QVERIFY(Dialogs::ShownLog().isEmpty());
+        } else if (problems.join(QString()).contains(QStringLiteral("不在图片目录之内"))) {
+            QCOMPARE(ShownTexts(QStringLiteral("box")),
+                     QStringList{QStringLiteral("以下行不能保存，本次没有保存任何一行：\r") + lines.join(QLatin1Char('\r'))});
+            QCOMPARE(ShownTexts(QStringLiteral("confirm")), QStringList{});
+            QCOMPARE(count(table), qint64(0));
+            QCOMPARE(count(QStringLiteral("tb_CaseTopic1")), qint64(0));
+            return;
+        } else {
+            QCOMPARE(ShownTexts(QStringLiteral("confirm")),
+                     QStringList{QStringLiteral("以下行可能有误：\r") + lines.join(QLatin1Char('\r')) +
+                                 QStringLiteral("\r\r仍要保存吗？")});
+            QCOMPARE(count(table), qint64(0));
+            Dialogs::ClearLog();
+            Dialogs::QueueAnswer(QStringLiteral("yes"));
+            button->click();
+        }
+        QCOMPARE(count(table), stored);
+        if (stored)
+            QCOMPARE(bank->text(QStringLiteral("select Answer from ") + table), QuestionRules::readAnswer(draft.answer));
     }
 
     // A row the bank refuses is left out and named once; the others are stored.
