@@ -2,8 +2,8 @@
 
 #include "bank/BankTransaction.h"
 #include "bank/QuestionRules.h"
-#include "text/StringHelper.h"
 #include "bank/SqliteHelper.h"
+#include "text/StringHelper.h"
 
 #include <QSet>
 

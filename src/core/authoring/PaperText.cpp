@@ -1,12 +1,9 @@
 #include "authoring/PaperText.h"
 
 #include "bank/QuestionRules.h"
-#include "text/StringHelper.h"
 
 #include <QHash>
 #include <QRegularExpression>
-
-#include <algorithm>
 
 namespace PaperText {
 

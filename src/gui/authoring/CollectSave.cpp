@@ -153,8 +153,14 @@ void TFrmCollectData::SaveRange(int kind) {
         bool hasContent = false;
         for (int c = CollectRules::ColOpA; c <= CollectRules::ColAnswer; ++c)
             hasContent = hasContent || !Trim(sg->Cell(c, r)).isEmpty();
-        if (isBlank(topic) && !hasContent)
-            continue; // an empty row, or a case text alone: nothing to warn of
+        if (isBlank(topic) && !hasContent) {
+            // An empty row, or a case text alone: nothing to warn of, but a case
+            // text is stored with its picture name.
+            const auto picture = QuestionRules::pictureProblem(sg->Cell(CollectRules::ColPicName, r));
+            if (kind == 3 && !isBlank(sg->Cell(CollectRules::ColCase, r)) && picture)
+                refused << QStringLiteral("第 ") + QString::number(r) + QStringLiteral(" 行：") + picture->text;
+            continue;
+        }
         QStringList cells;
         for (int c = 0; c < CollectRules::ColumnCount; ++c)
             cells << sg->Cell(c, r);

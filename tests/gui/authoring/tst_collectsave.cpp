@@ -377,6 +377,24 @@ private slots:
                  qint64(0));
     }
 
+    // A case text on a row of its own is stored with its picture name, so the
+    // name is held to the same rule as on a question's row.
+    void caseTextAlonePictureOutsideIsRefused() {
+        choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
+        fillRows(2);
+        w->sg->SetCell(2, 1, QStringLiteral("案例材料"));
+        w->sg->SetCell(11, 1, QStringLiteral("..\\x.jpg"));
+        for (int c = 3; c <= 10; ++c)
+            w->sg->SetCell(c, 1, QString());
+        setRange(w->cbCaseBegin, w->cbCaseEnd, QStringLiteral("1"), QStringLiteral("2"));
+        w->btnCase->click();
+        QCOMPARE(ShownTexts(QStringLiteral("box")),
+                 QStringList{QStringLiteral("以下行不能保存，本次没有保存任何一行：\r第 1 行：图片名称“..\\x.jpg”"
+                                            "不在图片目录之内：应为图片目录中的文件名")});
+        QCOMPARE(count(QStringLiteral("tb_CaseTopic1")), qint64(0));
+        QCOMPARE(count(QStringLiteral("tb_CaseItem1")), qint64(0));
+    }
+
     void caseRowWithoutAnyTopic() {
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
         fillRows(1);
