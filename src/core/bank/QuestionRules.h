@@ -61,9 +61,10 @@ QString readScore(const QString& score);
 std::optional<Problem> scoreProblem(const QString& score);
 
 // A picture name may name a file in the picture folder or below it (folders
-// separated by a slash or a backslash), never an absolute path, a network path, a drive, one that
-// climbs out with "..", or one with a line break or other control character.
-// Blanks around the name do not count: routes store it trimmed.
+// separated by a slash or a backslash), never an absolute path, a network
+// path, a drive, one that climbs out with "..", or one with a line break or
+// other control character. Blanks around the name are not part of it, as the
+// bank manager and the text import trim them.
 bool isSafePictureName(const QString& name);
 // An empty name is "no picture".
 std::optional<Problem> pictureProblem(const QString& name);
