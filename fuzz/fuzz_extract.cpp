@@ -1,5 +1,6 @@
 // The extraction passes and the clean-up over arbitrary pasted pages.
 #include "authoring/CollectRules.h"
+#include "bank/QuestionRules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int column = 0; column < CollectRules::ColumnCount; ++column)
         CollectRules::CleanCell(column, page);
     CollectRules::RemoveNumberPrefix(page);
-    CollectRules::IsSafePictureName(page);
+    QuestionRules::isSafePictureName(page);
+    QuestionRules::markupLeftover(page);
+    QuestionRules::readAnswer(page);
     return 0;
 }

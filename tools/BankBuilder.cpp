@@ -1,6 +1,7 @@
 #include "BankBuilder.h"
 
 #include "bank/BankSchema.h"
+#include "bank/QuestionRules.h"
 #include "bank/SqliteHelper.h"
 
 #define SQLITE_HAS_CODEC 1
@@ -58,16 +59,38 @@ const char* kQuestionInsert = "insert into %1 (PaperID, Topic, OpA, OpB, OpC, Op
                               "TopicID, isWrong, WrongTimes, Score, PicName) "
                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?)";
 
+// The question rules hold for what the tool stores as for every other route
+// into the bank: a question with a fault stops the build, its doubts are
+// reported. Sources carry no score; the kind's own is stored.
 qint64 insertQuestion(sqlite3* db, const QString& table, qint64 paperId, const QJsonObject& q, int score,
-                      qint64 topicId) {
+                      qint64 topicId, const QString& caseText = QString(), const QString& casePicture = QString(),
+                      QStringList* warnings = nullptr) {
+    const QJsonArray opts = q.value(QStringLiteral("options")).toArray();
+    QuestionDraft d;
+    d.kind = KindOfTable(table);
+    d.topic = q.value(QStringLiteral("topic")).toString();
+    for (int i = 0; i < 5; ++i)
+        d.options[i] = i < opts.size() ? opts[i].toString() : QString();
+    d.answer = q.value(QStringLiteral("answer")).toString();
+    d.score = QString::number(score);
+    d.analysis = q.value(QStringLiteral("analysis")).toString();
+    d.picture = d.kind == QuestionKind::Case ? casePicture : q.value(QStringLiteral("pic")).toString();
+    d.caseText = caseText;
+    const QVector<QuestionRules::Problem> found = QuestionRules::problems(d);
+    const QString where = QStringLiteral("%1 question \"%2\": ").arg(table, d.topic.left(30));
+    if (QuestionRules::hasFault(found))
+        throw std::runtime_error((where + QuestionRules::texts(found).join(QStringLiteral("；"))).toStdString());
+    if (warnings)
+        for (const QString& text : QuestionRules::texts(found))
+            *warnings << where + text;
+
     const QByteArray sql = QString::fromLatin1(kQuestionInsert).arg(table).toUtf8();
     Stmt st(db, sql.constData());
-    const QJsonArray opts = q.value(QStringLiteral("options")).toArray();
-    st.integer(1, paperId).text(2, q.value(QStringLiteral("topic")).toString());
+    st.integer(1, paperId).text(2, d.topic);
     for (int i = 0; i < 5; ++i)
-        st.text(3 + i, i < opts.size() ? opts[i].toString() : QString());
-    st.text(8, q.value(QStringLiteral("answer")).toString())
-        .text(9, q.value(QStringLiteral("analysis")).toString())
+        st.text(3 + i, d.options[i]);
+    st.text(8, QuestionRules::readAnswer(d.answer))
+        .text(9, d.analysis)
         .text(10, table)
         .integer(11, topicId)
         .integer(12, score)
@@ -162,7 +185,8 @@ QByteArray RenderPicture(const QByteArray& json, QString* name, QString* error) 
     return bytes;
 }
 
-bool BuildDemoBank(const QString& path, const QString& sourceDir, bool overwrite, QString* error) {
+bool BuildDemoBank(const QString& path, const QString& sourceDir, bool overwrite, QString* error,
+                   QStringList* warnings) {
     const QDir papers(QDir(sourceDir).filePath(QStringLiteral("papers")));
     const QDir pictures(QDir(sourceDir).filePath(QStringLiteral("pictures")));
     const QStringList paperFiles = papers.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
@@ -187,9 +211,11 @@ bool BuildDemoBank(const QString& path, const QString& sourceDir, bool overwrite
                                        .integer(2, paper.value(QStringLiteral("isReal")).toInt())
                                        .run();
             for (const QJsonValue& q : paper.value(QStringLiteral("single")).toArray())
-                insertQuestion(c.db, QStringLiteral("tb_Single") + N, paperId, q.toObject(), 1, 0);
+                insertQuestion(c.db, QStringLiteral("tb_Single") + N, paperId, q.toObject(), 1, 0, QString(),
+                               QString(), warnings);
             for (const QJsonValue& q : paper.value(QStringLiteral("multi")).toArray())
-                insertQuestion(c.db, QStringLiteral("tb_Multi") + N, paperId, q.toObject(), 2, 0);
+                insertQuestion(c.db, QStringLiteral("tb_Multi") + N, paperId, q.toObject(), 2, 0, QString(),
+                               QString(), warnings);
             for (const QJsonValue& cv : paper.value(QStringLiteral("cases")).toArray()) {
                 const QJsonObject cs = cv.toObject();
                 Stmt ts(c.db, QStringLiteral("insert into tb_CaseTopic%1 (Article, PicName) values (?, ?)")
@@ -202,7 +228,9 @@ bool BuildDemoBank(const QString& path, const QString& sourceDir, bool overwrite
                 for (const QJsonValue& q : cs.value(QStringLiteral("items")).toArray()) {
                     QJsonObject item = q.toObject();
                     item.insert(QStringLiteral("pic"), QString());
-                    insertQuestion(c.db, QStringLiteral("tb_CaseItem") + N, paperId, item, 2, topicId);
+                    insertQuestion(c.db, QStringLiteral("tb_CaseItem") + N, paperId, item, 2, topicId,
+                                   cs.value(QStringLiteral("article")).toString(),
+                                   cs.value(QStringLiteral("pic")).toString(), warnings);
                 }
             }
         }
@@ -248,20 +276,22 @@ bool BuildGeneratedBank(const QString& path, int papersPerSubject, bool overwrit
                                                                                     : QStringLiteral("模拟")))
                         .integer(2, real ? 1 : 0)
                         .run();
-                auto question = [&](int i, const QString& answer) {
+                auto question = [&](int i, const QString& answer, int options = 5) {
                     QJsonObject q;
                     q.insert(QStringLiteral("topic"),
                              QStringLiteral("第%1题：下列关于企业法律事务的表述中，正确的是（  ）。").arg(i));
-                    q.insert(QStringLiteral("options"),
-                             QJsonArray{QStringLiteral("选项甲"), QStringLiteral("选项乙"), QStringLiteral("选项丙"),
-                                        QStringLiteral("选项丁"), QStringLiteral("选项戊")});
+                    QJsonArray texts{QStringLiteral("选项甲"), QStringLiteral("选项乙"), QStringLiteral("选项丙"),
+                                     QStringLiteral("选项丁"), QStringLiteral("选项戊")};
+                    while (texts.size() > options)
+                        texts.removeLast();
+                    q.insert(QStringLiteral("options"), texts);
                     q.insert(QStringLiteral("answer"), answer);
                     q.insert(QStringLiteral("analysis"), QStringLiteral("本题考查基本概念，答案见教材相关章节。"));
                     return q;
                 };
                 for (int i = 1; i <= 40; ++i)
                     insertQuestion(c.db, QStringLiteral("tb_Single") + N, paperId,
-                                   question(i, QString(QChar(u'A' + i % 4))), 1, 0);
+                                   question(i, QString(QChar(u'A' + i % 4)), 4), 1, 0);
                 for (int i = 41; i <= 70; ++i)
                     insertQuestion(c.db, QStringLiteral("tb_Multi") + N, paperId, question(i, QStringLiteral("ACD")),
                                    2, 0);
@@ -270,12 +300,12 @@ bool BuildGeneratedBank(const QString& path, int papersPerSubject, bool overwrit
                                       .arg(N)
                                       .toUtf8()
                                       .constData());
-                    const qint64 topicId =
-                        ts.text(1, QStringLiteral("案例材料：甲公司与乙公司签订买卖合同，约定……（第%1组）").arg(i)).run();
+                    const QString article = QStringLiteral("案例材料：甲公司与乙公司签订买卖合同，约定……（第%1组）").arg(i);
+                    const qint64 topicId = ts.text(1, article).run();
                     insertQuestion(c.db, QStringLiteral("tb_CaseItem") + N, paperId, question(i, QStringLiteral("AB")),
-                                   2, topicId);
+                                   2, topicId, article);
                     insertQuestion(c.db, QStringLiteral("tb_CaseItem") + N, paperId, question(i + 1, QStringLiteral("C")),
-                                   2, topicId);
+                                   2, topicId, article);
                 }
             }
         }

@@ -54,8 +54,11 @@ int main(int argc, char** argv) {
         if (!BankSchema::CreateEmptyBank(file, force, &error))
             return failWith(error);
     } else if (command == QLatin1String("demo") && args.size() == 2) {
-        if (!BankBuilder::BuildDemoBank(file, source, force, &error))
+        QStringList warnings;
+        if (!BankBuilder::BuildDemoBank(file, source, force, &error, &warnings))
             return failWith(error);
+        for (const QString& w : std::as_const(warnings))
+            std::fprintf(stderr, "lawbank: warning: %s\n", w.toLocal8Bit().constData());
     } else if (command == QLatin1String("generate") && args.size() == 3) {
         bool ok = false;
         const int papers = args.at(2).toInt(&ok);

@@ -1,8 +1,9 @@
 #include "authoring/BankEditor.h"
 
-#include "text/StringHelper.h"
 #include "bank/BankTransaction.h"
+#include "bank/QuestionRules.h"
 #include "bank/SqliteHelper.h"
+#include "text/StringHelper.h"
 
 #include <QSet>
 
@@ -80,22 +81,26 @@ bool pictureNamedAnywhere(BankTransaction& t, const QString& name) {
     return false;
 }
 
-void checkQuestion(const QuestionInfo& q, int kind) {
-    if (q.topic.trimmed().isEmpty())
-        throw Refused(QStringLiteral("题干不能为空"));
-    QString why;
-    if (PaperText::NormaliseAnswer(q.answer, kind, q.options, &why).isEmpty())
-        throw Refused(why);
-    if (PaperText::NormaliseScore(q.score, &why).isEmpty())
-        throw Refused(why);
-    if (kind != PaperText::Case && !PaperText::CheckPictureName(q.picName.trimmed(), &why))
-        throw Refused(why);
-    if (kind == PaperText::Case) {
-        if (q.caseArticle.trimmed().isEmpty())
-            throw Refused(QStringLiteral("案例材料不能为空"));
-        if (!PaperText::CheckPictureName(q.casePicName.trimmed(), &why))
-            throw Refused(why);
-    }
+QuestionDraft draftOf(const QuestionInfo& q, int kind) {
+    QuestionDraft d;
+    d.kind = QuestionKind(kind - 1); // the editor's kinds count from 1
+    d.topic = q.topic;
+    d.options = q.options;
+    d.answer = q.answer;
+    d.score = q.score;
+    d.analysis = q.analysis;
+    d.picture = kind == PaperText::Case ? q.casePicName : q.picName;
+    d.caseText = q.caseArticle;
+    return d;
+}
+
+// A question with a fault is refused with every problem it has; the doubts of
+// one that is stored are returned for the author to see.
+QStringList check(const QuestionDraft& d) {
+    const QVector<QuestionRules::Problem> found = QuestionRules::problems(d);
+    if (QuestionRules::hasFault(found))
+        throw Refused(QuestionRules::texts(found).join(QLatin1Char('\n')));
+    return QuestionRules::texts(found);
 }
 
 } // namespace
@@ -224,12 +229,11 @@ int DeletePaper(int subject, qint64 paperId) {
     return removed;
 }
 
-void SaveQuestion(int subject, const QuestionInfo& q) {
+QStringList SaveQuestion(int subject, const QuestionInfo& q) {
     const int kind = kindOfTable(subject, q.table);
-    checkQuestion(q, kind);
-    QString why;
-    const QString answer = PaperText::NormaliseAnswer(q.answer, kind, q.options, &why);
-    const QString score = PaperText::NormaliseScore(q.score, &why);
+    const QStringList doubts = check(draftOf(q, kind));
+    const QString answer = QuestionRules::readAnswer(q.answer);
+    const QString score = QuestionRules::readScore(q.score);
     BankTransaction tr;
     QVariantList values{q.topic.trimmed()};
     for (int i = 0; i < 5; ++i)
@@ -256,6 +260,7 @@ void SaveQuestion(int subject, const QuestionInfo& q) {
             throw Refused(QStringLiteral("这道案例题的案例材料已不在题库中"));
     }
     tr.Commit();
+    return doubts;
 }
 
 void DeleteQuestion(int subject, const QString& table, qint64 id) {
@@ -280,11 +285,10 @@ QByteArray Picture(const QString& name) {
 }
 
 void ReplacePicture(const QString& name, const QByteArray& jpeg) {
-    QString why;
     if (name.trimmed().isEmpty())
         throw Refused(QStringLiteral("图片名称不能为空"));
-    if (!PaperText::CheckPictureName(name, &why))
-        throw Refused(why);
+    if (const auto problem = QuestionRules::pictureProblem(name))
+        throw Refused(problem->text);
     // The question display decodes what is stored as a JPEG image.
     if (!jpeg.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
         throw Refused(QStringLiteral("所选文件不是 JPEG 图片"));
@@ -359,19 +363,9 @@ ImportResult ImportPaper(int subject, const PaperText::Paper& paper, const QStri
     if (paper.questions.isEmpty())
         throw Refused(QStringLiteral("没有可导入的题目"));
     for (const PaperText::Question& q : paper.questions) {
-        QuestionInfo info;
-        info.topic = q.topic;
-        info.options = q.options;
-        info.answer = q.answer;
-        info.score = q.score;
-        info.picName = q.picName;
-        if (q.kind == PaperText::Case) {
-            if (q.caseIndex < 0 || q.caseIndex >= paper.cases.size())
-                throw Refused(QStringLiteral("案例小题没有案例材料"));
-            info.caseArticle = paper.cases.at(q.caseIndex).article;
-            info.casePicName = paper.cases.at(q.caseIndex).picName;
-        }
-        checkQuestion(info, q.kind);
+        if (q.kind == PaperText::Case && (q.caseIndex < 0 || q.caseIndex >= paper.cases.size()))
+            throw Refused(QStringLiteral("案例小题没有案例材料"));
+        check(PaperText::Draft(paper, q));
     }
     BankTransaction tr;
     if (count(tr, QStringLiteral("select count(*) from %1 where Title = ?").arg(paperTable(subject)), {t}) >
@@ -394,9 +388,8 @@ ImportResult ImportPaper(int subject, const PaperText::Paper& paper, const QStri
             pictures.insert(c.picName.trimmed());
     for (const PaperText::Question& q : paper.questions) {
         const QString table = questionTable(subject, q.kind);
-        QString why;
-        const QString answer = PaperText::NormaliseAnswer(q.answer, q.kind, q.options, &why);
-        const QString score = PaperText::NormaliseScore(q.score, &why);
+        const QString answer = QuestionRules::readAnswer(q.answer);
+        const QString score = QuestionRules::readScore(q.score);
         QVariantList values{result.paperId, q.topic.trimmed()};
         for (int i = 0; i < 5; ++i)
             values << q.options.value(i).trimmed();
@@ -433,7 +426,10 @@ QString Summary(const PaperText::Paper& paper) {
         .arg(n[1])
         .arg(n[2])
         .arg(n[3])
-        .arg(paper.cases.size());
+        .arg(paper.cases.size()) +
+           (paper.warnings.isEmpty() ? QString()
+                                     : QStringLiteral("\n\n以下各处可能有误，将照原样导入：\n") +
+                                           paper.warnings.join(QLatin1Char('\n')));
 }
 
 } // namespace BankEditor

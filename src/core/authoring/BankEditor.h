@@ -65,8 +65,10 @@ void SetPaperReal(int subject, qint64 paperId, bool real);
 int DeletePaper(int subject, qint64 paperId);
 
 // Stores the edited fields of q (the row named by q.table and q.id); a case
-// question's material is shared by every question of its case.
-void SaveQuestion(int subject, const QuestionInfo& q);
+// question's material is shared by every question of its case. A question
+// with a fault by the question rules is refused with all its problems; the
+// doubts of one that is stored are returned, in the rules' words.
+QStringList SaveQuestion(int subject, const QuestionInfo& q);
 // Deletes one question, and its case text when no other question uses it.
 void DeleteQuestion(int subject, const QString& table, qint64 id);
 
@@ -89,7 +91,7 @@ struct ImportResult {
 // Stores the paper as a new paper of the subject under title (the file's own
 // title when empty); a title already in the subject is refused.
 ImportResult ImportPaper(int subject, const PaperText::Paper& paper, const QString& title = QString());
-// What the window shows before an import is stored.
+// What the window shows before an import is stored, with the warnings of the reading.
 QString Summary(const PaperText::Paper& paper);
 
 } // namespace BankEditor

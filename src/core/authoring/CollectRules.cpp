@@ -1,8 +1,9 @@
 #include "authoring/CollectRules.h"
 
+#include "bank/QuestionRules.h"
+
 #include "text/StringHelper.h"
 
-#include <QDir>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -157,41 +158,6 @@ QString DecodeMarkup(const QString& text) {
     return decoded;
 }
 
-QString NormalizeAnswer(const QString& text) {
-    QString rest = text.trimmed();
-    for (const char* label : {"参考答案", "正确答案", "答案"}) {
-        if (rest.startsWith(QString::fromUtf8(label))) {
-            rest = rest.mid(QString::fromUtf8(label).size());
-            break;
-        }
-    }
-    bool letters[5] = {};
-    bool any = false;
-    for (const QChar ch : rest) {
-        const ushort u = ch.unicode();
-        int letter = -1;
-        if (u >= 'A' && u <= 'E')
-            letter = u - 'A';
-        else if (u >= 0xFF21 && u <= 0xFF25) // full-width Ａ–Ｅ
-            letter = u - 0xFF21;
-        if (letter >= 0) {
-            letters[letter] = true;
-            any = true;
-            continue;
-        }
-        if (ch.isSpace() || QStringLiteral(",，、;；:：/.。|").contains(ch))
-            continue;
-        return text; // words, other letters: left for the author to see
-    }
-    if (!any)
-        return text;
-    QString out;
-    for (int i = 0; i < 5; ++i)
-        if (letters[i])
-            out += QLatin1Char(char('A' + i));
-    return out;
-}
-
 namespace {
 QString dropPrefix(const QString& text, const QString& prefix) {
     return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
@@ -244,7 +210,7 @@ QString CleanCell(int column, const QString& text) {
         out = DecodeMarkup(out).trimmed();
         if (out.startsWith(QLatin1Char(':')) || out.startsWith(QChar(0xFF1A)))
             out = out.mid(1);
-        return NormalizeAnswer(out.trimmed());
+        return QuestionRules::readAnswer(out.trimmed());
     case ColAnalysis:
         out = dropSuffix(out, QStringLiteral("</font><br>"));
         out = dropPrefix(out, QStringLiteral("详细解答"));
@@ -255,21 +221,6 @@ QString CleanCell(int column, const QString& text) {
     default:
         return out;
     }
-}
-
-QStringList RowWarnings(int kind, const QString& topic, const QString& optionE, const QString& answer) {
-    QStringList found;
-    if (topic.trimmed().isEmpty())
-        found << QStringLiteral("题目为空");
-    static const QRegularExpression letters(QStringLiteral("\\A[A-E]+\\z"));
-    const QString a = answer.trimmed();
-    if (!letters.match(a).hasMatch())
-        found << QStringLiteral("答案不是字母 A–E：\"") + answer + QLatin1Char('"');
-    else if (kind == 2 && a.size() == 1)
-        found << QStringLiteral("多选题只有一个答案字母");
-    if (kind == 1 && !optionE.trimmed().isEmpty())
-        found << QStringLiteral("四个选项的单选题填了选项E");
-    return found;
 }
 
 int SpreadColumnWidth(int gridWidth, int col0Width, int col1Width) {
@@ -306,17 +257,22 @@ QString PaperTitle(int n, const QString& itemText) {
     return (n < 0 ? QStringLiteral("-") : QString()) + digits + itemText;
 }
 
-bool IsSafePictureName(const QString& name) {
-    if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')) || QDir::isAbsolutePath(name))
-        return false;
-    // A drive letter would make the name absolute where such paths exist.
-    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
-        return false;
-    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    for (const QString& part : name.split(separators))
-        if (part == QLatin1String(".."))
-            return false;
-    return true;
+QuestionDraft RowDraft(QuestionKind kind, const QStringList& cells, const QString& caseText) {
+    QuestionDraft d;
+    d.kind = kind;
+    d.caseText = caseText;
+    d.topic = cells.value(ColTopic);
+    for (int i = 0; i < 5; ++i)
+        d.options[i] = cells.value(ColOpA + i);
+    d.answer = cells.value(ColAnswer);
+    d.score = kind == QuestionKind::Single ? QStringLiteral("1") : QStringLiteral("2");
+    d.analysis = cells.value(ColAnalysis);
+    d.picture = cells.value(ColPicName);
+    return d;
+}
+
+bool RefusesSave(const QuestionRules::Problem& problem) {
+    return problem.part == QuestionRules::Part::Picture;
 }
 
 } // namespace CollectRules

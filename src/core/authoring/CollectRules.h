@@ -1,7 +1,10 @@
 #pragma once
 // The collection window's rules that need no widgets: the nine extraction
 // patterns of a test page, the clean-up of one extracted cell, the column-width
-// rule and the small conversions of the save and import commands.
+// rule and the small conversions of the save and import commands. What a
+// question must be is QuestionRules'.
+
+#include "bank/QuestionRules.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,7 +56,8 @@ QStringList FindMatches(const QString& pattern, const QString& text);
 QStringList Removals(int column);
 // One cell after the clean-up of its column: the markup the pass's pattern
 // matched around the text goes (labels and number only where the pattern puts
-// them), inner markup is decoded (DecodeMarkup) and an answer becomes its letters.
+// them), inner markup is decoded (DecodeMarkup) and an answer is read as
+// QuestionRules::readAnswer reads it.
 QString CleanCell(int column, const QString& text);
 // The question number at the start of a question text (digits and the one
 // character after them, as the pattern matched it); nothing inside the text.
@@ -62,16 +66,6 @@ QString RemoveNumberPrefix(const QString& text);
 // character references (&amp; &lt; &#12290; &#x3002; …) become their characters.
 // Unknown references stay as written.
 QString DecodeMarkup(const QString& text);
-// An answer written with separators or a label ("A、C", "A C D ", "参考答案：B")
-// becomes the letters A–E, each once, in alphabetical order. A text that holds
-// anything besides the letters, blanks, separators and the label stays as it is.
-QString NormalizeAnswer(const QString& text);
-
-// What may be wrong with a row about to be saved as a question of the given
-// kind (1 single choice, 2 multiple choice, 3 case); empty when nothing is.
-// Single-choice questions of this examination have four options (A–D).
-QStringList RowWarnings(int kind, const QString& topic, const QString& optionE, const QString& answer);
-
 // Width of each of the columns 2 to 11: (W − C0 − C1 − 50) / 10, nearest whole
 // pixel with an exact half going to the even neighbour.
 int SpreadColumnWidth(int gridWidth, int col0Width, int col1Width);
@@ -83,8 +77,13 @@ int ToWholeNumber(const QString& text);
 // n with at least three digits followed directly by the item text.
 QString PaperTitle(int n, const QString& itemText);
 
-// A picture name may name a file in the picture folder or below it, never an
-// absolute path or one that climbs out with "..".
-bool IsSafePictureName(const QString& name);
+// The question a grid row holds as the save command of its kind stores it: the
+// cells as they are, the kind's fixed score (1 for single choice, else 2) and
+// the case material the row belongs to.
+QuestionDraft RowDraft(QuestionKind kind, const QStringList& cells, const QString& caseText = QString());
+// Whether the save refuses a row for the problem instead of asking the author:
+// only a picture name outside the picture folder, which the bank manager would
+// then refuse on every edit.
+bool RefusesSave(const QuestionRules::Problem& problem);
 
 } // namespace CollectRules

@@ -1,12 +1,9 @@
 #include "authoring/PaperText.h"
 
-#include "authoring/CollectRules.h"
-#include "text/StringHelper.h"
+#include "bank/QuestionRules.h"
 
 #include <QHash>
 #include <QRegularExpression>
-
-#include <algorithm>
 
 namespace PaperText {
 
@@ -277,27 +274,50 @@ private:
             o = o.trimmed();
         q.analysis = q.analysis.trimmed();
         q.picName = q.picName.trimmed();
-        if (q.topic.isEmpty())
-            fail(q.line, QStringLiteral("题号后应有题干"));
         if (!m_fields.contains(kAnswerKey))
             fail(q.line, QStringLiteral("这道题缺少“答案：”"));
-        QString why;
-        const QString answer = NormaliseAnswer(q.answer, q.kind, q.options, &why);
-        if (answer.isEmpty())
-            fail(m_fields.value(kAnswerKey), why);
-        q.answer = answer;
-        if (m_fields.contains(kScoreKey)) {
-            const QString score = NormaliseScore(q.score, &why);
-            if (score.isEmpty())
-                fail(m_fields.value(kScoreKey), why);
-            q.score = score;
-        } else {
+        if (!m_fields.contains(kScoreKey))
             q.score = DefaultScore(q.kind);
+        const QuestionDraft d = Draft(m_paper, q);
+        const QVector<QuestionRules::Problem> found = QuestionRules::problems(d);
+        if (QuestionRules::hasFault(found)) {
+            // The file is refused at its first fault, naming everything wrong with the question.
+            int line = q.line;
+            for (const QuestionRules::Problem& p : found)
+                if (p.level == QuestionRules::Problem::Fault) {
+                    line = lineOf(p.part);
+                    break;
+                }
+            fail(line, QuestionRules::texts(found).join(QStringLiteral("；")));
         }
-        if (m_fields.contains(kPictureKey) && !CheckPictureName(q.picName, &why))
-            fail(m_fields.value(kPictureKey), why);
+        // A case's material is every one of its questions': named once.
+        for (const QuestionRules::Problem& p : found) {
+            const QString warning = QStringLiteral("第 %1 行：%2").arg(lineOf(p.part)).arg(p.text);
+            if (!m_paper.warnings.contains(warning))
+                m_paper.warnings << warning;
+        }
+        q.answer = QuestionRules::readAnswer(q.answer);
+        q.score = QuestionRules::readScore(q.score);
         m_q = nullptr;
         m_cur = nullptr;
+    }
+
+    // Where the file says what a problem is about.
+    int lineOf(QuestionRules::Part part) const {
+        switch (part) {
+        case QuestionRules::Part::Case:
+            return m_caseLine;
+        case QuestionRules::Part::Answer:
+            return m_fields.value(kAnswerKey, m_q->line);
+        case QuestionRules::Part::Score:
+            return m_fields.value(kScoreKey, m_q->line);
+        case QuestionRules::Part::Analysis:
+            return m_fields.value(kAnalysisKey, m_q->line);
+        case QuestionRules::Part::Picture:
+            return m_q->kind == Case ? m_casePicLine : m_fields.value(kPictureKey, m_q->line);
+        default:
+            return m_q->line;
+        }
     }
 
     void finishCase() {
@@ -306,11 +326,7 @@ private:
         CaseMaterial& cm = m_paper.cases.last();
         cm.article = cm.article.trimmed();
         cm.picName = cm.picName.trimmed();
-        if (cm.article.isEmpty())
-            fail(m_caseLine, QStringLiteral("“【案例】”之后应有案例材料"));
-        QString why;
-        if (m_casePicLine && !CheckPictureName(cm.picName, &why))
-            fail(m_casePicLine, why);
+        // Its questions have been checked with it; a case without questions is refused here.
         if (m_caseQuestions == 0)
             fail(m_caseLine, QStringLiteral("这段案例材料之后没有小题：应有编号的小题"));
         m_caseLine = 0;
@@ -380,58 +396,21 @@ QString DefaultScore(int kind) {
     return kind == Single ? QStringLiteral("1") : QStringLiteral("2");
 }
 
-QString NormaliseAnswer(const QString& answer, int kind, const QStringList& options, QString* why) {
-    static const QRegularExpression separators(QStringLiteral("[\\s,，、]"));
-    QString letters = answer;
-    letters.remove(separators);
-    letters = letters.toUpper();
-    QString out;
-    for (const QChar ch : letters) {
-        if (ch < QLatin1Char('A') || ch > QLatin1Char('E')) {
-            *why = QStringLiteral("答案只能是字母 A–E，却有%1").arg(quoted(ch));
-            return QString();
-        }
-        if (out.contains(ch)) {
-            *why = QStringLiteral("答案中字母 %1 重复").arg(ch);
-            return QString();
-        }
-        const int index = ch.unicode() - 'A';
-        if (index >= options.size() || options.at(index).trimmed().isEmpty()) {
-            *why = QStringLiteral("答案字母 %1 没有对应的选项").arg(ch);
-            return QString();
-        }
-        out += ch;
+QuestionDraft Draft(const Paper& paper, const Question& q) {
+    QuestionDraft d;
+    d.kind = QuestionKind(q.kind - 1); // the file's kinds count from 1
+    d.topic = q.topic;
+    d.options = q.options;
+    d.answer = q.answer;
+    d.score = q.score;
+    d.analysis = q.analysis;
+    d.picture = q.picName;
+    if (q.kind == Case) {
+        const CaseMaterial material = paper.cases.value(q.caseIndex);
+        d.caseText = material.article;
+        d.picture = material.picName;
     }
-    if (out.isEmpty()) {
-        *why = QStringLiteral("答案为空：应为字母 A–E");
-        return QString();
-    }
-    if (kind == Single && out.size() != 1) {
-        *why = QStringLiteral("单项选择题的答案只能是一个字母，却是 %1").arg(out);
-        return QString();
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-QString NormaliseScore(const QString& score, QString* why) {
-    double v = 0;
-    const QString t = score.trimmed();
-    if (!StringHelper::TryStrToFloat(t, &v) || !(v > 0) || v > 100) {
-        *why = QStringLiteral("分值应为大于 0、不超过 100 的数，却是%1").arg(quoted(t));
-        return QString();
-    }
-    return StringHelper::FloatToStr(v);
-}
-
-bool CheckPictureName(const QString& name, QString* why) {
-    if (name.isEmpty())
-        return true;
-    if (name.contains(QLatin1Char('\n')) || !CollectRules::IsSafePictureName(name)) {
-        *why = QStringLiteral("图片名称%1不在图片目录之内：应为图片目录中的文件名").arg(quoted(name));
-        return false;
-    }
-    return true;
+    return d;
 }
 
 Paper Parse(const QString& text) {

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+struct QuestionDraft; // bank/QuestionRules.h
+
 namespace PaperText {
 
 enum Kind { Single = 1, Multi = 2, Case = 3 };
@@ -35,6 +37,9 @@ struct Paper {
     bool isReal = false;
     QVector<CaseMaterial> cases;
     QVector<Question> questions; // single, then multiple, then case questions
+    // What the reading found that may be wrong but was read as written:
+    // "第 N 行：" and the question rules' words.
+    QStringList warnings;
 };
 
 // A file that does not follow the format: the line (from 1) and what was expected.
@@ -62,14 +67,8 @@ QVector<QStringList> GridRows(const Paper& paper);
 QString SectionHeading(int kind);
 QString DefaultScore(int kind);
 
-// The answer as stored: letters A–E upper case in alphabetical order. Blanks,
-// commas and lower case are accepted on the way in. A single-choice answer is
-// exactly one letter, every other at least one; each letter must name an
-// option that has a text. Returns an empty string and sets *why when refused.
-QString NormaliseAnswer(const QString& answer, int kind, const QStringList& options, QString* why);
-// A score is a positive decimal number; returns its shortest text, or empty and *why.
-QString NormaliseScore(const QString& score, QString* why);
-// A picture name as the picture import accepts it; empty is "no picture".
-bool CheckPictureName(const QString& name, QString* why);
+// A question with what it needs of its paper (the case material), for the
+// question rules; kind, answer and score as the question holds them.
+QuestionDraft Draft(const Paper& paper, const Question& q);
 
 } // namespace PaperText

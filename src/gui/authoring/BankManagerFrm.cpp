@@ -688,11 +688,16 @@ void TFrmBankManager::SaveQuestion() {
     q.picName = edPicName->text();
     q.caseArticle = edCaseArticle->toPlainText();
     q.casePicName = edCasePicName->text();
-    BankEditor::SaveQuestion(CurrentSubject(), q);
+    const QStringList doubts = BankEditor::SaveQuestion(CurrentSubject(), q);
     const int row = m_row;
     loadQuestions();
     SelectQuestion(row);
     report(QStringLiteral("第 %1 题已保存").arg(row + 1));
+    if (!doubts.isEmpty())
+        Dialogs::MessageBox(kCaption,
+                            QStringLiteral("第 %1 题已保存，以下各处可能有误：\n").arg(row + 1) +
+                                doubts.join(QLatin1Char('\n')),
+                            Dialogs::Icon::Warning);
 }
 
 void TFrmBankManager::DeleteQuestion() {

@@ -5,6 +5,7 @@
 #include "text/StringHelper.h"
 #include "widgets/Dialogs.h"
 #include "bank/BankTransaction.h"
+#include "bank/QuestionRules.h"
 #include "bank/SqliteHelper.h"
 
 #define SQLITE_HAS_CODEC 1
@@ -67,7 +68,7 @@ void TFrmCollectData::btnImportPicClick() {
             const QString name = rows->FieldAsString(1);
             // A refused or missing picture is named at the end; the rest still load.
             // The name comes from the bank: it may lead below the folder, never out of it.
-            if (!CollectRules::IsSafePictureName(name)) {
+            if (!QuestionRules::isSafePictureName(name)) {
                 skipped << QLatin1Char('"') + name + QStringLiteral("\"：名称指向图片目录之外，已拒绝");
                 continue;
             }

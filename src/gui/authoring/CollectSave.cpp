@@ -3,6 +3,7 @@
 #include "authoring/CollectDataFrm.h"
 
 #include "authoring/CollectRules.h"
+#include "bank/QuestionRules.h"
 #include "text/StringHelper.h"
 #include "widgets/StringGrid.h"
 #include "widgets/Dialogs.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 using StringHelper::Trim;
 
@@ -141,29 +144,60 @@ void TFrmCollectData::SaveRange(int kind) {
         return;
     const int last = qMin(end, sg->RowCount() - 1);
 
-    // Rows that look wrong are named before anything is stored; the author decides.
+    // Rows with problems are named before anything is stored. A picture name
+    // outside the picture folder stops the command; for the rest the author decides.
+    QStringList refused;
     QStringList warnings;
     for (int r = begin; r <= last; ++r) {
         const QString topic = sg->Cell(CollectRules::ColTopic, r);
         bool hasContent = false;
         for (int c = CollectRules::ColOpA; c <= CollectRules::ColAnswer; ++c)
             hasContent = hasContent || !Trim(sg->Cell(c, r)).isEmpty();
-        if (isBlank(topic) && !hasContent)
-            continue; // an empty row, or a case text alone: nothing to warn of
-        for (const QString& w : CollectRules::RowWarnings(kind, isBlank(topic) ? QString() : topic,
-                                                          sg->Cell(CollectRules::ColOpE, r),
-                                                          sg->Cell(CollectRules::ColAnswer, r)))
-            warnings << QStringLiteral("第 ") + QString::number(r) + QStringLiteral(" 行：") + w;
+        if (isBlank(topic) && !hasContent) {
+            // An empty row, or a case text alone: nothing to warn of, but a case
+            // text is stored with its picture name.
+            const auto picture = QuestionRules::pictureProblem(sg->Cell(CollectRules::ColPicName, r));
+            if (kind == 3 && !isBlank(sg->Cell(CollectRules::ColCase, r)) && picture)
+                refused << QStringLiteral("第 ") + QString::number(r) + QStringLiteral(" 行：") + picture->text;
+            continue;
+        }
+        QStringList cells;
+        for (int c = 0; c < CollectRules::ColumnCount; ++c)
+            cells << sg->Cell(c, r);
+        if (isBlank(topic))
+            cells[CollectRules::ColTopic].clear();
+        // A case row belongs to the case text on it or the nearest above it; a
+        // row with none joins the newest case already stored, whose material
+        // the bank holds and the grid does not show.
+        QString caseText;
+        for (int above = r; above >= sg->FixedRows() && kind == 3 && caseText.isEmpty(); --above)
+            if (!isBlank(sg->Cell(CollectRules::ColCase, above)))
+                caseText = sg->Cell(CollectRules::ColCase, above);
+        QVector<QuestionRules::Problem> found =
+            QuestionRules::problems(CollectRules::RowDraft(QuestionKind(kind - 1), cells, caseText));
+        if (kind == 3 && caseText.isEmpty())
+            found.removeIf([](const QuestionRules::Problem& p) { return p.part == QuestionRules::Part::Case; });
+        const bool refuse = std::any_of(found.cbegin(), found.cend(), CollectRules::RefusesSave);
+        for (const QuestionRules::Problem& p : std::as_const(found))
+            (refuse ? refused : warnings) << QStringLiteral("第 ") + QString::number(r) + QStringLiteral(" 行：") + p.text;
     }
-    if (!warnings.isEmpty()) {
-        const int shown = 15;
-        QString text = QStringLiteral("以下行可能有误：\r") + warnings.mid(0, shown).join(QLatin1Char('\r'));
-        if (warnings.size() > shown)
-            text += QStringLiteral("\r……共 ") + QString::number(warnings.size()) + QStringLiteral(" 处");
-        text += QStringLiteral("\r\r仍要保存吗？");
-        if (!Dialogs::ConfirmYesNo(lblCaption->text(), text))
-            return;
+    const int shown = 15;
+    auto listed = [&](const QStringList& lines) {
+        QString text = lines.mid(0, shown).join(QLatin1Char('\r'));
+        if (lines.size() > shown)
+            text += QStringLiteral("\r……共 ") + QString::number(lines.size()) + QStringLiteral(" 处");
+        return text;
+    };
+    if (!refused.isEmpty()) {
+        Dialogs::MessageBox(lblCaption->text(),
+                            QStringLiteral("以下行不能保存，本次没有保存任何一行：\r") + listed(refused),
+                            Dialogs::Icon::Warning);
+        return;
     }
+    if (!warnings.isEmpty() &&
+        !Dialogs::ConfirmYesNo(lblCaption->text(), QStringLiteral("以下行可能有误：\r") + listed(warnings) +
+                                                        QStringLiteral("\r\r仍要保存吗？")))
+        return;
 
     const QString paperId = TextBefore(cbPaper->currentText(), 0, QStringLiteral("."));
     // The id comes from the text of the list; only a whole number is an id.
@@ -202,7 +236,7 @@ void TFrmCollectData::SaveRange(int kind) {
             }
             QVariantList values{paperId.toLongLong()};
             for (int c = CollectRules::ColTopic; c <= CollectRules::ColAnalysis; ++c)
-                values << sg->Cell(c, r);
+                values << (c == CollectRules::ColAnswer ? QuestionRules::readAnswer(sg->Cell(c, r)) : sg->Cell(c, r));
             values << table << topicId.toLongLong() << score;
             try {
                 t.Exec(insert, values);

@@ -248,57 +248,6 @@ private slots:
         QFETCH(QString, title);
         QCOMPARE(PaperTitle(n, QStringLiteral("综合法律知识模拟")), title);
     }
-
-    void safePictureName_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("safe");
-        QTest::newRow("file") << QStringLiteral("a.jpg") << true;
-        QTest::newRow("sub-folder") << QStringLiteral("sub/a.jpg") << true;
-        QTest::newRow("sub-folder, backslash") << QStringLiteral("sub\\a.jpg") << true;
-        QTest::newRow("dots inside a name") << QStringLiteral("a..b.jpg") << true;
-        QTest::newRow("parent") << QStringLiteral("../a.jpg") << false;
-        QTest::newRow("parent further in") << QStringLiteral("sub/../../a.jpg") << false;
-        QTest::newRow("parent, backslash") << QStringLiteral("sub\\..\\a.jpg") << false;
-        QTest::newRow("absolute") << QStringLiteral("/etc/passwd") << false;
-        QTest::newRow("network path") << QStringLiteral("\\\\server\\a.jpg") << false;
-        QTest::newRow("drive letter") << QStringLiteral("C:/a.jpg") << false;
-    }
-    void safePictureName() {
-        QFETCH(QString, name);
-        QFETCH(bool, safe);
-        QCOMPARE(IsSafePictureName(name), safe);
-    }
-
-    void rowWarnings_data() {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("topic");
-        QTest::addColumn<QString>("optionE");
-        QTest::addColumn<QString>("answer");
-        QTest::addColumn<QStringList>("warnings");
-        const QString empty = QStringLiteral("题目为空");
-        const QString one = QStringLiteral("多选题只有一个答案字母");
-        const QString e = QStringLiteral("四个选项的单选题填了选项E");
-        QTest::newRow("good single") << 1 << "题" << "" << "B" << QStringList{};
-        QTest::newRow("good multi with E") << 2 << "题" << "戊" << "ACE" << QStringList{};
-        QTest::newRow("good case item with E") << 3 << "题" << "戊" << "E" << QStringList{};
-        QTest::newRow("blank topic") << 1 << " \t" << "" << "A" << QStringList{empty};
-        QTest::newRow("answer with separator")
-            << 2 << "题" << "" << "A,C" << QStringList{QStringLiteral("答案不是字母 A–E：\"A,C\"")};
-        QTest::newRow("empty answer") << 3 << "题" << "" << "" << QStringList{QStringLiteral("答案不是字母 A–E：\"\"")};
-        QTest::newRow("lower-case answer") << 1 << "题" << "" << "a" << QStringList{QStringLiteral("答案不是字母 A–E：\"a\"")};
-        QTest::newRow("letter F") << 2 << "题" << "" << "AF" << QStringList{QStringLiteral("答案不是字母 A–E：\"AF\"")};
-        QTest::newRow("multi of one letter") << 2 << "题" << "" << "C" << QStringList{one};
-        QTest::newRow("single with E set") << 1 << "题" << "戊" << "A" << QStringList{e};
-        QTest::newRow("everything at once") << 1 << "" << "戊" << "x" << QStringList{empty, QStringLiteral("答案不是字母 A–E：\"x\""), e};
-    }
-    void rowWarnings() {
-        QFETCH(int, kind);
-        QFETCH(QString, topic);
-        QFETCH(QString, optionE);
-        QFETCH(QString, answer);
-        QFETCH(QStringList, warnings);
-        QCOMPARE(RowWarnings(kind, topic, optionE, answer), warnings);
-    }
 };
 
 LAW_TEST_MAIN(TestCollectRules)

@@ -118,8 +118,6 @@ private slots:
             << withLine(15, QStringLiteral("答案：AF")) << 15 << QStringLiteral("A–E");
         QTest::newRow("answer names an empty option")
             << withLine(15, QStringLiteral("答案：AD")) << 15 << QStringLiteral("D 没有对应的选项");
-        QTest::newRow("answer letter twice")
-            << withLine(15, QStringLiteral("答案：AA")) << 15 << QStringLiteral("重复");
         QTest::newRow("empty answer")
             << withLine(8, QStringLiteral("答案：")) << 8 << QStringLiteral("答案为空");
         QTest::newRow("no answer") << withLine(8, QString()) << 5 << QStringLiteral("缺少“答案：”");
@@ -132,7 +130,7 @@ private slots:
         QTest::newRow("numbers not consecutive")
             << withLine(9, QStringLiteral("3. 第二题")) << 9 << QStringLiteral("题号应为 2");
         QTest::newRow("empty question text")
-            << withLine(11, QStringLiteral("1.")) << 11 << QStringLiteral("题干");
+            << withLine(11, QStringLiteral("1.")) << 11 << QStringLiteral("题目为空");
         QTest::newRow("case item without material")
             << withLine(20, QString()) << 21 << QStringLiteral("不属于任何题目");
         QTest::newRow("case heading elsewhere")
@@ -251,6 +249,7 @@ private slots:
         QCOMPARE(rows[4][0], QStringLiteral("5"));
     }
 
+    // The answer of a question as the file writes it and the reading stores it.
     void answers_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("given");
@@ -261,7 +260,9 @@ private slots:
             << int(Multi) << QStringLiteral("A，C、E") << QStringLiteral("ACE");
         QTest::newRow("case one letter") << int(Case) << QStringLiteral("E") << QStringLiteral("E");
         QTest::newRow("single two letters") << int(Single) << QStringLiteral("AB") << QString();
-        QTest::newRow("full-width letter") << int(Single) << QStringLiteral("Ａ") << QString();
+        // Read as the collection window reads a pasted answer.
+        QTest::newRow("full-width letter") << int(Single) << QStringLiteral("Ａ") << QStringLiteral("A");
+        QTest::newRow("letter twice, once") << int(Case) << QStringLiteral("AA") << QStringLiteral("A");
         QTest::newRow("digit") << int(Multi) << QStringLiteral("A1") << QString();
         QTest::newRow("blank") << int(Multi) << QStringLiteral("  ") << QString();
     }
@@ -269,10 +270,23 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, given);
         QFETCH(QString, stored);
-        const QStringList options(5, QStringLiteral("有"));
-        QString why;
-        QCOMPARE(NormaliseAnswer(given, kind, options, &why), stored);
-        QCOMPARE(why.isEmpty(), !stored.isEmpty());
+        Paper p;
+        p.title = QStringLiteral("答案");
+        Question q;
+        q.kind = kind;
+        q.topic = QStringLiteral("题干");
+        q.options = QStringList(5, QStringLiteral("有"));
+        q.answer = given;
+        if (kind == Case) {
+            p.cases.push_back({QStringLiteral("案例材料"), QString()});
+            q.caseIndex = 0;
+        }
+        p.questions.push_back(q);
+        const QString text = Write(p);
+        if (stored.isEmpty())
+            QVERIFY_THROWS_EXCEPTION(ParseError, Parse(text));
+        else
+            QCOMPARE(Parse(text).questions.value(0).answer, stored);
     }
 };
 

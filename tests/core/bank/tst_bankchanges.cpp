@@ -97,7 +97,7 @@ private slots:
         Fixture f;
         const quint64 before = epoch();
         QVERIFY(QFile::remove(f.bank.bankPath()));
-        QVERIFY(QFile::copy(QFINDTESTDATA("tst_bankchanges.cpp"), f.bank.bankPath()));
+        QVERIFY(QFile::copy(QStringLiteral(LAW_TESTS_DIR "/core/bank/tst_bankchanges.cpp"), f.bank.bankPath()));
         QVERIFY(epoch() != before);
     }
 };

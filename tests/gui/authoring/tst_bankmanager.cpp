@@ -96,6 +96,38 @@ private slots:
         QCOMPARE(w->twQuestions->currentRow(), 0);
     }
 
+    // What only looks wrong is stored and named after the save; a picture name
+    // outside the folder is refused as the other routes refuse it, in the same words.
+    void doubtfulEditIsStoredAndNamed() {
+        w->SelectQuestion(1); // 多选, options A–C
+        w->edAnswer->setText(QStringLiteral("Ｃ"));
+        QTest::mouseClick(w->btnSaveQuestion, Qt::LeftButton);
+        QCOMPARE(bank->text(QStringLiteral("select Answer from tb_Multi1")), QStringLiteral("C"));
+        QCOMPARE(ShownTexts(QStringLiteral("box")),
+                 QStringList{QStringLiteral("第 2 题已保存，以下各处可能有误：\n多选题只有一个答案字母")});
+        Dialogs::ClearLog();
+        w->edPicName->setText(QStringLiteral("../x.jpg"));
+        QTest::mouseClick(w->btnSaveQuestion, Qt::LeftButton);
+        QCOMPARE(bank->text(QStringLiteral("select PicName from tb_Multi1")), QString());
+        const QString box = ShownTexts(QStringLiteral("box")).value(0);
+        QVERIFY2(box.contains(QStringLiteral("多选题只有一个答案字母\n"
+                                             "图片名称“../x.jpg”不在图片目录之内：应为图片目录中的文件名")),
+                 qPrintable(box));
+    }
+
+    // The import shows what only looks wrong, with its line, before it asks.
+    void importNamesDoubtsBeforeItAsks() {
+        const QString file = QDir(bank->dir()).filePath(QStringLiteral("doubts.txt"));
+        writeFile(file, "试卷：疑问\n【单项选择题】\n1. 题&nbsp;干\nA. 甲\nB. 乙\nC. 丙\nD. 丁\nE. 戊\n答案：ｂ\n");
+        Dialogs::QueueAnswer(file);
+        Dialogs::QueueAnswer(QStringLiteral("疑问"));
+        QTest::mouseClick(w->btnImport, Qt::LeftButton); // no answer queued to the question: No
+        const QString asked = ShownTexts(QStringLiteral("confirm")).value(0);
+        QVERIFY2(asked.contains(QStringLiteral("第 3 行：四个选项的单选题填了选项E\n第 3 行：题目中留有网页标记“&nbsp;”")),
+                 qPrintable(asked));
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1 where Title = '疑问'")), 0);
+    }
+
     // Typed changes are not dropped by a click elsewhere without asking.
     void unsavedEditsAreAskedFor() {
         w->SelectQuestion(0);

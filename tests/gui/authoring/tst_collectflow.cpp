@@ -40,7 +40,7 @@ private slots:
         QVERIFY(w->isVisible());
         QVERIFY(w->windowState() & Qt::WindowMaximized);
 
-        QFile page(QFINDTESTDATA("data/sample_page.html"));
+        QFile page(QStringLiteral(LAW_TESTS_DIR "/gui/authoring/data/sample_page.html"));
         QVERIFY(page.open(QIODevice::ReadOnly));
         w->btnCleanMemHtml->click();
         w->memHtml->setPlainText(QString::fromUtf8(page.readAll()));
@@ -63,9 +63,27 @@ private slots:
         w->cbKmSave->setCurrentIndex(1);
         w->cbKmSave->setCurrentIndex(0);
         QCOMPARE(w->cbPaper->currentText(), QStringLiteral("1.2015综合法律知识真题"));
+        // Question 5's option A kept the markup of its checked input: the save
+        // names it, and the author saves anyway.
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
         w->btnSingle->click();
+        QCOMPARE(Dialogs::ShownLog().size(), 1);
+        QCOMPARE(Dialogs::ShownLog().first().text,
+                 QStringLiteral("以下行可能有误：\r第 5 行：选项A中留有网页标记“value='A'”\r\r仍要保存吗？"));
         QCOMPARE(w->lblSave->text(), QStringLiteral("40"));
+        // Clearing column E took option E from the multiple-choice questions
+        // whose answer names it: the save names each of them.
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
         w->btnMulti->click();
+        QStringList withoutE;
+        for (int row : {44, 50, 51, 56, 57, 62, 63, 68, 69})
+            withoutE << QStringLiteral("第 %1 行：答案字母 E 没有对应的选项").arg(row);
+        QCOMPARE(Dialogs::ShownLog().size(), 1);
+        QCOMPARE(Dialogs::ShownLog().first().text, QStringLiteral("以下行可能有误：\r") +
+                                                       withoutE.join(QLatin1Char('\r')) +
+                                                       QStringLiteral("\r\r仍要保存吗？"));
+        Dialogs::ClearLog();
         QCOMPARE(w->lblSave->text(), QStringLiteral("30"));
         w->btnCase->click();
         QCOMPARE(w->lblCaption->text(), QStringLiteral("案例保存:"));

@@ -1,4 +1,5 @@
 // Creating papers, the paper list and storing grid rows as questions.
+#include "support/RuleDrafts.h"
 #include "support/TestBank.h"
 #include "support/Interaction.h"
 #include "support/TestMain.h"
@@ -22,8 +23,9 @@ class TestCollectSave : public QObject {
     std::unique_ptr<TFrmCollectData> w;
 
     // Rows 1..rows as the analysis would leave them; the grid gets a spare row.
-    // Option E only where asked: single-choice questions have four options.
-    void fillRows(int rows, bool withE = false) {
+    // Option E only where asked: single-choice questions have four options and
+    // one answer letter.
+    void fillRows(int rows, bool withE = false, const QString& answer = QStringLiteral("AC")) {
         w->sg->SetRowCount(rows + 2);
         for (int r = 1; r <= rows; ++r) {
             const QString n = QString::number(r);
@@ -31,7 +33,7 @@ class TestCollectSave : public QObject {
             w->sg->SetCell(3, r, QStringLiteral("题目") + n);
             for (int c = 4; c <= (withE ? 8 : 7); ++c)
                 w->sg->SetCell(c, r, QStringLiteral("选项") + QLatin1Char(char('A' + c - 4)) + n);
-            w->sg->SetCell(9, r, QStringLiteral("AC"));
+            w->sg->SetCell(9, r, answer);
             w->sg->SetCell(10, r, QStringLiteral("解析") + n);
         }
     }
@@ -217,7 +219,8 @@ private slots:
         QFETCH(QString, counter);
         const int paper = bank->addPaper(1, QStringLiteral("2004综合法律知识真题"));
         choosePaper(paper);
-        fillRows(7, kind == 2); // rows 1-7 and a spare row 8 without a question
+        const QString answer = kind == 1 ? QStringLiteral("C") : QStringLiteral("AC");
+        fillRows(7, kind == 2, answer); // rows 1-7 and a spare row 8 without a question
         w->lblSave->setText(QStringLiteral("9"));
         QPushButton* button = kind == 1 ? w->btnSingle : w->btnMulti;
         if (kind == 1)
@@ -241,7 +244,7 @@ private slots:
             QCOMPARE(values, QString::number(paper) + QStringLiteral("|题目") + r + QStringLiteral("|选项A") +
                                  r + QStringLiteral("选项B") + r + QStringLiteral("选项C") + r +
                                  QStringLiteral("选项D") + r + (kind == 2 ? QStringLiteral("选项E") + r : QString()) +
-                                 QStringLiteral("|AC|解析") + r + QLatin1Char('|') + table +
+                                 QLatin1Char('|') + answer + QStringLiteral("|解析") + r + QLatin1Char('|') + table +
                                  QStringLiteral("|0|0|0|") + score + QLatin1Char('|'));
         }
         QVERIFY(Dialogs::ShownLog().isEmpty());
@@ -270,7 +273,7 @@ private slots:
         QFETCH(QString, topic);
         QFETCH(bool, stored);
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
-        fillRows(1);
+        fillRows(1, false, QStringLiteral("C"));
         w->sg->SetCell(3, 1, topic);
         w->sg->SetCell(10, 1, QStringLiteral("分析里的'引号'"));
         setRange(w->cbSingleBegin, w->cbSingleEnd, QStringLiteral("1"), QStringLiteral("1"));
@@ -321,7 +324,7 @@ private slots:
     void paperIdMustBeAWholeNumber() {
         QFETCH(QString, item);
         bank->addPaper(1, QStringLiteral("2004综合法律知识真题"));
-        fillRows(2);
+        fillRows(2, false, QStringLiteral("C"));
         w->cbPaper->clear();
         w->cbPaper->addItem(item);
         setRange(w->cbSingleBegin, w->cbSingleEnd, QStringLiteral("1"), QStringLiteral("2"));
@@ -374,6 +377,24 @@ private slots:
                  qint64(0));
     }
 
+    // A case text on a row of its own is stored with its picture name, so the
+    // name is held to the same rule as on a question's row.
+    void caseTextAlonePictureOutsideIsRefused() {
+        choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
+        fillRows(2);
+        w->sg->SetCell(2, 1, QStringLiteral("案例材料"));
+        w->sg->SetCell(11, 1, QStringLiteral("..\\x.jpg"));
+        for (int c = 3; c <= 10; ++c)
+            w->sg->SetCell(c, 1, QString());
+        setRange(w->cbCaseBegin, w->cbCaseEnd, QStringLiteral("1"), QStringLiteral("2"));
+        w->btnCase->click();
+        QCOMPARE(ShownTexts(QStringLiteral("box")),
+                 QStringList{QStringLiteral("以下行不能保存，本次没有保存任何一行：\r第 1 行：图片名称“..\\x.jpg”"
+                                            "不在图片目录之内：应为图片目录中的文件名")});
+        QCOMPARE(count(QStringLiteral("tb_CaseTopic1")), qint64(0));
+        QCOMPARE(count(QStringLiteral("tb_CaseItem1")), qint64(0));
+    }
+
     void caseRowWithoutAnyTopic() {
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
         fillRows(1);
@@ -387,7 +408,7 @@ private slots:
         const int paper = bank->addPaper(4, QStringLiteral("2005企业法律顾问实务真题"));
         w->cbKmSave->setCurrentIndex(3);
         choosePaper(paper);
-        fillRows(3);
+        fillRows(3, false, QStringLiteral("C"));
         setRange(w->cbSingleBegin, w->cbSingleEnd, QStringLiteral("1"), QStringLiteral("40"));
         w->btnSingle->click();
         QCOMPARE(count(QStringLiteral("tb_Single4")), qint64(3));
@@ -397,27 +418,34 @@ private slots:
     }
 
     // Rows that look wrong are named before anything is stored; No stores nothing.
+    // The answer is stored as read: letters in order, whatever their width.
     void warningsBeforeASave_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("optionE");
         QTest::addColumn<QString>("warning"); // for row 2; empty: no question asked
-        QTest::newRow("clean single") << 1 << "B" << "" << "";
-        QTest::newRow("clean multi with E") << 2 << "BE" << "戊" << "";
-        QTest::newRow("separated answer") << 2 << "A、C" << "" << "答案不是字母 A–E：\"A、C\"";
-        QTest::newRow("multi of one letter") << 2 << "C" << "" << "多选题只有一个答案字母";
-        QTest::newRow("single with option E") << 1 << "A" << "戊" << "四个选项的单选题填了选项E";
-        QTest::newRow("case item without answer") << 3 << "" << "" << "答案不是字母 A–E：\"\"";
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("clean single") << 1 << "B" << "" << "" << "B";
+        QTest::newRow("clean multi with E") << 2 << "BE" << "戊" << "" << "BE";
+        QTest::newRow("separated answer") << 2 << "C、A" << "" << "" << "AC";
+        QTest::newRow("full-width answer") << 2 << "ＡＣ" << "" << "" << "AC";
+        QTest::newRow("multi of one letter") << 2 << "C" << "" << "多选题只有一个答案字母" << "C";
+        QTest::newRow("single with option E") << 1 << "A" << "戊" << "四个选项的单选题填了选项E" << "A";
+        QTest::newRow("single of two letters") << 1 << "A B" << "" << "单项选择题的答案只能是一个字母，却是 AB" << "AB";
+        QTest::newRow("case item without answer") << 3 << "" << "" << "答案为空：应为字母 A–E" << "";
+        QTest::newRow("answer in words") << 3 << "见解析" << "" << "答案不是字母 A–E：\"见解析\"" << "见解析";
     }
     void warningsBeforeASave() {
         QFETCH(int, kind);
         QFETCH(QString, answer);
         QFETCH(QString, optionE);
         QFETCH(QString, warning);
+        QFETCH(QString, stored);
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
         fillRows(3);
-        w->sg->SetCell(9, 1, QStringLiteral("AB"));
-        w->sg->SetCell(9, 3, QStringLiteral("AB"));
+        const QString neighbour = kind == 1 ? QStringLiteral("B") : QStringLiteral("AB");
+        w->sg->SetCell(9, 1, neighbour);
+        w->sg->SetCell(9, 3, neighbour);
         w->sg->SetCell(9, 2, answer);
         w->sg->SetCell(8, 2, optionE);
         QComboBox* boxes[][2] = {{w->cbSingleBegin, w->cbSingleEnd}, {w->cbMultiBegin, w->cbMultiEnd},
@@ -430,6 +458,7 @@ private slots:
         if (warning.isEmpty()) {
             QVERIFY(Dialogs::ShownLog().isEmpty());
             QCOMPARE(count(table), qint64(3));
+            QCOMPARE(column(table, QStringLiteral("Answer"), QStringLiteral("id = 2")), stored);
             return;
         }
         QCOMPARE(ShownTexts(QStringLiteral("confirm")),
@@ -439,7 +468,65 @@ private slots:
         Dialogs::QueueAnswer(QStringLiteral("yes"));
         button->click();
         QCOMPARE(count(table), qint64(3));
-        QCOMPARE(column(table, QStringLiteral("Answer"), QStringLiteral("id = 2")), answer);
+        QCOMPARE(column(table, QStringLiteral("Answer"), QStringLiteral("id = 2")), stored);
+    }
+
+    // The drafts every route into the bank judges alike, through the window's
+    // save commands: the same words; the row is refused only for a picture
+    // outside the folder, the rest is asked about and stored on Yes.
+    void sameVerdictAsEveryRoute_data() {
+        RuleDrafts::addColumns();
+        RuleDrafts::addRows();
+    }
+    void sameVerdictAsEveryRoute() {
+        QFETCH(QuestionDraft, draft);
+        QFETCH(QStringList, problems);
+        if (!RuleDrafts::hasDefaultScore(draft) || (draft.kind == QuestionKind::Case && draft.caseText.isEmpty()))
+            QSKIP("the collection grid cannot hold this draft");
+        choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
+        w->sg->SetRowCount(3);
+        w->sg->SetCell(1, 1, QStringLiteral("1."));
+        w->sg->SetCell(2, 1, draft.caseText);
+        w->sg->SetCell(3, 1, draft.topic);
+        for (int i = 0; i < 5; ++i)
+            w->sg->SetCell(4 + i, 1, draft.options.value(i));
+        w->sg->SetCell(9, 1, draft.answer);
+        w->sg->SetCell(10, 1, draft.analysis);
+        w->sg->SetCell(11, 1, draft.picture);
+        const int kind = int(draft.kind) + 1;
+        QComboBox* boxes[][2] = {{w->cbSingleBegin, w->cbSingleEnd}, {w->cbMultiBegin, w->cbMultiEnd},
+                                 {w->cbCaseBegin, w->cbCaseEnd}};
+        setRange(boxes[kind - 1][0], boxes[kind - 1][1], QStringLiteral("1"), QStringLiteral("1"));
+        QPushButton* button = kind == 1 ? w->btnSingle : kind == 2 ? w->btnMulti : w->btnCase;
+        const QString table = kind == 1 ? QStringLiteral("tb_Single1") : kind == 2 ? QStringLiteral("tb_Multi1")
+                                                                                   : QStringLiteral("tb_CaseItem1");
+        const qint64 stored = draft.topic.trimmed().isEmpty() ? 0 : 1;
+        button->click(); // no answer queued: No
+
+        QStringList lines;
+        for (const QString& p : problems)
+            lines << QStringLiteral("第 1 行：") + p;
+        if (problems.isEmpty()) {
+            QVERIFY(Dialogs::ShownLog().isEmpty());
+        } else if (problems.join(QString()).contains(QStringLiteral("不在图片目录之内"))) {
+            QCOMPARE(ShownTexts(QStringLiteral("box")),
+                     QStringList{QStringLiteral("以下行不能保存，本次没有保存任何一行：\r") + lines.join(QLatin1Char('\r'))});
+            QCOMPARE(ShownTexts(QStringLiteral("confirm")), QStringList{});
+            QCOMPARE(count(table), qint64(0));
+            QCOMPARE(count(QStringLiteral("tb_CaseTopic1")), qint64(0));
+            return;
+        } else {
+            QCOMPARE(ShownTexts(QStringLiteral("confirm")),
+                     QStringList{QStringLiteral("以下行可能有误：\r") + lines.join(QLatin1Char('\r')) +
+                                 QStringLiteral("\r\r仍要保存吗？")});
+            QCOMPARE(count(table), qint64(0));
+            Dialogs::ClearLog();
+            Dialogs::QueueAnswer(QStringLiteral("yes"));
+            button->click();
+        }
+        QCOMPARE(count(table), stored);
+        if (stored)
+            QCOMPARE(bank->text(QStringLiteral("select Answer from ") + table), QuestionRules::readAnswer(draft.answer));
     }
 
     // A row the bank refuses is left out and named once; the others are stored.
