@@ -3,14 +3,13 @@
 #include "text/StringHelper.h"
 #include "bank/BankTransaction.h"
 #include "bank/SqliteHelper.h"
+#include "bank/Vocabulary.h"
 
 #include <QSet>
 
 namespace BankEditor {
 
 namespace {
-
-const char* const kKinds[] = {"tb_Single", "tb_Multi", "tb_CaseItem"};
 
 // Table names are built here from a checked subject, never taken from outside.
 QString subjectNumber(int subject) {
@@ -25,7 +24,7 @@ QString caseTable(int subject) {
     return QStringLiteral("tb_CaseTopic") + subjectNumber(subject);
 }
 QString questionTable(int subject, int kind) {
-    return QLatin1String(kKinds[kind - 1]) + subjectNumber(subject);
+    return Vocabulary::questionTable(Vocabulary::kindAt(kind - 1), Subject(subjectNumber(subject).toInt()));
 }
 
 int kindOfTable(int subject, const QString& table) {

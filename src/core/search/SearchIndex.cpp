@@ -2,6 +2,7 @@
 
 #include "bank/BankChanges.h"
 #include "bank/SqliteHelper.h"
+#include "bank/Vocabulary.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -33,7 +34,7 @@ struct Record {
 
 // One subject's records and case texts; the subjects are searched one after the
 // other, which is the order of the results.
-struct Subject {
+struct SubjectIndex {
     // Each record's seven fields, then each case text, every field ended by U+0000,
     // so a match never runs from one field into the next.
     QString text;
@@ -56,17 +57,15 @@ struct Subject {
 struct Index {
     QString path;
     quint64 epoch = 0;
-    Subject subjects[4];
+    SubjectIndex subjects[4];
 
     qint64 size() const {
         qint64 n = 0;
-        for (const Subject& s : subjects)
+        for (const SubjectIndex& s : subjects)
             n += s.size();
         return n;
     }
 };
-
-const char* const kTables[] = {"tb_Single", "tb_Multi", "tb_CaseItem"};
 
 struct Stmt {
     sqlite3_stmt* s = nullptr;
@@ -121,7 +120,7 @@ bool topicOf(sqlite3_stmt* s, int col, qint64* id) {
     }
 }
 
-void readSubject(const QString& path, int km, Subject* ix) {
+void readSubject(const QString& path, int km, SubjectIndex* ix) {
     // Read by this thread alone: no locking inside the engine for each value.
     SqliteHelper::BankConnection bank(path, SQLITE_OPEN_NOMUTEX);
     std::vector<std::pair<qint64, bool>> topicIds; // per record: the case row it names, if any
@@ -133,9 +132,9 @@ void readSubject(const QString& path, int km, Subject* ix) {
     };
     for (int kind = 0; kind < 3; ++kind) {
         const QString sql = QStringLiteral("select b.id, b.PaperID, b.TopicID, b.Topic, b.OpA, b.OpB, b.OpC, "
-                                           "b.OpD, b.OpE, b.Analysis from tb_Paper%1 a join %2%1 b "
+                                           "b.OpD, b.OpE, b.Analysis from tb_Paper%1 a join %2 b "
                                            "on a.id = b.PaperID where a.isShow = 1")
-                                .arg(n, QLatin1String(kTables[kind]));
+                                .arg(n, Vocabulary::questionTable(Vocabulary::kindAt(kind), Subject(km)));
         Stmt st;
         prepare(bank.db, sql, st);
         for (int rc = SQLITE_ROW;;) {
@@ -338,7 +337,7 @@ bool Matches(const QString& phrase, int limit, QVector<Match>* out, int* total) 
         needle.push_back(fold(c.unicode()));
     const Finder finder(needle);
     int n = 0;
-    for (const Subject& ix : s.current->subjects) {
+    for (const SubjectIndex& ix : s.current->subjects) {
         const char16_t* h = reinterpret_cast<const char16_t*>(ix.text.constData());
         const qsizetype end = ix.text.size();
         std::vector<char> hit(ix.records.size(), 0);
