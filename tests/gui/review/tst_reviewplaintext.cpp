@@ -14,6 +14,7 @@
 #include "review/StatPaperFrm.h"
 #include "review/WrongTestFrm.h"
 #include "bank/SqliteHelper.h"
+#include "bank/Questions.h"
 #include "widgets/SqliteWidgets.h"
 
 #include <QComboBox>
@@ -118,8 +119,7 @@ private slots:
             bank->addPaper(1, markup);
             auto* tree = new QTreeWidget;
             own.reset(tree);
-            QCOMPARE(FillTreeView(tree, QStringLiteral("select Title from tb_Paper1"), QStringLiteral("Title"), 10, 11),
-                     1);
+            QCOMPARE(FillTreeView(tree, [] { return Papers::shownTitles(Subject::Law); }, 10, 11), 1);
             shown = tree->topLevelItem(0)->text(0);
             painted = tree;
             break;
@@ -128,9 +128,13 @@ private slots:
             bank->addPaper(1, markup);
             auto* combo = new QComboBox;
             own.reset(combo);
-            QCOMPARE(FillComboBox(combo, QStringLiteral("select 7 as id, Title from tb_Paper1"), QStringLiteral("id"),
-                                  QStringLiteral("Title")),
-                     1);
+            const auto read = [] {
+                QVector<ComboItem> items;
+                for (const PaperRow& paper : Papers::list(Subject::Law))
+                    items.push_back({QStringLiteral("7"), paper.title});
+                return items;
+            };
+            QCOMPARE(FillComboBox(combo, read), 1);
             shown = combo->itemText(0).mid(2); // after "7."
             painted = combo;
             break;
