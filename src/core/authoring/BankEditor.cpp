@@ -3,6 +3,7 @@
 #include "text/StringHelper.h"
 #include "bank/BankTransaction.h"
 #include "bank/SqliteHelper.h"
+#include "bank/Questions.h"
 #include "bank/Vocabulary.h"
 
 #include <QSet>
@@ -100,13 +101,10 @@ void checkQuestion(const QuestionInfo& q, int kind) {
 } // namespace
 
 QVector<PaperInfo> Papers(int subject) {
+    subjectNumber(subject); // refuses a number that is no subject
     QVector<PaperInfo> out;
-    auto r = QueryTable(QStringLiteral("select id, Title, isReal, isShow from %1 order by isReal desc, id")
-                            .arg(paperTable(subject)),
-                        {});
-    for (; !r->Eof(); r->Next())
-        out.push_back({r->FieldAsString(0).toLongLong(), r->FieldAsString(1),
-                       r->FieldAsString(2) == QLatin1String("1"), r->FieldAsString(3) == QLatin1String("1")});
+    for (const PaperRow& p : ::Papers::list(Subject(subject)))
+        out.push_back({p.id, p.title, p.real, p.shown});
     return out;
 }
 

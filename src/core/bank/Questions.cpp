@@ -1,5 +1,6 @@
 #include "bank/Questions.h"
 
+#include "bank/Bank.h"
 #include "bank/BankSchema.h"
 #include "bank/BankTransaction.h"
 #include "bank/SqliteHelper.h"
@@ -50,7 +51,7 @@ std::optional<QuestionView> read(const QString& table, const QString& id, const 
     static const QString columns = QStringLiteral("a.Topic, a.OpA, a.OpB, a.OpC, a.OpD, a.OpE, a.Analysis, "
                                                   "a.WrongTimes, a.isWrong, a.PicName");
     // One connection for the question and its case text.
-    SqliteHelper::BankConnection bank(DbFilePath(kBankFileName));
+    SqliteHelper::BankConnection bank(Bank::program().path());
     QuestionView view;
     if (kind == QuestionKind::Case) {
         auto topic = one(bank.db,
@@ -82,9 +83,8 @@ std::optional<QuestionView> read(const QString& table, const QString& id, const 
 
 void setWrong(const QString& table, const QString& id, bool wrong) {
     checkReference(table, id);
-    SqliteHelper::BankConnection bank(DbFilePath(kBankFileName));
-    SqliteHelper::Exec(bank.db, QStringLiteral("update ") + table + QStringLiteral(" set isWrong = ? where ID = ?"),
-                       {wrong ? 1 : 0, id});
+    Bank::program().exec(QStringLiteral("update ") + table + QStringLiteral(" set isWrong = ? where ID = ?"),
+                         {wrong ? 1 : 0, id});
 }
 
 qint64 insert(BankTransaction& t, QuestionKind kind, Subject subject, const NewQuestion& q) {
@@ -96,10 +96,11 @@ qint64 insert(BankTransaction& t, QuestionKind kind, Subject subject, const NewQ
         values << q.options.value(i);
     values << q.answer << q.analysis << table << q.topicId;
     values << (q.score.isEmpty() ? QVariant(Vocabulary::defaultScore(kind).toLongLong()) : QVariant(q.score));
+    values << (q.picName.isNull() ? QVariant() : QVariant(q.picName));
     t.Exec(QStringLiteral(" insert into ") + table +
                QStringLiteral(" ( PaperID, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Analysis, tbName,"
-                              " TopicID, isWrong, WrongTimes, Score )"
-                              " values( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ? )"),
+                              " TopicID, isWrong, WrongTimes, Score, PicName )"
+                              " values( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ? )"),
            values);
     return t.LastInsertId();
 }
@@ -121,39 +122,41 @@ qint64 lastCase(BankTransaction& t, Subject subject) {
 namespace Papers {
 
 QVector<PaperRow> list(Subject subject) {
-    auto t = QueryTable(QStringLiteral("select id, Title, isReal, isShow from ") + Vocabulary::paperTable(subject) +
-                        QStringLiteral(" order by isReal desc, id"));
+    BankRows found = Bank::program().query(QStringLiteral("select id, Title, isReal, isShow from ") +
+                                           Vocabulary::paperTable(subject) + QStringLiteral(" order by isReal desc, id"));
     QVector<PaperRow> rows;
-    rows.reserve(t->RowCount());
-    for (; !t->Eof(); t->Next())
-        rows.push_back({t->FieldAsInteger(0), t->FieldAsString(1), t->FieldAsString(2) == QLatin1String("1"),
-                        t->FieldAsString(3) == QLatin1String("1")});
+    rows.reserve(found.size());
+    for (const TSqliteTable& r : found)
+        rows.push_back({r.FieldAsInteger(0), r.FieldAsString(1), r.FieldAsString(2) == QLatin1String("1"),
+                        r.FieldAsString(3) == QLatin1String("1")});
     return rows;
 }
 
 QStringList shownTitles(Subject subject) {
-    auto t = QueryTable(QStringLiteral("select Title from ") + Vocabulary::paperTable(subject) +
-                        QStringLiteral(" where isShow = 1 order by isReal desc, id"));
     QStringList titles;
-    for (; !t->Eof(); t->Next())
-        titles << t->FieldAsString(0);
+    for (const TSqliteTable& r : Bank::program().query(QStringLiteral("select Title from ") +
+                                                       Vocabulary::paperTable(subject) +
+                                                       QStringLiteral(" where isShow = 1 order by isReal desc, id")))
+        titles << r.FieldAsString(0);
     return titles;
 }
 
 bool exists(Subject subject, const QString& title) {
-    auto t = QueryTable(QStringLiteral("select count(*) from ") + Vocabulary::paperTable(subject) +
-                            QStringLiteral(" where Title = ?"),
-                        {title});
-    return t->FieldAsInteger(0) > 0;
+    return Bank::program()
+               .query(QStringLiteral("select count(*) from ") + Vocabulary::paperTable(subject) +
+                          QStringLiteral(" where Title = ?"),
+                      {title})
+               .first()
+               .FieldAsInteger(0) > 0;
 }
 
-bool create(BankTransaction& t, Subject subject, const QString& title, bool real) {
+qint64 create(BankTransaction& t, Subject subject, const QString& title, bool real) {
     const QString table = Vocabulary::paperTable(subject);
     if (t.Query(QStringLiteral("select 1 from ") + table + QStringLiteral(" where Title = ?"), {title})->RowCount() > 0)
-        return false;
+        return 0;
     t.Exec(QStringLiteral(" insert into ") + table + QStringLiteral("( Title, isReal, isShow ) values (?, ?, 1)"),
            {title, real ? 1 : 0});
-    return true;
+    return t.LastInsertId();
 }
 
 } // namespace Papers
@@ -189,6 +192,10 @@ QVector<PictureRow> named(BankTransaction& t) {
 
 void store(BankTransaction& t, qint64 id, const QByteArray& image) {
     t.Exec(QStringLiteral(" update tb_Pic set Pic = ? where id = ?"), {image, id});
+}
+
+void add(BankTransaction& t, const QString& name, const QByteArray& image) {
+    t.Exec(QStringLiteral("insert into tb_Pic (PicName, Pic) values (?, ?)"), {name, image});
 }
 
 } // namespace Pictures

@@ -36,6 +36,7 @@ struct NewQuestion {
     QString analysis;
     qint64 topicId = 0;  // the case text of a case item, 0 for none
     QString score;       // empty: the kind's default score
+    QString picName;     // a choice question's picture (null: stored as NULL); case items show their case text's
 };
 
 namespace Questions {
@@ -69,9 +70,10 @@ QVector<PaperRow> list(Subject subject);
 // The titles listed for practice, real papers first.
 QStringList shownTitles(Subject subject);
 bool exists(Subject subject, const QString& title);
-// Creates a paper unless one of the same title exists (papers are loaded by title,
-// so two would be practised as one); returns whether it was created.
-bool create(BankTransaction& t, Subject subject, const QString& title, bool real);
+// Creates a paper, shown for practice, unless one of the same title exists
+// (papers are loaded by title, so two would be practised as one); returns its
+// row id, or 0 when the title was taken.
+qint64 create(BankTransaction& t, Subject subject, const QString& title, bool real);
 } // namespace Papers
 
 struct PictureRow {
@@ -87,4 +89,6 @@ void gatherNames(BankTransaction& t, const QString& table);
 // Every picture row with a name.
 QVector<PictureRow> named(BankTransaction& t);
 void store(BankTransaction& t, qint64 id, const QByteArray& image);
+// Adds a picture row with its image.
+void add(BankTransaction& t, const QString& name, const QByteArray& image);
 } // namespace Pictures

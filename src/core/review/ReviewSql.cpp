@@ -21,12 +21,20 @@ QString ExamResultsQuery(const QString& km, const QString& kind) {
     const bool byKm = km != AllItem();
     const bool byKind = kind != AllItem();
     if (byKm)
-        lines << QStringLiteral(" where Km = ") + StringHelper::QuotedStr(km);
+        lines << QStringLiteral(" where Km = ?");
     if (byKind)
-        lines << (byKm ? QStringLiteral(" and TestType = ") : QStringLiteral(" where TestType = ")) +
-                     StringHelper::QuotedStr(kind);
+        lines << (byKm ? QStringLiteral(" and TestType = ?") : QStringLiteral(" where TestType = ?"));
     lines << QStringLiteral(" order by ID desc ");
     return StringHelper::JoinLines(lines);
+}
+
+QVariantList ExamResultsValues(const QString& km, const QString& kind) {
+    QVariantList values;
+    if (km != AllItem())
+        values << km;
+    if (kind != AllItem())
+        values << kind;
+    return values;
 }
 
 QString ClearExamResultsStatement() {
@@ -77,10 +85,8 @@ QString TopicCountQuery() {
 }
 
 QString PaperListQuery() {
-    const QString realTail =
-        QStringLiteral(" and Title like ") + StringHelper::QuotedStr(QStringLiteral("%真题%"));
-    const QString mockTail =
-        QStringLiteral(" and Title like ") + StringHelper::QuotedStr(QStringLiteral("%模拟%"));
+    const QString realTail = QStringLiteral(" and Title like '%真题%'");
+    const QString mockTail = QStringLiteral(" and Title like '%模拟%'");
     QStringList lines;
     for (int column = 0; column < 8; ++column) {
         if (column > 0)

@@ -52,7 +52,7 @@ void TFrmCollectData::btnCreatePaperClick() {
         for (long long n = a; n <= b; ++n) {
             const QString title = CollectRules::PaperTitle(int(n), cbKm->itemText(i));
             // A title already in the bank is not created a second time.
-            if (!Papers::create(t, subject, title, isReal))
+            if (Papers::create(t, subject, title, isReal) == 0)
                 existing << title;
         }
         t.Commit();
@@ -192,6 +192,7 @@ void TFrmCollectData::SaveRange(int kind) {
             question.answer = sg->Cell(CollectRules::ColAnswer, r);
             question.analysis = sg->Cell(CollectRules::ColAnalysis, r);
             question.topicId = topicId.toLongLong();
+            question.picName = QStringLiteral(""); // the grid's picture belongs to the case text
             try {
                 Questions::insert(t, questionKind, Subject(s.toInt()), question);
                 ++stored;

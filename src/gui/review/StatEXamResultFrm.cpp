@@ -193,7 +193,8 @@ void TFrmStatEXamResult::FitTimeColumn() {
 void TFrmStatEXamResult::ShowExamResults() {
     ShowHeaders();
     try {
-        auto table = QueryTable(ReviewSql::ExamResultsQuery(gbKM->ItemText(), gbTestType->ItemText()));
+        auto table = QueryTable(ReviewSql::ExamResultsQuery(gbKM->ItemText(), gbTestType->ItemText()),
+                                ReviewSql::ExamResultsValues(gbKM->ItemText(), gbTestType->ItemText()));
         FillGridFromTable(sg, table.get(), 0, 1);
         FitTimeColumn();
         lblAllAccuracyRate->setText(ReviewSql::AverageAccuracyText(*table) + QStringLiteral(" %"));

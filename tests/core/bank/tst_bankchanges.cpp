@@ -97,7 +97,8 @@ private slots:
         Fixture f;
         const quint64 before = epoch();
         QVERIFY(QFile::remove(f.bank.bankPath()));
-        QVERIFY(QFile::copy(QFINDTESTDATA("tst_bankchanges.cpp"), f.bank.bankPath()));
+        // Any file that is not this bank will do: the test's own program is always at hand.
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), f.bank.bankPath()));
         QVERIFY(epoch() != before);
     }
 };

@@ -164,10 +164,11 @@ void TestQuestions::insertStoresEveryColumn_data() {
     QTest::addColumn<QString>("score");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("storedScore");
-    QTest::newRow("single, default") << int(QuestionKind::Single) << "" << "tb_Single3" << "1";
-    QTest::newRow("multi, default") << int(QuestionKind::Multi) << "" << "tb_Multi3" << "2";
-    QTest::newRow("case, default") << int(QuestionKind::Case) << "" << "tb_CaseItem3" << "2";
-    QTest::newRow("single, given") << int(QuestionKind::Single) << "1.5" << "tb_Single3" << "1.5";
+    QTest::addColumn<QString>("picName");
+    QTest::newRow("single, default") << int(QuestionKind::Single) << "" << "tb_Single3" << "1" << "";
+    QTest::newRow("multi, default") << int(QuestionKind::Multi) << "" << "tb_Multi3" << "2" << "";
+    QTest::newRow("case, default") << int(QuestionKind::Case) << "" << "tb_CaseItem3" << "2" << "";
+    QTest::newRow("single, given") << int(QuestionKind::Single) << "1.5" << "tb_Single3" << "1.5" << "p.jpg";
 }
 
 void TestQuestions::insertStoresEveryColumn() {
@@ -175,6 +176,7 @@ void TestQuestions::insertStoresEveryColumn() {
     QFETCH(QString, score);
     QFETCH(QString, table);
     QFETCH(QString, storedScore);
+    QFETCH(QString, picName);
     NewQuestion q;
     q.paperId = 7;
     q.topic = QStringLiteral("题'干");
@@ -183,6 +185,7 @@ void TestQuestions::insertStoresEveryColumn() {
     q.analysis = QStringLiteral("解析");
     q.topicId = 4;
     q.score = score;
+    q.picName = picName;
     qint64 id = 0;
     {
         BankTransaction t;
@@ -191,10 +194,10 @@ void TestQuestions::insertStoresEveryColumn() {
     }
     QCOMPARE(bank->text(QStringLiteral("select PaperID || '|' || Topic || '|' || OpA || OpB || OpC || OpD || "
                                        "coalesce(OpE, '-') || '|' || Answer || '|' || Analysis || '|' || tbName || '|' "
-                                       "|| TopicID || '|' || isWrong || WrongTimes || '|' || Score from %1 where id = %2")
+                                       "|| TopicID || '|' || isWrong || WrongTimes || '|' || Score || '|' || PicName from %1 where id = %2")
                              .arg(table)
                              .arg(id)),
-             QStringLiteral("7|题'干|甲乙丙丁|B|解析|%1|4|00|%2").arg(table, storedScore));
+             QStringLiteral("7|题'干|甲乙丙丁|B|解析|%1|4|00|%2|%3").arg(table, storedScore, picName));
 }
 
 // A command's questions and case texts are stored together: a failure in the
@@ -248,9 +251,9 @@ void TestQuestions::papersListed() {
 void TestQuestions::paperCreatedOnce() {
     {
         BankTransaction t;
-        QVERIFY(Papers::create(t, Subject::Law, QStringLiteral("2004综合法律知识模拟"), false));
-        QVERIFY(!Papers::create(t, Subject::Law, QStringLiteral("2004综合法律知识模拟"), false));
-        QVERIFY(Papers::create(t, Subject::Law, QStringLiteral("2004综合法律知识真题"), true));
+        QCOMPARE(Papers::create(t, Subject::Law, QStringLiteral("2004综合法律知识模拟"), false), 1);
+        QCOMPARE(Papers::create(t, Subject::Law, QStringLiteral("2004综合法律知识模拟"), false), 0);
+        QCOMPARE(Papers::create(t, Subject::Law, QStringLiteral("2004综合法律知识真题"), true), 2);
         t.Commit();
     }
     QCOMPARE(bank->text(QStringLiteral("select group_concat(Title || isReal || isShow, ',') from tb_Paper1")),

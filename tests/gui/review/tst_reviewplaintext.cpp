@@ -108,9 +108,9 @@ private slots:
             break;
         case ResultsGrid:
             bank->exec(QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, "
-                                      "AnswerWrong, AccuracyRate, CreateDate) values (%1, '单项选择题', 2, 1, 1, "
-                                      "0.5, '2026-12-12 18:27:05')")
-                           .arg(StringHelper::QuotedStr(markup)));
+                                      "AnswerWrong, AccuracyRate, CreateDate) values (?, '单项选择题', 2, 1, 1, "
+                                      "0.5, '2026-12-12 18:27:05')"),
+                       {markup});
             FrmStatEXamResult->show();
             shown = FrmStatEXamResult->sg->Cell(1, 1);
             painted = FrmStatEXamResult;
