@@ -48,31 +48,29 @@ std::optional<QuestionView> read(const QString& table, const QString& id, const 
         throw ESqliteException(
             QStringLiteral("Invalid case reference: table \"%1\", topic id \"%2\"").arg(table, topicId));
 
-    static const QString columns = QStringLiteral("a.Topic, a.OpA, a.OpB, a.OpC, a.OpD, a.OpE, a.Analysis, "
-                                                  "a.WrongTimes, a.isWrong, a.PicName");
+    // Every column, read by name: a bank that lost one says which.
     // One connection for the question and its case text.
     SqliteHelper::BankConnection bank(Bank::program().path());
     QuestionView view;
     if (kind == QuestionKind::Case) {
         auto topic = one(bank.db,
-                         QStringLiteral("select a.Article, a.PicName, b.Pic from ") + Vocabulary::caseTable(subject) +
+                         QStringLiteral("select a.*, b.Pic from ") + Vocabulary::caseTable(subject) +
                              QStringLiteral(" a") + kPictureJoin + QStringLiteral("where a.ID = ?"),
                          {topicId});
         if (topic->RowCount() == 0)
             return std::nullopt;
-        view.caseText = topic->FieldAsString(0);
+        view.caseText = topic->FieldAsString(QStringLiteral("Article"));
         readPicture(*topic, view);
-        auto t = one(bank.db, QStringLiteral("select ") + columns + QStringLiteral(" from ") + table +
-                                  QStringLiteral(" a where a.ID = ?"),
-                     {id});
+        auto t =
+            one(bank.db, QStringLiteral("select * from ") + table + QStringLiteral(" where ID = ?"), {id});
         if (t->RowCount() == 0)
             return std::nullopt;
         readQuestionLines(*t, view);
         return view;
     }
     auto t = one(bank.db,
-                 QStringLiteral("select ") + columns + QStringLiteral(", b.Pic from ") + table + QStringLiteral(" a") +
-                     kPictureJoin + QStringLiteral("where a.ID = ?"),
+                 QStringLiteral("select a.*, b.Pic from ") + table + QStringLiteral(" a") + kPictureJoin +
+                     QStringLiteral("where a.ID = ?"),
                  {id});
     if (t->RowCount() == 0)
         return std::nullopt;
@@ -122,8 +120,9 @@ qint64 lastCase(BankTransaction& t, Subject subject) {
 namespace Papers {
 
 QVector<PaperRow> list(Subject subject) {
-    BankRows found = Bank::program().query(QStringLiteral("select id, Title, isReal, isShow from ") +
-                                           Vocabulary::paperTable(subject) + QStringLiteral(" order by isReal desc, id"));
+    BankRows found =
+        Bank::program().query(QStringLiteral("select id, Title, isReal, isShow from ") +
+                              Vocabulary::paperTable(subject) + QStringLiteral(" order by isReal desc, id"));
     QVector<PaperRow> rows;
     rows.reserve(found.size());
     for (const TSqliteTable& r : found)
@@ -134,9 +133,9 @@ QVector<PaperRow> list(Subject subject) {
 
 QStringList shownTitles(Subject subject) {
     QStringList titles;
-    for (const TSqliteTable& r : Bank::program().query(QStringLiteral("select Title from ") +
-                                                       Vocabulary::paperTable(subject) +
-                                                       QStringLiteral(" where isShow = 1 order by isReal desc, id")))
+    for (const TSqliteTable& r :
+         Bank::program().query(QStringLiteral("select Title from ") + Vocabulary::paperTable(subject) +
+                               QStringLiteral(" where isShow = 1 order by isReal desc, id")))
         titles << r.FieldAsString(0);
     return titles;
 }
@@ -152,9 +151,11 @@ bool exists(Subject subject, const QString& title) {
 
 qint64 create(BankTransaction& t, Subject subject, const QString& title, bool real) {
     const QString table = Vocabulary::paperTable(subject);
-    if (t.Query(QStringLiteral("select 1 from ") + table + QStringLiteral(" where Title = ?"), {title})->RowCount() > 0)
+    if (t.Query(QStringLiteral("select 1 from ") + table + QStringLiteral(" where Title = ?"), {title})
+            ->RowCount() > 0)
         return 0;
-    t.Exec(QStringLiteral(" insert into ") + table + QStringLiteral("( Title, isReal, isShow ) values (?, ?, 1)"),
+    t.Exec(QStringLiteral(" insert into ") + table +
+               QStringLiteral("( Title, isReal, isShow ) values (?, ?, 1)"),
            {title, real ? 1 : 0});
     return t.LastInsertId();
 }

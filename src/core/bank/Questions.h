@@ -17,14 +17,14 @@ class BankTransaction;
 
 // What the main window shows of one question.
 struct QuestionView {
-    QString caseText;    // the case text of a case item; empty for a choice question
+    QString caseText; // the case text of a case item; empty for a choice question
     QString topic;
     QStringList options; // A to E as stored, always five
     QString analysis;
-    QString picName;     // the question's picture; a case item shows its case text's
-    QByteArray picture;  // empty when the picture has no stored image
-    QString wrongTimes;  // as stored
-    bool wrong = false;  // the error-prone mark
+    QString picName;    // the question's picture; a case item shows its case text's
+    QByteArray picture; // empty when the picture has no stored image
+    QString wrongTimes; // as stored
+    bool wrong = false; // the error-prone mark
 };
 
 // A question as the collection window stores it.
@@ -34,9 +34,9 @@ struct NewQuestion {
     QStringList options; // A to E; missing ones are stored empty
     QString answer;
     QString analysis;
-    qint64 topicId = 0;  // the case text of a case item, 0 for none
-    QString score;       // empty: the kind's default score
-    QString picName;     // a choice question's picture (null: stored as NULL); case items show their case text's
+    qint64 topicId = 0; // the case text of a case item, 0 for none
+    QString score;      // empty: the kind's default score
+    QString picName; // a choice question's picture (null: stored as NULL); case items show their case text's
 };
 
 namespace Questions {
@@ -60,8 +60,8 @@ qint64 lastCase(BankTransaction& t, Subject subject);
 struct PaperRow {
     qint64 id = 0;
     QString title;
-    bool real = false;  // a real examination paper, listed before mock ones
-    bool shown = true;  // listed for practice
+    bool real = false; // a real examination paper, listed before mock ones
+    bool shown = true; // listed for practice
 };
 
 namespace Papers {

@@ -12,7 +12,9 @@ RowCursor::RowCursor(sqlite3* db, const QString& sql, const QString& failure)
         SqliteHelper::RaiseError(db, failure, sql);
 }
 
-RowCursor::~RowCursor() { sqlite3_finalize(m_stmt); }
+RowCursor::~RowCursor() {
+    sqlite3_finalize(m_stmt);
+}
 
 bool RowCursor::next() {
     const int rc = sqlite3_step(m_stmt);
@@ -21,7 +23,9 @@ bool RowCursor::next() {
     return rc == SQLITE_ROW;
 }
 
-qint64 RowCursor::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+qint64 RowCursor::integer(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
 
 QByteArrayView RowCursor::utf8(int column) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));

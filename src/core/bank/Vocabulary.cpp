@@ -24,7 +24,9 @@ const QVector<QuestionKind>& kinds() {
     return all;
 }
 
-int number(Subject subject) { return int(subject); }
+int number(Subject subject) {
+    return int(subject);
+}
 
 std::optional<Subject> subjectOf(int n) {
     if (n < 1 || n > 4)
@@ -34,10 +36,14 @@ std::optional<Subject> subjectOf(int n) {
 
 QString subjectName(Subject subject) {
     switch (subject) {
-    case Subject::Law: return QStringLiteral("综合法律知识");
-    case Subject::Economy: return QStringLiteral("经济与民商法律知识");
-    case Subject::Management: return QStringLiteral("企业管理知识");
-    case Subject::Practice: return QStringLiteral("企业法律顾问实务");
+    case Subject::Law:
+        return QStringLiteral("综合法律知识");
+    case Subject::Economy:
+        return QStringLiteral("经济与民商法律知识");
+    case Subject::Management:
+        return QStringLiteral("企业管理知识");
+    case Subject::Practice:
+        return QStringLiteral("企业法律顾问实务");
     }
     return QString();
 }
@@ -49,10 +55,14 @@ QString subjectName(int n) {
 
 QString kindName(QuestionKind kind) {
     switch (kind) {
-    case QuestionKind::Single: return QStringLiteral("单项选择题");
-    case QuestionKind::Multi: return QStringLiteral("多项选择题");
-    case QuestionKind::Case: return QStringLiteral("案例分析题");
-    case QuestionKind::None: break;
+    case QuestionKind::Single:
+        return QStringLiteral("单项选择题");
+    case QuestionKind::Multi:
+        return QStringLiteral("多项选择题");
+    case QuestionKind::Case:
+        return QStringLiteral("案例分析题");
+    case QuestionKind::None:
+        break;
     }
     return QString();
 }
@@ -66,7 +76,9 @@ QString defaultScore(QuestionKind kind) {
     return kind == QuestionKind::Single ? QStringLiteral("1") : QStringLiteral("2");
 }
 
-QuestionKind kindAt(int i) { return i >= 0 && i < 3 ? QuestionKind(i) : QuestionKind::None; }
+QuestionKind kindAt(int i) {
+    return i >= 0 && i < 3 ? QuestionKind(i) : QuestionKind::None;
+}
 
 QString questionTable(QuestionKind kind, Subject subject) {
     const int i = index(kind);
@@ -75,9 +87,13 @@ QString questionTable(QuestionKind kind, Subject subject) {
     return QLatin1String(kStems[i]) + QString::number(number(subject));
 }
 
-QString paperTable(Subject subject) { return QStringLiteral("tb_Paper") + QString::number(number(subject)); }
+QString paperTable(Subject subject) {
+    return QStringLiteral("tb_Paper") + QString::number(number(subject));
+}
 
-QString caseTable(Subject subject) { return QStringLiteral("tb_CaseTopic") + QString::number(number(subject)); }
+QString caseTable(Subject subject) {
+    return QStringLiteral("tb_CaseTopic") + QString::number(number(subject));
+}
 
 const QStringList& questionTables() {
     static const QStringList tables = [] {
@@ -90,7 +106,9 @@ const QStringList& questionTables() {
     return tables;
 }
 
-bool isQuestionTable(const QString& name) { return questionTables().contains(name); }
+bool isQuestionTable(const QString& name) {
+    return questionTables().contains(name);
+}
 
 QuestionKind kindOfTable(const QString& table) {
     for (int i = 0; i < 3; ++i)

@@ -37,8 +37,8 @@ QuestionKind kindAt(int index);
 
 // tb_Single1 … tb_CaseItem4; empty for None.
 QString questionTable(QuestionKind kind, Subject subject);
-QString paperTable(Subject subject);    // tb_PaperN
-QString caseTable(Subject subject);     // tb_CaseTopicN
+QString paperTable(Subject subject); // tb_PaperN
+QString caseTable(Subject subject);  // tb_CaseTopicN
 // The twelve question tables, kind by kind, subject by subject.
 const QStringList& questionTables();
 bool isQuestionTable(const QString& name);

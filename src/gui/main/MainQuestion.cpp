@@ -3,6 +3,7 @@
 
 #include "widgets/Image.h"
 #include "text/StringHelper.h"
+#include "bank/Bank.h"
 #include "bank/Questions.h"
 
 #include <QGroupBox>
@@ -112,7 +113,7 @@ QuestionView TFrmMain::shownQuestion() const {
     const PaperQuestion& q = m_attempt.question(m_attempt.shown());
     std::optional<QuestionView> view = Questions::read(q.table, q.id, q.topicId);
     if (!view)
-        throw std::runtime_error(QStringLiteral("本题已从题库删除").toStdString());
+        throw BankError(QStringLiteral("本题已从题库删除"));
     return *view;
 }
 

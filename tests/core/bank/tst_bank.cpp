@@ -6,6 +6,7 @@
 
 #include "bank/Bank.h"
 #include "bank/BankTransaction.h"
+#include "bank/RowCursor.h"
 
 class TestBankObject : public QObject {
     Q_OBJECT
@@ -89,13 +90,14 @@ private slots:
         TestBank fixture;
         const Bank bank(fixture.bankPath());
         const int paper = fixture.addPaper(1, QStringLiteral("卷"));
-        const int id = fixture.addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("题"), {"a", "b"},
-                                           QStringLiteral("A"));
+        const int id = fixture.addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("题"),
+                                           {"a", "b"}, QStringLiteral("A"));
         const quint64 before = bank.textEpoch();
         QCOMPARE(bank.textEpoch(), before);
         bank.exec(QStringLiteral("update tb_Single1 set isWrong = 1 where id = ?"), {id});
         QCOMPARE(bank.textEpoch(), before);
-        bank.exec(QStringLiteral("update tb_Single1 set Topic = ? where id = ?"), {QStringLiteral("新题"), id});
+        bank.exec(QStringLiteral("update tb_Single1 set Topic = ? where id = ?"),
+                  {QStringLiteral("新题"), id});
         QVERIFY(bank.textEpoch() > before);
     }
 
@@ -103,6 +105,49 @@ private slots:
         TestBank fixture;
         const Bank bank(fixture.dir() + QStringLiteral("/no/such/folder/law.dll"));
         QVERIFY_THROWS_EXCEPTION(BankError, bank.query(QStringLiteral("select 1")));
+    }
+
+    // The cursor's reading of a case reference: what the engine's equality would
+    // match counts, anything else does not.
+    void cursorWholeNumber_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<qint64>("number");
+        QTest::newRow("integer") << "5" << true << qint64(5);
+        QTest::newRow("real") << "5.0" << true << qint64(5);
+        QTest::newRow("text with blanks") << "' 7 '" << true << qint64(7);
+        QTest::newRow("text") << "'x'" << false << qint64(0);
+        QTest::newRow("null") << "null" << false << qint64(0);
+        QTest::newRow("blob") << "x'07'" << false << qint64(0);
+    }
+    void cursorWholeNumber() {
+        QFETCH(QString, value);
+        QFETCH(bool, whole);
+        QFETCH(qint64, number);
+        TestBank fixture;
+        SqliteHelper::BankConnection c(fixture.bankPath());
+        RowCursor rows(c.db, QStringLiteral("select %1, 'é', null").arg(value),
+                       QStringLiteral("Could not read"));
+        QVERIFY(rows.next());
+        qint64 read = 0;
+        QCOMPARE(rows.wholeNumber(0, &read), whole);
+        if (whole)
+            QCOMPARE(read, number);
+        QCOMPARE(QString::fromUtf8(rows.utf8(1)), QStringLiteral("é"));
+        QVERIFY(rows.utf8(2).isEmpty());
+        QVERIFY(!rows.next());
+    }
+
+    void cursorFailureNamesTheReader() {
+        TestBank fixture;
+        SqliteHelper::BankConnection c(fixture.bankPath());
+        try {
+            RowCursor rows(c.db, QStringLiteral("select * from tb_Nothing"),
+                           QStringLiteral("Could not read"));
+            QFAIL("a missing table must throw");
+        } catch (const BankError& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Could not read")), qPrintable(e.message()));
+        }
     }
 
     void keyAndCipherAreTheBanks() {

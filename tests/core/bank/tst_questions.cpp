@@ -11,8 +11,8 @@
 #include <memory>
 
 namespace {
-const QStringList kOptions{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁"),
-                           QString()};
+const QStringList kOptions{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"),
+                           QStringLiteral("丁"), QString()};
 } // namespace
 
 class TestQuestions : public QObject {
@@ -52,10 +52,14 @@ void TestQuestions::readForDisplay_data() {
     QTest::addColumn<bool>("withCase");
     QTest::addColumn<QString>("expectedPicName");
     QTest::addColumn<bool>("expectPicture");
-    QTest::newRow("single without picture") << "tb_Single2" << "" << false << "" << false;
-    QTest::newRow("multi with picture") << "tb_Multi2" << "q.jpg" << false << "q.jpg" << true;
-    QTest::newRow("picture name without image") << "tb_Single2" << "missing.jpg" << false << "missing.jpg" << false;
-    QTest::newRow("case item") << "tb_CaseItem2" << "q.jpg" << true << "c.jpg" << true;
+    QTest::newRow("single without picture") << "tb_Single2"
+                                            << "" << false << "" << false;
+    QTest::newRow("multi with picture") << "tb_Multi2"
+                                        << "q.jpg" << false << "q.jpg" << true;
+    QTest::newRow("picture name without image") << "tb_Single2"
+                                                << "missing.jpg" << false << "missing.jpg" << false;
+    QTest::newRow("case item") << "tb_CaseItem2"
+                               << "q.jpg" << true << "c.jpg" << true;
 }
 
 void TestQuestions::readForDisplay() {
@@ -68,12 +72,14 @@ void TestQuestions::readForDisplay() {
     const QByteArray c = TestBank::jpeg(5, 2);
     bank->addPicture(QStringLiteral("q.jpg"), q);
     bank->addPicture(QStringLiteral("c.jpg"), c);
-    const int topic = withCase ? bank->addCaseTopic(2, QStringLiteral("案例正文"), QStringLiteral("c.jpg")) : 0;
+    const int topic =
+        withCase ? bank->addCaseTopic(2, QStringLiteral("案例正文"), QStringLiteral("c.jpg")) : 0;
     const int id = bank->addQuestion(table, paper, QStringLiteral("题干"), kOptions, QStringLiteral("A"),
                                      QStringLiteral("1"), topic, questionPicture, QStringLiteral("解析一"));
     bank->exec(QStringLiteral("update %1 set WrongTimes = 3 where id = %2").arg(table).arg(id));
 
-    const std::optional<QuestionView> view = Questions::read(table, QString::number(id), QString::number(topic));
+    const std::optional<QuestionView> view =
+        Questions::read(table, QString::number(id), QString::number(topic));
     QVERIFY(view);
     QCOMPARE(view->topic, QStringLiteral("题干"));
     QCOMPARE(view->options, kOptions);
@@ -119,11 +125,26 @@ void TestQuestions::damagedReferenceThrows_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("topicId");
     QTest::addColumn<QString>("message");
-    QTest::newRow("paper table") << "tb_Paper2" << "1" << "" << "Invalid question reference";
-    QTest::newRow("spliced id") << "tb_Single2" << "1 or 1=1" << "" << "Invalid question reference";
-    QTest::newRow("table suffix") << "tb_Single2 a; drop table tb_Pic" << "1" << "" << "Invalid question reference";
-    QTest::newRow("case without topic") << "tb_CaseItem2" << "1" << "" << "Invalid case reference";
-    QTest::newRow("case topic text") << "tb_CaseItem2" << "1" << "1)" << "Invalid case reference";
+    QTest::newRow("paper table") << "tb_Paper2"
+                                 << "1"
+                                 << ""
+                                 << "Invalid question reference";
+    QTest::newRow("spliced id") << "tb_Single2"
+                                << "1 or 1=1"
+                                << ""
+                                << "Invalid question reference";
+    QTest::newRow("table suffix") << "tb_Single2 a; drop table tb_Pic"
+                                  << "1"
+                                  << ""
+                                  << "Invalid question reference";
+    QTest::newRow("case without topic") << "tb_CaseItem2"
+                                        << "1"
+                                        << ""
+                                        << "Invalid case reference";
+    QTest::newRow("case topic text") << "tb_CaseItem2"
+                                     << "1"
+                                     << "1)"
+                                     << "Invalid case reference";
 }
 
 void TestQuestions::damagedReferenceThrows() {
@@ -144,10 +165,13 @@ void TestQuestions::damagedReferenceThrows() {
 }
 
 void TestQuestions::wrongMarkSetAndCleared() {
-    const int a = bank->addQuestion(QStringLiteral("tb_Multi2"), paper, QStringLiteral("一"), kOptions, QStringLiteral("AB"));
-    const int b = bank->addQuestion(QStringLiteral("tb_Multi2"), paper, QStringLiteral("二"), kOptions, QStringLiteral("AB"));
+    const int a = bank->addQuestion(QStringLiteral("tb_Multi2"), paper, QStringLiteral("一"), kOptions,
+                                    QStringLiteral("AB"));
+    const int b = bank->addQuestion(QStringLiteral("tb_Multi2"), paper, QStringLiteral("二"), kOptions,
+                                    QStringLiteral("AB"));
     const auto marks = [this] {
-        return bank->text(QStringLiteral("select group_concat(isWrong, '') from (select isWrong from tb_Multi2 order by id)"));
+        return bank->text(QStringLiteral(
+            "select group_concat(isWrong, '') from (select isWrong from tb_Multi2 order by id)"));
     };
     Questions::setWrong(QStringLiteral("tb_Multi2"), QString::number(b), true);
     QCOMPARE(marks(), QStringLiteral("01"));
@@ -165,10 +189,22 @@ void TestQuestions::insertStoresEveryColumn_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("storedScore");
     QTest::addColumn<QString>("picName");
-    QTest::newRow("single, default") << int(QuestionKind::Single) << "" << "tb_Single3" << "1" << "";
-    QTest::newRow("multi, default") << int(QuestionKind::Multi) << "" << "tb_Multi3" << "2" << "";
-    QTest::newRow("case, default") << int(QuestionKind::Case) << "" << "tb_CaseItem3" << "2" << "";
-    QTest::newRow("single, given") << int(QuestionKind::Single) << "1.5" << "tb_Single3" << "1.5" << "p.jpg";
+    QTest::newRow("single, default") << int(QuestionKind::Single) << ""
+                                     << "tb_Single3"
+                                     << "1"
+                                     << "";
+    QTest::newRow("multi, default") << int(QuestionKind::Multi) << ""
+                                    << "tb_Multi3"
+                                    << "2"
+                                    << "";
+    QTest::newRow("case, default") << int(QuestionKind::Case) << ""
+                                   << "tb_CaseItem3"
+                                   << "2"
+                                   << "";
+    QTest::newRow("single, given") << int(QuestionKind::Single) << "1.5"
+                                   << "tb_Single3"
+                                   << "1.5"
+                                   << "p.jpg";
 }
 
 void TestQuestions::insertStoresEveryColumn() {
@@ -192,11 +228,13 @@ void TestQuestions::insertStoresEveryColumn() {
         id = Questions::insert(t, QuestionKind(kind), Subject::Management, q);
         t.Commit();
     }
-    QCOMPARE(bank->text(QStringLiteral("select PaperID || '|' || Topic || '|' || OpA || OpB || OpC || OpD || "
-                                       "coalesce(OpE, '-') || '|' || Answer || '|' || Analysis || '|' || tbName || '|' "
-                                       "|| TopicID || '|' || isWrong || WrongTimes || '|' || Score || '|' || PicName from %1 where id = %2")
-                             .arg(table)
-                             .arg(id)),
+    QCOMPARE(bank->text(QStringLiteral(
+                            "select PaperID || '|' || Topic || '|' || OpA || OpB || OpC || OpD || "
+                            "coalesce(OpE, '-') || '|' || Answer || '|' || Analysis || '|' || tbName || '|' "
+                            "|| TopicID || '|' || isWrong || WrongTimes || '|' || Score || '|' || PicName "
+                            "from %1 where id = %2")
+                            .arg(table)
+                            .arg(id)),
              QStringLiteral("7|题'干|甲乙丙丁|B|解析|%1|4|00|%2|%3").arg(table, storedScore, picName));
 }
 
@@ -224,7 +262,8 @@ void TestQuestions::failedInsertLeavesNothing() {
 void TestQuestions::casesAreNumberedInOrder() {
     BankTransaction t;
     QCOMPARE(Questions::lastCase(t, Subject::Practice), 0);
-    const qint64 first = Questions::insertCase(t, Subject::Practice, QStringLiteral("一"), QStringLiteral("p.jpg"));
+    const qint64 first =
+        Questions::insertCase(t, Subject::Practice, QStringLiteral("一"), QStringLiteral("p.jpg"));
     const qint64 second = Questions::insertCase(t, Subject::Practice, QStringLiteral("二"), QString());
     QVERIFY(second > first);
     QCOMPARE(Questions::lastCase(t, Subject::Practice), second);
@@ -239,7 +278,8 @@ void TestQuestions::papersListed() {
     QStringList listed;
     for (const PaperRow& r : rows)
         listed << QStringLiteral("%1.%2.%3%4").arg(r.id).arg(r.title).arg(int(r.real)).arg(int(r.shown));
-    QCOMPARE(listed, (QStringList{"1.2010经济与民商法律知识真题.11", "3.隐藏的真题.10", "4.2011真题.11", "2.模拟一.01"}));
+    QCOMPARE(listed, (QStringList{"1.2010经济与民商法律知识真题.11", "3.隐藏的真题.10", "4.2011真题.11",
+                                  "2.模拟一.01"}));
     QCOMPARE(Papers::shownTitles(Subject::Economy),
              (QStringList{"2010经济与民商法律知识真题", "2011真题", "模拟一"}));
     QVERIFY(Papers::list(Subject::Law).isEmpty());
@@ -261,14 +301,14 @@ void TestQuestions::paperCreatedOnce() {
 }
 
 void TestQuestions::picturesGatheredAndStored() {
-    bank->addQuestion(QStringLiteral("tb_Single2"), paper, QStringLiteral("一"), kOptions, QStringLiteral("A"),
-                      QStringLiteral("1"), 0, QStringLiteral("a.jpg"));
-    bank->addQuestion(QStringLiteral("tb_Multi2"), paper, QStringLiteral("二"), kOptions, QStringLiteral("AB"),
-                      QStringLiteral("2"), 0, QStringLiteral("a.jpg"));
+    bank->addQuestion(QStringLiteral("tb_Single2"), paper, QStringLiteral("一"), kOptions,
+                      QStringLiteral("A"), QStringLiteral("1"), 0, QStringLiteral("a.jpg"));
+    bank->addQuestion(QStringLiteral("tb_Multi2"), paper, QStringLiteral("二"), kOptions,
+                      QStringLiteral("AB"), QStringLiteral("2"), 0, QStringLiteral("a.jpg"));
     bank->addCaseTopic(4, QStringLiteral("案例"), QStringLiteral("c.jpg"));
     // Case items name no picture of their own to gather.
-    bank->addQuestion(QStringLiteral("tb_CaseItem2"), paper, QStringLiteral("三"), kOptions, QStringLiteral("A"),
-                      QStringLiteral("2"), 0, QStringLiteral("item.jpg"));
+    bank->addQuestion(QStringLiteral("tb_CaseItem2"), paper, QStringLiteral("三"), kOptions,
+                      QStringLiteral("A"), QStringLiteral("2"), 0, QStringLiteral("item.jpg"));
     BankTransaction t;
     for (int run = 0; run < 2; ++run)
         for (const QString& table : Pictures::nameSources())
@@ -281,7 +321,8 @@ void TestQuestions::picturesGatheredAndStored() {
     QCOMPARE(names, (QStringList{"a.jpg", "c.jpg"}));
     Pictures::store(t, rows[1].id, QByteArray("jpeg"));
     t.Commit();
-    QCOMPARE(bank->text(QStringLiteral("select group_concat(PicName || ':' || coalesce(Pic, '-'), ',') from tb_Pic")),
+    QCOMPARE(bank->text(QStringLiteral(
+                 "select group_concat(PicName || ':' || coalesce(Pic, '-'), ',') from tb_Pic")),
              QStringLiteral("a.jpg:-,c.jpg:jpeg"));
 }
 

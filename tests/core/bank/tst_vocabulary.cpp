@@ -11,10 +11,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("paperTable");
         QTest::addColumn<QString>("caseTable");
-        QTest::newRow("1") << 1 << "综合法律知识" << "tb_Paper1" << "tb_CaseTopic1";
-        QTest::newRow("2") << 2 << "经济与民商法律知识" << "tb_Paper2" << "tb_CaseTopic2";
-        QTest::newRow("3") << 3 << "企业管理知识" << "tb_Paper3" << "tb_CaseTopic3";
-        QTest::newRow("4") << 4 << "企业法律顾问实务" << "tb_Paper4" << "tb_CaseTopic4";
+        QTest::newRow("1") << 1 << "综合法律知识"
+                           << "tb_Paper1"
+                           << "tb_CaseTopic1";
+        QTest::newRow("2") << 2 << "经济与民商法律知识"
+                           << "tb_Paper2"
+                           << "tb_CaseTopic2";
+        QTest::newRow("3") << 3 << "企业管理知识"
+                           << "tb_Paper3"
+                           << "tb_CaseTopic3";
+        QTest::newRow("4") << 4 << "企业法律顾问实务"
+                           << "tb_Paper4"
+                           << "tb_CaseTopic4";
     }
     void subjects() {
         QFETCH(int, number);
@@ -48,9 +56,18 @@ private slots:
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("score");
         QTest::addColumn<QString>("table3");
-        QTest::newRow("single") << 0 << "单项选择题" << "【单项选择题】" << "1" << "tb_Single3";
-        QTest::newRow("multi") << 1 << "多项选择题" << "【多项选择题】" << "2" << "tb_Multi3";
-        QTest::newRow("case") << 2 << "案例分析题" << "【案例分析题】" << "2" << "tb_CaseItem3";
+        QTest::newRow("single") << 0 << "单项选择题"
+                                << "【单项选择题】"
+                                << "1"
+                                << "tb_Single3";
+        QTest::newRow("multi") << 1 << "多项选择题"
+                               << "【多项选择题】"
+                               << "2"
+                               << "tb_Multi3";
+        QTest::newRow("case") << 2 << "案例分析题"
+                              << "【案例分析题】"
+                              << "2"
+                              << "tb_CaseItem3";
     }
     void kinds() {
         QFETCH(int, index);

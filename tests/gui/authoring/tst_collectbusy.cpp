@@ -28,7 +28,7 @@ using namespace CollectRules;
 
 namespace {
 QString samplePage() {
-    QFile f(QFINDTESTDATA("data/sample_page.html"));
+    QFile f(QFINDTESTDATA("authoring/data/sample_page.html"));
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll());

@@ -40,7 +40,7 @@ private slots:
         QVERIFY(w->isVisible());
         QVERIFY(w->windowState() & Qt::WindowMaximized);
 
-        QFile page(QFINDTESTDATA("data/sample_page.html"));
+        QFile page(QFINDTESTDATA("authoring/data/sample_page.html"));
         QVERIFY(page.open(QIODevice::ReadOnly));
         w->btnCleanMemHtml->click();
         w->memHtml->setPlainText(QString::fromUtf8(page.readAll()));

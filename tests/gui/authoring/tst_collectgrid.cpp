@@ -43,7 +43,7 @@ QString question(int n, const QString& topic, const QStringList& options, const 
 }
 
 QString samplePage() {
-    QFile f(QFINDTESTDATA("data/sample_page.html"));
+    QFile f(QFINDTESTDATA("authoring/data/sample_page.html"));
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll());
