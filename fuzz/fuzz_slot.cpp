@@ -15,6 +15,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!number.isEmpty() && !slot.startsWith(number))
         __builtin_trap();
     StringHelper::Trim(slot);
-    StringHelper::QuotedStr(slot);
     return 0;
 }

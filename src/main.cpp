@@ -6,6 +6,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/LawApplication.h"
 #include "settings/AppPaths.h"
+#include "bank/BankSchema.h"
 #include "bank/SqliteHelper.h"
 
 #include <QDateTime>
@@ -55,9 +56,7 @@ bool chooseBank(const AppPaths::StartOptions& options) {
 void checkBank() {
     const QString path = DbFilePath(kBankFileName);
     try {
-        SqliteHelper::BankConnection bank(path);
-        const auto tables = SqliteHelper::Query(bank.db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (tables->RowCount() > 0 && tables->FieldAsInteger(0) > 0)
+        if (BankSchema::TableCount(path) > 0)
             return;
         Dialogs::ShowMessage(QStringLiteral("无法打开题库 %1\n文件中没有试题。").arg(path));
     } catch (const std::exception& e) {

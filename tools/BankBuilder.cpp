@@ -1,11 +1,11 @@
 #include "BankBuilder.h"
 
 #include "bank/BankSchema.h"
+#include "bank/BankTransaction.h"
 #include "bank/QuestionRules.h"
+#include "bank/Questions.h"
+#include "bank/Vocabulary.h"
 #include "bank/SqliteHelper.h"
-
-#define SQLITE_HAS_CODEC 1
-#include <sqlite3.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -21,81 +21,44 @@
 #include <stdexcept>
 
 namespace {
-// A prepared statement with positional binds, for bulk inserts.
-class Stmt {
-public:
-    Stmt(sqlite3* db, const char* sql) : m_db(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    ~Stmt() { sqlite3_finalize(m_st); }
-    Stmt& text(int i, const QString& s) {
-        const QByteArray b = s.toUtf8();
-        sqlite3_bind_text(m_st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Stmt& integer(int i, qint64 v) {
-        sqlite3_bind_int64(m_st, i, v);
-        return *this;
-    }
-    Stmt& blob(int i, const QByteArray& b) {
-        sqlite3_bind_blob(m_st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    qint64 run() {
-        if (sqlite3_step(m_st) != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errmsg(m_db));
-        sqlite3_reset(m_st);
-        sqlite3_clear_bindings(m_st);
-        return sqlite3_last_insert_rowid(m_db);
-    }
-
-private:
-    sqlite3* m_db;
-    sqlite3_stmt* m_st = nullptr;
-};
-
-const char* kQuestionInsert = "insert into %1 (PaperID, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Analysis, tbName, "
-                              "TopicID, isWrong, WrongTimes, Score, PicName) "
-                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?)";
-
-// The question rules hold for what the tool stores as for every other route
-// into the bank: a question with a fault stops the build, its doubts are
-// reported. Sources carry no score; the kind's own is stored.
-qint64 insertQuestion(sqlite3* db, const QString& table, qint64 paperId, const QJsonObject& q, int score,
+// A question of a source file: its texts, options and picture name. The question
+// rules hold for what the tool stores as for every other route into the bank: a
+// question with a fault stops the build, its doubts are reported. Sources carry
+// no score; the kind's own is stored.
+qint64 insertQuestion(BankTransaction& t, QuestionKind kind, Subject subject, qint64 paperId, const QJsonObject& q,
                       qint64 topicId, const QString& caseText = QString(), const QString& casePicture = QString(),
                       QStringList* warnings = nullptr) {
+    NewQuestion question;
+    question.paperId = paperId;
+    question.topic = q.value(QStringLiteral("topic")).toString();
     const QJsonArray opts = q.value(QStringLiteral("options")).toArray();
-    QuestionDraft d;
-    d.kind = KindOfTable(table);
-    d.topic = q.value(QStringLiteral("topic")).toString();
     for (int i = 0; i < 5; ++i)
-        d.options[i] = i < opts.size() ? opts[i].toString() : QString();
-    d.answer = q.value(QStringLiteral("answer")).toString();
-    d.score = QString::number(score);
-    d.analysis = q.value(QStringLiteral("analysis")).toString();
-    d.picture = d.kind == QuestionKind::Case ? casePicture : q.value(QStringLiteral("pic")).toString();
+        question.options << (i < opts.size() ? opts[i].toString() : QString());
+    question.answer = q.value(QStringLiteral("answer")).toString();
+    question.analysis = q.value(QStringLiteral("analysis")).toString();
+    question.topicId = topicId;
+    question.picName = q.value(QStringLiteral("pic")).toString();
+
+    QuestionDraft d;
+    d.kind = kind;
+    d.topic = question.topic;
+    for (int i = 0; i < 5; ++i)
+        d.options[i] = question.options.at(i);
+    d.answer = question.answer;
+    d.score = Vocabulary::defaultScore(kind);
+    d.analysis = question.analysis;
+    d.picture = kind == QuestionKind::Case ? casePicture : question.picName;
     d.caseText = caseText;
     const QVector<QuestionRules::Problem> found = QuestionRules::problems(d);
-    const QString where = QStringLiteral("%1 question \"%2\": ").arg(table, d.topic.left(30));
+    const QString where =
+        QStringLiteral("%1 question \"%2\": ").arg(Vocabulary::questionTable(kind, subject), d.topic.left(30));
     if (QuestionRules::hasFault(found))
         throw std::runtime_error((where + QuestionRules::texts(found).join(QStringLiteral("；"))).toStdString());
     if (warnings)
         for (const QString& text : QuestionRules::texts(found))
             *warnings << where + text;
-
-    const QByteArray sql = QString::fromLatin1(kQuestionInsert).arg(table).toUtf8();
-    Stmt st(db, sql.constData());
-    st.integer(1, paperId).text(2, d.topic);
-    for (int i = 0; i < 5; ++i)
-        st.text(3 + i, d.options[i]);
-    st.text(8, QuestionRules::readAnswer(d.answer))
-        .text(9, d.analysis)
-        .text(10, table)
-        .integer(11, topicId)
-        .integer(12, score)
-        .text(13, q.value(QStringLiteral("pic")).toString());
-    return st.run();
+    question.answer = QuestionRules::readAnswer(question.answer);
+    return Questions::insert(t, kind, subject, question);
 }
 
 bool fail(QString* error, const QString& message) {
@@ -195,42 +158,31 @@ bool BuildDemoBank(const QString& path, const QString& sourceDir, bool overwrite
     if (!BankSchema::CreateEmptyBank(path, overwrite, error))
         return false;
     try {
-        SqliteHelper::BankConnection c(path);
-        BankSchema::Exec(c.db, QStringLiteral("begin"));
+        BankTransaction t(path);
         for (const QString& file : paperFiles) {
             const QJsonObject paper = readJson(papers.filePath(file));
             const int km = paper.value(QStringLiteral("subject")).toInt();
             if (km < 1 || km > 4)
                 throw std::runtime_error(QStringLiteral("%1: subject must be 1 to 4").arg(file).toStdString());
-            const QString N = QString::number(km);
-            Stmt ps(c.db, QStringLiteral("insert into tb_Paper%1 (Title, isReal, isShow) values (?, ?, 1)")
-                              .arg(N)
-                              .toUtf8()
-                              .constData());
-            const qint64 paperId = ps.text(1, paper.value(QStringLiteral("title")).toString())
-                                       .integer(2, paper.value(QStringLiteral("isReal")).toInt())
-                                       .run();
+            const Subject subject = Subject(km);
+            const QString title = paper.value(QStringLiteral("title")).toString();
+            const qint64 paperId = Papers::create(t, subject, title, paper.value(QStringLiteral("isReal")).toInt() != 0);
+            if (paperId == 0)
+                throw std::runtime_error(QStringLiteral("%1: paper \"%2\" is there twice").arg(file, title).toStdString());
             for (const QJsonValue& q : paper.value(QStringLiteral("single")).toArray())
-                insertQuestion(c.db, QStringLiteral("tb_Single") + N, paperId, q.toObject(), 1, 0, QString(),
-                               QString(), warnings);
+                insertQuestion(t, QuestionKind::Single, subject, paperId, q.toObject(), 0, QString(), QString(), warnings);
             for (const QJsonValue& q : paper.value(QStringLiteral("multi")).toArray())
-                insertQuestion(c.db, QStringLiteral("tb_Multi") + N, paperId, q.toObject(), 2, 0, QString(),
-                               QString(), warnings);
+                insertQuestion(t, QuestionKind::Multi, subject, paperId, q.toObject(), 0, QString(), QString(), warnings);
             for (const QJsonValue& cv : paper.value(QStringLiteral("cases")).toArray()) {
                 const QJsonObject cs = cv.toObject();
-                Stmt ts(c.db, QStringLiteral("insert into tb_CaseTopic%1 (Article, PicName) values (?, ?)")
-                                  .arg(N)
-                                  .toUtf8()
-                                  .constData());
-                const qint64 topicId = ts.text(1, cs.value(QStringLiteral("article")).toString())
-                                           .text(2, cs.value(QStringLiteral("pic")).toString())
-                                           .run();
+                const qint64 topicId = Questions::insertCase(t, subject, cs.value(QStringLiteral("article")).toString(),
+                                                             cs.value(QStringLiteral("pic")).toString());
                 for (const QJsonValue& q : cs.value(QStringLiteral("items")).toArray()) {
                     QJsonObject item = q.toObject();
                     item.insert(QStringLiteral("pic"), QString());
-                    insertQuestion(c.db, QStringLiteral("tb_CaseItem") + N, paperId, item, 2, topicId,
-                                   cs.value(QStringLiteral("article")).toString(),
-                                   cs.value(QStringLiteral("pic")).toString(), warnings);
+                    insertQuestion(t, QuestionKind::Case, subject, paperId, item, topicId,
+                                   cs.value(QStringLiteral("article")).toString(), cs.value(QStringLiteral("pic")).toString(),
+                                   warnings);
                 }
             }
         }
@@ -242,10 +194,9 @@ bool BuildDemoBank(const QString& path, const QString& sourceDir, bool overwrite
             const QByteArray jpeg = RenderPicture(f.readAll(), &name, &why);
             if (jpeg.isEmpty() || name.isEmpty())
                 throw std::runtime_error(QStringLiteral("%1: %2").arg(file, why).toStdString());
-            Stmt st(c.db, "insert into tb_Pic (PicName, Pic) values (?, ?)");
-            st.text(1, name).blob(2, jpeg).run();
+            Pictures::add(t, name, jpeg);
         }
-        BankSchema::Exec(c.db, QStringLiteral("commit"));
+        t.Commit();
     } catch (const ESqliteException& e) {
         QFile::remove(path);
         return fail(error, e.message().replace(QLatin1Char('\r'), QLatin1Char(' ')));
@@ -260,22 +211,15 @@ bool BuildGeneratedBank(const QString& path, int papersPerSubject, bool overwrit
     if (!BankSchema::CreateEmptyBank(path, overwrite, error))
         return false;
     try {
-        SqliteHelper::BankConnection c(path);
-        BankSchema::Exec(c.db, QStringLiteral("begin"));
-        for (int km = 1; km <= 4; ++km) {
-            const QString N = QString::number(km);
-            const QString subject = BankSchema::SubjectName(km);
+        BankTransaction t(path);
+        for (Subject subject : Vocabulary::subjects()) {
+            const QString name = Vocabulary::subjectName(subject);
             for (int p = 0; p < papersPerSubject; ++p) {
-                Stmt ps(c.db, QStringLiteral("insert into tb_Paper%1 (Title, isReal, isShow) values (?, ?, 1)")
-                                  .arg(N)
-                                  .toUtf8()
-                                  .constData());
                 const bool real = p % 2 == 0;
-                const qint64 paperId =
-                    ps.text(1, QStringLiteral("%1%2%3").arg(1990 + p).arg(subject, real ? QStringLiteral("真题")
-                                                                                    : QStringLiteral("模拟")))
-                        .integer(2, real ? 1 : 0)
-                        .run();
+                const qint64 paperId = Papers::create(
+                    t, subject,
+                    QStringLiteral("%1%2%3").arg(1990 + p).arg(name, real ? QStringLiteral("真题") : QStringLiteral("模拟")),
+                    real);
                 auto question = [&](int i, const QString& answer, int options = 5) {
                     QJsonObject q;
                     q.insert(QStringLiteral("topic"),
@@ -290,26 +234,21 @@ bool BuildGeneratedBank(const QString& path, int papersPerSubject, bool overwrit
                     return q;
                 };
                 for (int i = 1; i <= 40; ++i)
-                    insertQuestion(c.db, QStringLiteral("tb_Single") + N, paperId,
-                                   question(i, QString(QChar(u'A' + i % 4)), 4), 1, 0);
+                    insertQuestion(t, QuestionKind::Single, subject, paperId, question(i, QString(QChar(u'A' + i % 4)), 4),
+                                   0);
                 for (int i = 41; i <= 70; ++i)
-                    insertQuestion(c.db, QStringLiteral("tb_Multi") + N, paperId, question(i, QStringLiteral("ACD")),
-                                   2, 0);
+                    insertQuestion(t, QuestionKind::Multi, subject, paperId, question(i, QStringLiteral("ACD")), 0);
                 for (int i = 71; i <= 90; i += 2) {
-                    Stmt ts(c.db, QStringLiteral("insert into tb_CaseTopic%1 (Article, PicName) values (?, '')")
-                                      .arg(N)
-                                      .toUtf8()
-                                      .constData());
                     const QString article = QStringLiteral("案例材料：甲公司与乙公司签订买卖合同，约定……（第%1组）").arg(i);
-                    const qint64 topicId = ts.text(1, article).run();
-                    insertQuestion(c.db, QStringLiteral("tb_CaseItem") + N, paperId, question(i, QStringLiteral("AB")),
-                                   2, topicId, article);
-                    insertQuestion(c.db, QStringLiteral("tb_CaseItem") + N, paperId, question(i + 1, QStringLiteral("C")),
-                                   2, topicId, article);
+                    const qint64 topicId = Questions::insertCase(t, subject, article, QStringLiteral(""));
+                    insertQuestion(t, QuestionKind::Case, subject, paperId, question(i, QStringLiteral("AB")), topicId,
+                                   article);
+                    insertQuestion(t, QuestionKind::Case, subject, paperId, question(i + 1, QStringLiteral("C")),
+                                   topicId, article);
                 }
             }
         }
-        BankSchema::Exec(c.db, QStringLiteral("commit"));
+        t.Commit();
     } catch (const ESqliteException& e) {
         return fail(error, e.message().replace(QLatin1Char('\r'), QLatin1Char(' ')));
     } catch (const std::exception& e) {

@@ -44,6 +44,11 @@ void TestBank::exec(const QString& sql) const {
     BankSchema::Exec(c.db, sql);
 }
 
+void TestBank::exec(const QString& sql, const QVariantList& values) const {
+    SqliteHelper::BankConnection c(bankPath());
+    SqliteHelper::Exec(c.db, sql, values);
+}
+
 QString TestBank::text(const QString& sql) const {
     SqliteHelper::BankConnection c(bankPath());
     sqlite3_stmt* st = nullptr;
@@ -61,41 +66,28 @@ QString TestBank::text(const QString& sql) const {
 qint64 TestBank::number(const QString& sql) const { return text(sql).toLongLong(); }
 
 int TestBank::addPaper(int km, const QString& title, int isReal, int isShow) const {
-    exec(QStringLiteral("insert into tb_Paper%1 (Title, isReal, isShow) values (%2, %3, %4)")
-             .arg(km)
-             .arg(StringHelper::QuotedStr(title))
-             .arg(isReal)
-             .arg(isShow));
+    exec(QStringLiteral("insert into tb_Paper%1 (Title, isReal, isShow) values (?, ?, ?)").arg(km),
+         {title, isReal, isShow});
     return int(number(QStringLiteral("select max(id) from tb_Paper%1").arg(km)));
 }
 
 int TestBank::addQuestion(const QString& table, int paperId, const QString& topic, const QStringList& options,
                           const QString& answer, const QString& score, int topicId, const QString& picName,
                           const QString& analysis) const {
-    QStringList ops = options;
-    while (ops.size() < 5)
-        ops << QString();
-    QStringList quoted;
-    for (const QString& o : ops)
-        quoted << StringHelper::QuotedStr(o);
+    QVariantList values{paperId, topic};
+    for (int i = 0; i < 5; ++i)
+        values << options.value(i, QStringLiteral(""));
+    values << answer << analysis << table << topicId << score << (picName.isNull() ? QStringLiteral("") : picName);
     exec(QStringLiteral("insert into %1 (PaperID, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Analysis, tbName, "
-                        "TopicID, isWrong, WrongTimes, Score, PicName) values (%2, %3, %4, %5, %6, %7, 0, 0, %8, %9)")
-             .arg(table)
-             .arg(paperId)
-             .arg(StringHelper::QuotedStr(topic))
-             .arg(quoted.join(QLatin1Char(',')))
-             .arg(StringHelper::QuotedStr(answer))
-             .arg(StringHelper::QuotedStr(analysis))
-             .arg(StringHelper::QuotedStr(table) + QLatin1Char(',') + QString::number(topicId))
-             .arg(score)
-             .arg(StringHelper::QuotedStr(picName)));
+                        "TopicID, isWrong, WrongTimes, Score, PicName) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?)")
+             .arg(table),
+         values);
     return int(number(QStringLiteral("select max(id) from %1").arg(table)));
 }
 
 int TestBank::addCaseTopic(int km, const QString& article, const QString& picName) const {
-    exec(QStringLiteral("insert into tb_CaseTopic%1 (Article, PicName) values (%2, %3)")
-             .arg(km)
-             .arg(StringHelper::QuotedStr(article), StringHelper::QuotedStr(picName)));
+    exec(QStringLiteral("insert into tb_CaseTopic%1 (Article, PicName) values (?, ?)").arg(km),
+         {article, picName.isNull() ? QStringLiteral("") : picName});
     return int(number(QStringLiteral("select max(ID) from tb_CaseTopic%1").arg(km)));
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
 
 class TestBank {
 public:
@@ -19,6 +20,8 @@ public:
 
     // Direct statements on the bank (not through the program's access layer).
     void exec(const QString& sql) const;
+    // One statement with values bound to its "?" parameters, in order.
+    void exec(const QString& sql, const QVariantList& values) const;
     QString text(const QString& sql) const; // first column of the first row, "" when none
     qint64 number(const QString& sql) const;
 

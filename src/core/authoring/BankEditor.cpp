@@ -4,14 +4,14 @@
 #include "bank/QuestionRules.h"
 #include "bank/SqliteHelper.h"
 #include "text/StringHelper.h"
+#include "bank/Questions.h"
+#include "bank/Vocabulary.h"
 
 #include <QSet>
 
 namespace BankEditor {
 
 namespace {
-
-const char* const kKinds[] = {"tb_Single", "tb_Multi", "tb_CaseItem"};
 
 // Table names are built here from a checked subject, never taken from outside.
 QString subjectNumber(int subject) {
@@ -26,7 +26,7 @@ QString caseTable(int subject) {
     return QStringLiteral("tb_CaseTopic") + subjectNumber(subject);
 }
 QString questionTable(int subject, int kind) {
-    return QLatin1String(kKinds[kind - 1]) + subjectNumber(subject);
+    return Vocabulary::questionTable(Vocabulary::kindAt(kind - 1), Subject(subjectNumber(subject).toInt()));
 }
 
 int kindOfTable(int subject, const QString& table) {
@@ -106,13 +106,10 @@ QStringList check(const QuestionDraft& d) {
 } // namespace
 
 QVector<PaperInfo> Papers(int subject) {
+    subjectNumber(subject); // refuses a number that is no subject
     QVector<PaperInfo> out;
-    auto r = QueryTable(QStringLiteral("select id, Title, isReal, isShow from %1 order by isReal desc, id")
-                            .arg(paperTable(subject)),
-                        {});
-    for (; !r->Eof(); r->Next())
-        out.push_back({r->FieldAsString(0).toLongLong(), r->FieldAsString(1),
-                       r->FieldAsString(2) == QLatin1String("1"), r->FieldAsString(3) == QLatin1String("1")});
+    for (const PaperRow& p : ::Papers::list(Subject(subject)))
+        out.push_back({p.id, p.title, p.real, p.shown});
     return out;
 }
 

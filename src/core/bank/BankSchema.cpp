@@ -1,6 +1,7 @@
 #include "bank/BankSchema.h"
 
 #include "bank/SqliteHelper.h"
+#include "bank/Vocabulary.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -10,15 +11,7 @@
 
 namespace BankSchema {
 
-QString SubjectName(int subject) {
-    switch (subject) {
-    case 1: return QStringLiteral("综合法律知识");
-    case 2: return QStringLiteral("经济与民商法律知识");
-    case 3: return QStringLiteral("企业管理知识");
-    case 4: return QStringLiteral("企业法律顾问实务");
-    default: return QString();
-    }
-}
+QString SubjectName(int subject) { return Vocabulary::subjectName(subject); }
 
 QStringList CreateStatements() {
     QStringList s;
@@ -49,18 +42,9 @@ QStringList CreateStatements() {
     return s;
 }
 
-const QStringList& QuestionTables() {
-    static const QStringList tables = [] {
-        QStringList t;
-        for (const char* kind : {"Single", "Multi", "CaseItem"})
-            for (int n = 1; n <= 4; ++n)
-                t << QStringLiteral("tb_%1%2").arg(QLatin1String(kind)).arg(n);
-        return t;
-    }();
-    return tables;
-}
+const QStringList& QuestionTables() { return Vocabulary::questionTables(); }
 
-bool IsQuestionTable(const QString& name) { return QuestionTables().contains(name); }
+bool IsQuestionTable(const QString& name) { return Vocabulary::isQuestionTable(name); }
 
 bool IsWholeNumber(const QString& text) {
     static const QRegularExpression re(QStringLiteral("\\A-?[0-9]{1,18}\\z"));
@@ -73,6 +57,12 @@ void Exec(sqlite3* db, const QString& sql) {
         sqlite3_free(err);
         SqliteHelper::RaiseError(db, QStringLiteral("Error executing SQL statement"), sql);
     }
+}
+
+qint64 TableCount(const QString& path) {
+    SqliteHelper::BankConnection bank(path);
+    const auto tables = SqliteHelper::Query(bank.db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    return tables->RowCount() > 0 ? tables->FieldAsInteger(0) : 0;
 }
 
 bool CreateEmptyBank(const QString& path, bool overwrite, QString* error) {

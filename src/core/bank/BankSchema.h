@@ -21,6 +21,10 @@ bool IsWholeNumber(const QString& text);
 // overwrite is set. Returns false with a one-line reason on failure.
 bool CreateEmptyBank(const QString& path, bool overwrite, QString* error);
 
+// The number of tables in the bank at path; throws ESqliteException when it
+// cannot be opened or read.
+qint64 TableCount(const QString& path);
+
 // Runs statements on an open connection; throws ESqliteException on failure.
 void Exec(sqlite3* db, const QString& sql);
 } // namespace BankSchema

@@ -31,6 +31,8 @@ std::unique_ptr<TSqliteTable> BankTransaction::Query(const QString& sql, const Q
 
 qint64 BankTransaction::LastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
 
+bool BankTransaction::isActive() const { return m_open && sqlite3_get_autocommit(m_db) == 0; }
+
 void BankTransaction::Commit() {
     SqliteHelper::Exec(m_db, QStringLiteral("COMMIT"));
     m_open = false;

@@ -31,6 +31,9 @@ public:
     qint64 LastInsertId() const;
 
     void Commit();
+    // False once the engine has undone the whole transaction by itself (a full
+    // disk, an I/O error): a caller that goes on past a failed statement must stop.
+    bool isActive() const;
     sqlite3* db() const { return m_db; }
 
 private:

@@ -319,6 +319,8 @@ QByteArray BankKey() {
     return QByteArray(kDefaultKey, int(sizeof(kDefaultKey) - 1));
 }
 
+const int kOpenOneThread = SQLITE_OPEN_NOMUTEX;
+
 sqlite3* OpenBank() { return OpenBankAt(DbFilePath(kBankFileName)); }
 
 sqlite3* OpenBankAt(const QString& path, int extraFlags) {

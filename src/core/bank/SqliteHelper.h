@@ -81,6 +81,9 @@ sqlite3* OpenBank();
 // one thread reads alone.
 sqlite3* OpenBankAt(const QString& path, int extraFlags = 0);
 void CloseBank(sqlite3* db);
+// The open flag for a connection that one thread reads alone (no locking inside
+// the engine for each value).
+extern const int kOpenOneThread;
 // A connection opened with OpenBankAt and closed when it goes out of scope.
 class BankConnection {
 public:

@@ -39,18 +39,17 @@ ExamReport ScoreAttempt(const Attempt& attempt) {
         }
     }
 
-    static const char* headings[] = {"【单项选择题】共 ", "【多项选择题】共 ", "【案例分析题】共 "};
-    static const char* kinds[] = {"单项选择题", "多项选择题", "案例分析题"};
     QStringList lines;
     for (int i = 0; i < 3; ++i) {
         const KindTally& k = report.tally[i];
         report.total += k.points;
         if (k.count <= 0)
             continue;
-        lines << QString::fromUtf8(headings[i]) + QString::number(k.count) + QStringLiteral(" 题，得分 ") +
+        const QuestionKind kind = Vocabulary::kindAt(i);
+        lines << Vocabulary::kindHeading(kind) + QStringLiteral("共 ") + QString::number(k.count) + QStringLiteral(" 题，得分 ") +
                      StringHelper::FloatToStr(k.points) + QStringLiteral("。其中答对 ") + QString::number(k.right) +
                      QStringLiteral(" 题，答错 ") + QString::number(k.wrong) + QStringLiteral(" 题。") + kEol;
-        report.rows << ResultRow{attempt.subjectName(), QString::fromUtf8(kinds[i]), k.count, k.right, k.wrong,
+        report.rows << ResultRow{attempt.subjectName(), Vocabulary::kindName(kind), k.count, k.right, k.wrong,
                                  double(k.right) / k.count};
     }
     lines << QString(53, QLatin1Char('_')) + kEol;

@@ -3,28 +3,20 @@
 #include "text/StringHelper.h"
 #include "bank/SqliteHelper.h"
 
-QuestionKind KindOfTable(const QString& table) {
-    if (table.contains(QLatin1String("tb_Single")))
-        return QuestionKind::Single;
-    if (table.contains(QLatin1String("tb_Multi")))
-        return QuestionKind::Multi;
-    if (table.contains(QLatin1String("tb_CaseItem")))
-        return QuestionKind::Case;
-    return QuestionKind::None;
-}
+QuestionKind KindOfTable(const QString& table) { return Vocabulary::kindOfTable(table); }
 
 QString Paper::Query(int km, PaperSelector selector) {
-    const QString N = QString::number(km);
+    // A number that is no subject names no table and fails as such.
+    const Subject subject = Subject(km);
     const QString condition =
         selector == PaperSelector::Normal ? QStringLiteral(" and a.Title = ? ") : QStringLiteral(" and isWrong = 1 ");
     QStringList lines;
-    const char* tables[] = {"tb_Single", "tb_Multi", "tb_CaseItem"};
     for (int t = 0; t < 3; ++t) {
         if (t > 0)
             lines << QStringLiteral(" union ");
         lines << QStringLiteral(" select %1 as T, b.id as id, Answer, Score, TopicID, tbName ").arg(t + 1)
-              << QStringLiteral(" from tb_Paper") + N + QStringLiteral(" a, ") + QLatin1String(tables[t]) + N +
-                     QStringLiteral(" b ")
+              << QStringLiteral(" from ") + Vocabulary::paperTable(subject) + QStringLiteral(" a, ") +
+                     Vocabulary::questionTable(Vocabulary::kindAt(t), subject) + QStringLiteral(" b ")
               << QStringLiteral(" where a.id = b.PaperID ") << condition;
     }
     return StringHelper::JoinLines(lines);
@@ -64,15 +56,13 @@ int Paper::countOf(QuestionKind kind) const {
 }
 
 QString Paper::RangeCaption() const {
-    const int single = countOf(QuestionKind::Single);
-    const int multi = countOf(QuestionKind::Multi);
-    const int cases = countOf(QuestionKind::Case);
     QString caption;
-    if (single > 0)
-        caption += QStringLiteral("单项选择题范围：1~%1；").arg(single);
-    if (multi > 0)
-        caption += QStringLiteral("多项选择题范围：%1~%2；").arg(single + 1).arg(single + multi);
-    if (cases > 0)
-        caption += QStringLiteral("案例分析题范围：%1~%2；").arg(single + multi + 1).arg(single + multi + cases);
+    int first = 1;
+    for (QuestionKind kind : Vocabulary::kinds()) {
+        const int n = countOf(kind);
+        if (n > 0)
+            caption += QStringLiteral("%1范围：%2~%3；").arg(Vocabulary::kindName(kind)).arg(first).arg(first + n - 1);
+        first += n;
+    }
     return caption;
 }

@@ -2,20 +2,21 @@
 // A loaded paper: its questions in sheet order, everything practice needs to know
 // about each one without asking the bank again.
 
+#include "bank/Vocabulary.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QVector>
 
 enum class PaperSelector { Normal, WrongBank };
-// The question kind a source table names: tested in this order, as substrings.
-enum class QuestionKind { None = -1, Single = 0, Multi = 1, Case = 2 };
+// The question kind a source table names (Vocabulary::kindOfTable).
 QuestionKind KindOfTable(const QString& table);
 
 struct PaperQuestion {
     QString id;      // row id in the source table
     QString answer;  // the correct answer as stored
     QString score;   // as text, as stored
-    QString table;   // source table, e.g. tb_Multi2
+    QString table;   // source question table (Vocabulary::questionTable)
     QString topicId; // case text row, empty when NULL
     QuestionKind kind() const { return KindOfTable(table); }
 };

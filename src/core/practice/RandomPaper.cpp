@@ -1,6 +1,7 @@
 #include "practice/RandomPaper.h"
 
 #include "bank/SqliteHelper.h"
+#include "bank/Vocabulary.h"
 
 #include <QHash>
 #include <QSet>
@@ -13,9 +14,7 @@ namespace RandomPaper {
 const QString kTitle = QStringLiteral("随机组卷");
 
 namespace {
-const char* const kKinds[] = {"tb_Single", "tb_Multi", "tb_CaseItem"};
-
-QString tableOf(int kind, int km) { return QLatin1String(kKinds[kind]) + QString::number(km); }
+QString tableOf(int kind, int km) { return Vocabulary::questionTable(Vocabulary::kindAt(kind), Subject(km)); }
 
 int& countOf(Counts& c, int kind) { return kind == 0 ? c.single : kind == 1 ? c.multi : c.cases; }
 int countOf(const Counts& c, int kind) { return kind == 0 ? c.single : kind == 1 ? c.multi : c.cases; }
@@ -244,11 +243,10 @@ Result Draw(int km, const Counts& wanted, Preference preference, quint32 seed) {
 QString ShortageText(const Counts& wanted, const Result& result) {
     if (!result.shortOf(wanted))
         return {};
-    const char* names[] = {"单项选择题", "多项选择题", "案例分析题"};
     QStringList parts;
     for (int kind = 0; kind < 3; ++kind)
         parts << QStringLiteral("%1：要求 %2 题，现有 %3 题，抽取 %4 题")
-                     .arg(QString::fromUtf8(names[kind]))
+                     .arg(Vocabulary::kindName(Vocabulary::kindAt(kind)))
                      .arg(countOf(wanted, kind))
                      .arg(countOf(result.available, kind))
                      .arg(countOf(result.drawn, kind));

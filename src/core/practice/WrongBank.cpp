@@ -1,6 +1,7 @@
 #include "practice/WrongBank.h"
 
 #include "bank/SqliteHelper.h"
+#include "bank/Vocabulary.h"
 
 #include <QHash>
 
@@ -12,12 +13,12 @@ QVector<Item> List(int km) {
     const QString N = QString::number(km);
     QStringList parts;
     int t = 0;
-    for (const char* kind : {"tb_Single", "tb_Multi", "tb_CaseItem"})
+    for (QuestionKind kind : Vocabulary::kinds())
         parts << QStringLiteral("select %1 as T, b.id, b.Answer, b.Score, b.TopicID, b.tbName, b.Topic, "
-                                "b.WrongTimes, a.Title from tb_Paper%2 a, %3%2 b "
+                                "b.WrongTimes, a.Title from tb_Paper%2 a, %3 b "
                                 "where a.id = b.PaperID and b.isWrong = 1")
                      .arg(++t)
-                     .arg(N, QLatin1String(kind));
+                     .arg(N, Vocabulary::questionTable(kind, Subject(km)));
     // The order of the practice's own query: kind, then id.
     auto table = QueryTable(parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1, 2"));
     QVector<Item> items;

@@ -2,6 +2,7 @@
 
 #include "text/StringHelper.h"
 #include "bank/SqliteHelper.h"
+#include "bank/Vocabulary.h"
 
 #include <stdexcept>
 
@@ -20,12 +21,20 @@ QString ExamResultsQuery(const QString& km, const QString& kind) {
     const bool byKm = km != AllItem();
     const bool byKind = kind != AllItem();
     if (byKm)
-        lines << QStringLiteral(" where Km = ") + StringHelper::QuotedStr(km);
+        lines << QStringLiteral(" where Km = ?");
     if (byKind)
-        lines << (byKm ? QStringLiteral(" and TestType = ") : QStringLiteral(" where TestType = ")) +
-                     StringHelper::QuotedStr(kind);
+        lines << (byKm ? QStringLiteral(" and TestType = ?") : QStringLiteral(" where TestType = ?"));
     lines << QStringLiteral(" order by ID desc ");
     return StringHelper::JoinLines(lines);
+}
+
+QVariantList ExamResultsValues(const QString& km, const QString& kind) {
+    QVariantList values;
+    if (km != AllItem())
+        values << km;
+    if (kind != AllItem())
+        values << kind;
+    return values;
 }
 
 QString ClearExamResultsStatement() {
@@ -56,40 +65,34 @@ QString AverageAccuracyText(TSqliteTable& table) {
 }
 
 QString TopicCountQuery() {
-    static const char* const names[] = {"综合法律知识", "经济与民商法律知识", "企业管理知识",
-                                        "企业法律顾问实务"};
-    static const char* const kinds[] = {"单项选择题", "多项选择题", "案例分析题"};
-    static const char* const tables[] = {"tb_Single", "tb_Multi", "tb_CaseItem"};
     QStringList lines;
     int t = 0;
-    for (int km = 1; km <= 4; ++km) {
+    for (Subject subject : Vocabulary::subjects()) {
         for (int k = 0; k < 3; ++k) {
+            const QuestionKind kind = Vocabulary::kindAt(k);
             ++t;
             if (t > 1)
                 lines << QStringLiteral(" union ");
             // The multiple-choice lines were always written without the space after "as T,".
             const QString sep = k == 1 ? QStringLiteral(",") : QStringLiteral(", ");
             lines << QStringLiteral(" select ") + QString::number(t) + QStringLiteral(" as T") + sep +
-                         QStringLiteral("'《") + QString::fromUtf8(names[km - 1]) + QStringLiteral("》") +
-                         QString::fromUtf8(kinds[k]) + QStringLiteral("' as TopicType, Count(*) as Total ")
-                  << QStringLiteral(" from ") + QLatin1String(tables[k]) + QString::number(km) +
-                         QStringLiteral(" ");
+                         QStringLiteral("'《") + Vocabulary::subjectName(subject) + QStringLiteral("》") +
+                         Vocabulary::kindName(kind) + QStringLiteral("' as TopicType, Count(*) as Total ")
+                  << QStringLiteral(" from ") + Vocabulary::questionTable(kind, subject) + QStringLiteral(" ");
         }
     }
     return StringHelper::JoinLines(lines);
 }
 
 QString PaperListQuery() {
-    const QString realTail =
-        QStringLiteral(" and Title like ") + StringHelper::QuotedStr(QStringLiteral("%真题%"));
-    const QString mockTail =
-        QStringLiteral(" and Title like ") + StringHelper::QuotedStr(QStringLiteral("%模拟%"));
+    const QString realTail = QStringLiteral(" and Title like '%真题%'");
+    const QString mockTail = QStringLiteral(" and Title like '%模拟%'");
     QStringList lines;
     for (int column = 0; column < 8; ++column) {
         if (column > 0)
             lines << QStringLiteral(" union all ");
         lines << QStringLiteral(" select ") + QString::number(column) +
-                     QStringLiteral(" as km, Title from tb_Paper") + QString::number(column % 4 + 1) +
+                     QStringLiteral(" as km, Title from ") + Vocabulary::paperTable(Subject(column % 4 + 1)) +
                      QStringLiteral(" where isShow = 1 ") + (column < 4 ? realTail : mockTail);
     }
     return StringHelper::JoinLines(lines);
@@ -98,16 +101,17 @@ QString PaperListQuery() {
 QString WrongCountQuery(int km) {
     // Only questions whose paper exists count, as practice loads only those (its
     // query joins the paper table).
-    const QString n = QString::number(km);
-    const QString paperExists =
-        QStringLiteral(" and exists (select 1 from tb_Paper") + n + QStringLiteral(" a where a.id = b.PaperID)");
+    const Subject subject = Subject(km);
+    const QString paperExists = QStringLiteral(" and exists (select 1 from ") + Vocabulary::paperTable(subject) +
+                                QStringLiteral(" a where a.id = b.PaperID)");
+    const auto table = [subject](QuestionKind kind) { return Vocabulary::questionTable(kind, subject); };
     return StringHelper::JoinLines(
         {QStringLiteral("select sum("),
-         QStringLiteral("(select count(*) from tb_Single") + n + QStringLiteral(" b where isWrong = 1") +
+         QStringLiteral("(select count(*) from ") + table(QuestionKind::Single) + QStringLiteral(" b where isWrong = 1") +
              paperExists + QStringLiteral(")+"),
-         QStringLiteral("(select count(*) from tb_Multi") + n + QStringLiteral(" b where isWrong=1") + paperExists +
+         QStringLiteral("(select count(*) from ") + table(QuestionKind::Multi) + QStringLiteral(" b where isWrong=1") + paperExists +
              QStringLiteral(") + "),
-         QStringLiteral("(select count(*) from tb_CaseItem") + n + QStringLiteral(" b where isWrong=1") +
+         QStringLiteral("(select count(*) from ") + table(QuestionKind::Case) + QStringLiteral(" b where isWrong=1") +
              paperExists + QStringLiteral("))"),
          QStringLiteral(" as Total ")});
 }
@@ -115,8 +119,8 @@ QString WrongCountQuery(int km) {
 namespace {
 QStringList resetColumn(int km, const QString& column) {
     QStringList statements;
-    for (const char* table : {"tb_Single", "tb_Multi", "tb_CaseItem"})
-        statements << StringHelper::JoinLines({QStringLiteral(" update ") + QLatin1String(table) + QString::number(km) +
+    for (QuestionKind kind : Vocabulary::kinds())
+        statements << StringHelper::JoinLines({QStringLiteral(" update ") + Vocabulary::questionTable(kind, Subject(km)) +
                                      QStringLiteral(" set ") + column + QStringLiteral(" = 0 "),
                                  QStringLiteral(" where ") + column + QStringLiteral(" <> 0 ")});
     return statements;

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class TSqliteTable;
 
@@ -12,7 +13,9 @@ namespace ReviewSql {
 QString AllItem(); // "全部"
 
 // The result history, newest first; km and kind are item texts, AllItem() = any.
+// The filters are bound: ExamResultsValues gives the values in order.
 QString ExamResultsQuery(const QString& km, const QString& kind);
+QVariantList ExamResultsValues(const QString& km, const QString& kind);
 QString ClearExamResultsStatement();
 // Average of the AccuracyRate column over every row, each row weighing the same,
 // with two decimals ("0" without rows). Throws std::runtime_error on a rate

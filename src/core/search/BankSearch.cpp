@@ -1,6 +1,7 @@
 #include "search/BankSearch.h"
 
 #include "search/SearchIndex.h"
+#include "bank/Vocabulary.h"
 #include "bank/SqliteHelper.h"
 
 #include <QHash>
@@ -40,8 +41,6 @@ QString Excerpt(const QString& text, const QString& phrase) {
 }
 
 namespace {
-const char* const kKinds[] = {"tb_Single", "tb_Multi", "tb_CaseItem"};
-
 // One kind of one subject: the question with its paper and case text, where any
 // text field holds the pattern bound as ?1.
 QString selectKind(int km, int kind) {
@@ -56,7 +55,7 @@ QString selectKind(int km, int kind) {
                           "left join tb_CaseTopic%1 c on c.ID = b.TopicID where a.isShow = 1 and (")
                .arg(N)
                .arg(kind)
-               .arg(QLatin1String(kKinds[kind]) + N) +
+               .arg(Vocabulary::questionTable(Vocabulary::kindAt(kind), Subject(km))) +
            any.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 

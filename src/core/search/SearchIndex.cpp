@@ -1,10 +1,10 @@
 #include "search/SearchIndex.h"
 
 #include "bank/BankChanges.h"
+#include "bank/RowCursor.h"
 #include "bank/SqliteHelper.h"
+#include "bank/Vocabulary.h"
 
-#define SQLITE_HAS_CODEC 1
-#include <sqlite3.h>
 
 #include <QHash>
 #include <QStringDecoder>
@@ -33,7 +33,7 @@ struct Record {
 
 // One subject's records and case texts; the subjects are searched one after the
 // other, which is the order of the results.
-struct Subject {
+struct SubjectIndex {
     // Each record's seven fields, then each case text, every field ended by U+0000,
     // so a match never runs from one field into the next.
     QString text;
@@ -56,74 +56,36 @@ struct Subject {
 struct Index {
     QString path;
     quint64 epoch = 0;
-    Subject subjects[4];
+    SubjectIndex subjects[4];
 
     qint64 size() const {
         qint64 n = 0;
-        for (const Subject& s : subjects)
+        for (const SubjectIndex& s : subjects)
             n += s.size();
         return n;
     }
 };
 
-const char* const kTables[] = {"tb_Single", "tb_Multi", "tb_CaseItem"};
-
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    ~Stmt() { sqlite3_finalize(s); }
-};
-
-void prepare(sqlite3* db, const QString& sql, Stmt& st) {
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st.s, nullptr) != SQLITE_OK)
-        SqliteHelper::RaiseError(db, QStringLiteral("Could not read the bank for searching"), sql);
-}
-
-void step(sqlite3* db, Stmt& st, const QString& sql, int& rc) {
-    rc = sqlite3_step(st.s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        SqliteHelper::RaiseError(db, QStringLiteral("Could not read the bank for searching"), sql);
-}
+const QString kReadFailure = QStringLiteral("Could not read the bank for searching");
 
 // The field's UTF-8 decoded straight into the buffer (no string of its own),
 // then its end mark.
-void appendField(QString& text, QStringDecoder& utf8, sqlite3_stmt* s, int col) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-    const int bytes = sqlite3_column_bytes(s, col);
+void appendField(QString& text, QStringDecoder& utf8, QByteArrayView field) {
+    const qsizetype bytes = field.size();
     const qsizetype at = text.size();
     // Room for the worst case (a UTF-8 byte never gives more than one UTF-16 unit);
     // resize grows the buffer geometrically and truncate keeps what it grew.
     text.resize(at + bytes + 1);
     QChar* end = text.data() + at;
-    if (p && bytes > 0)
-        end = utf8.appendToBuffer(end, QByteArrayView(p, bytes));
+    if (bytes > 0)
+        end = utf8.appendToBuffer(end, field);
     *end++ = QChar(0);
     text.truncate(end - text.constData());
 }
 
-// The row a case item points at, as the engine's equality would take it (a
-// looser reading only costs a candidate that the bank's own check drops).
-bool topicOf(sqlite3_stmt* s, int col, qint64* id) {
-    switch (sqlite3_column_type(s, col)) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        *id = sqlite3_column_int64(s, col);
-        return true;
-    case SQLITE_TEXT: {
-        bool ok = false;
-        *id = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)))
-                  .trimmed()
-                  .toLongLong(&ok);
-        return ok;
-    }
-    default:
-        return false;
-    }
-}
-
-void readSubject(const QString& path, int km, Subject* ix) {
+void readSubject(const QString& path, int km, SubjectIndex* ix) {
     // Read by this thread alone: no locking inside the engine for each value.
-    SqliteHelper::BankConnection bank(path, SQLITE_OPEN_NOMUTEX);
+    SqliteHelper::BankConnection bank(path, SqliteHelper::kOpenOneThread);
     std::vector<std::pair<qint64, bool>> topicIds; // per record: the case row it names, if any
     const QString n = QString::number(km);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -133,27 +95,23 @@ void readSubject(const QString& path, int km, Subject* ix) {
     };
     for (int kind = 0; kind < 3; ++kind) {
         const QString sql = QStringLiteral("select b.id, b.PaperID, b.TopicID, b.Topic, b.OpA, b.OpB, b.OpC, "
-                                           "b.OpD, b.OpE, b.Analysis from tb_Paper%1 a join %2%1 b "
+                                           "b.OpD, b.OpE, b.Analysis from tb_Paper%1 a join %2 b "
                                            "on a.id = b.PaperID where a.isShow = 1")
-                                .arg(n, QLatin1String(kTables[kind]));
-        Stmt st;
-        prepare(bank.db, sql, st);
-        for (int rc = SQLITE_ROW;;) {
-            step(bank.db, st, sql, rc);
-            if (rc == SQLITE_DONE)
-                break;
+                                .arg(n, Vocabulary::questionTable(Vocabulary::kindAt(kind), Subject(km)));
+        RowCursor rows(bank.db, sql, kReadFailure);
+        while (rows.next()) {
             tooLarge();
             Record r;
-            r.id = sqlite3_column_int64(st.s, 0);
-            r.paperId = sqlite3_column_int64(st.s, 1);
+            r.id = rows.integer(0);
+            r.paperId = rows.integer(1);
             r.begin = qint32(ix->text.size());
             r.km = quint8(km);
             r.kind = quint8(kind);
             qint64 topic = 0;
-            const bool hasTopic = topicOf(st.s, 2, &topic);
+            const bool hasTopic = rows.wholeNumber(2, &topic);
             topicIds.emplace_back(topic, hasTopic);
             for (int col = 3; col <= 9; ++col)
-                appendField(ix->text, utf8, st.s, col);
+                appendField(ix->text, utf8, rows.utf8(col));
             ix->records.push_back(r);
         }
     }
@@ -161,16 +119,12 @@ void readSubject(const QString& path, int km, Subject* ix) {
     QHash<qint64, qint32> topicIndex;
     {
         const QString sql = QStringLiteral("select ID, Article from tb_CaseTopic%1").arg(n);
-        Stmt st;
-        prepare(bank.db, sql, st);
-        for (int rc = SQLITE_ROW;;) {
-            step(bank.db, st, sql, rc);
-            if (rc == SQLITE_DONE)
-                break;
+        RowCursor rows(bank.db, sql, kReadFailure);
+        while (rows.next()) {
             tooLarge();
-            topicIndex.insert(sqlite3_column_int64(st.s, 0), qint32(ix->topicBegin.size()));
+            topicIndex.insert(rows.integer(0), qint32(ix->topicBegin.size()));
             ix->topicBegin.push_back(qint32(ix->text.size()));
-            appendField(ix->text, utf8, st.s, 1);
+            appendField(ix->text, utf8, rows.utf8(1));
         }
     }
     ix->text.squeeze();
@@ -338,7 +292,7 @@ bool Matches(const QString& phrase, int limit, QVector<Match>* out, int* total) 
         needle.push_back(fold(c.unicode()));
     const Finder finder(needle);
     int n = 0;
-    for (const Subject& ix : s.current->subjects) {
+    for (const SubjectIndex& ix : s.current->subjects) {
         const char16_t* h = reinterpret_cast<const char16_t*>(ix.text.constData());
         const qsizetype end = ix.text.size();
         std::vector<char> hit(ix.records.size(), 0);

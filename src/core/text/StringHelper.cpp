@@ -46,12 +46,6 @@ QString ReplaceFirst(const QString& text, const QString& what, const QString& wi
     return out;
 }
 
-QString QuotedStr(const QString& s) {
-    QString out = s;
-    out.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + out + QLatin1Char('\'');
-}
-
 bool TryStrToFloat(const QString& text, double* value) {
     static const QRegularExpression re(
         QStringLiteral("\\A\\s*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?\\s*\\z"));

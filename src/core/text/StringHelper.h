@@ -18,8 +18,6 @@ QString FloatToStr(double value);
 QString JoinLines(const QStringList& lines);
 // The first occurrence of `what` in text replaced by `with` (text unchanged when missing).
 QString ReplaceFirst(const QString& text, const QString& what, const QString& with);
-// An SQL string literal: single quotes around, embedded single quotes doubled.
-QString QuotedStr(const QString& s);
 // A strict decimal number ("." as point, optional sign); false when the text is not one.
 bool TryStrToFloat(const QString& text, double* value);
 } // namespace StringHelper

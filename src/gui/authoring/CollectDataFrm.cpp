@@ -1,6 +1,7 @@
 // Creation, layout, cell drawing, resize and the context menu of the collection window.
 #include "authoring/CollectDataFrm.h"
 
+#include "bank/Vocabulary.h"
 #include "authoring/CollectRules.h"
 #include "authoring/PageMemo.h"
 #include "widgets/Dialogs.h"
@@ -171,10 +172,10 @@ void TFrmCollectData::buildCreateListBox() {
     g->setVerticalSpacing(4);
 
     cbKm = new QComboBox(gbCreateList);
-    cbKm->addItems({QStringLiteral("综合法律知识真题"), QStringLiteral("综合法律知识模拟"),
-                    QStringLiteral("经济与民商法律知识真题"), QStringLiteral("经济与民商法律知识模拟"),
-                    QStringLiteral("企业管理知识真题"), QStringLiteral("企业管理知识模拟"),
-                    QStringLiteral("企业法律顾问实务真题"), QStringLiteral("企业法律顾问实务模拟")});
+    // Real and mock of each subject: the item index / 2 + 1 is the subject's number.
+    for (Subject subject : Vocabulary::subjects())
+        cbKm->addItems({Vocabulary::subjectName(subject) + QStringLiteral("真题"),
+                        Vocabulary::subjectName(subject) + QStringLiteral("模拟")});
     cbKm->setCurrentIndex(0);
     edBegin = new QLineEdit(QStringLiteral("2004"), gbCreateList);
     edEnd = new QLineEdit(QStringLiteral("2013"), gbCreateList);
@@ -202,8 +203,9 @@ void TFrmCollectData::buildSaveDataBox() {
     g->setVerticalSpacing(4);
 
     cbKmSave = new QComboBox(gbSaveData);
-    cbKmSave->addItems({QStringLiteral("综合法律知识真题"), QStringLiteral("经济与民商法律知识真题"),
-                        QStringLiteral("企业管理知识真题"), QStringLiteral("企业法律顾问实务真题")});
+    // The item index + 1 is the subject's number.
+    for (Subject subject : Vocabulary::subjects())
+        cbKmSave->addItem(Vocabulary::subjectName(subject) + QStringLiteral("真题"));
     cbKmSave->setCurrentIndex(0);
     cbPaper = new QComboBox(gbSaveData);
     cbPaper->setMinimumWidth(220);

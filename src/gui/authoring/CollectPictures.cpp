@@ -6,10 +6,8 @@
 #include "widgets/Dialogs.h"
 #include "bank/BankTransaction.h"
 #include "bank/QuestionRules.h"
+#include "bank/Questions.h"
 #include "bank/SqliteHelper.h"
-
-#define SQLITE_HAS_CODEC 1
-#include <sqlite3.h>
 
 #include <QFile>
 #include <QLabel>
@@ -35,9 +33,6 @@ void TFrmCollectData::btnPicFolderClick() {
 }
 
 void TFrmCollectData::btnImportPicClick() {
-    static const char* const tables[] = {"tb_Single1",    "tb_Single2",    "tb_Single3",    "tb_Single4",
-                                         "tb_Multi1",     "tb_Multi2",     "tb_Multi3",     "tb_Multi4",
-                                         "tb_CaseTopic1", "tb_CaseTopic2", "tb_CaseTopic3", "tb_CaseTopic4"};
     const QString folder = lblPicFolder->text();
     int count = 0;
     QStringList skipped;
@@ -48,24 +43,21 @@ void TFrmCollectData::btnImportPicClick() {
         BankTransaction t;
         // One row per picture name: a name already gathered by an earlier run, or by
         // an earlier table of this run, is not added again.
-        for (const char* table : tables) {
+        for (const QString& table : Pictures::nameSources()) {
             try {
-                t.Exec(QStringLiteral(" insert into tb_Pic( PicName) select distinct PicName from ") +
-                       QLatin1String(table) +
-                       QStringLiteral(" where PicName <> '' and PicName not in"
-                                      " ( select PicName from tb_Pic where PicName is not null )"));
+                Pictures::gatherNames(t, table);
             } catch (const ESqliteException& e) {
-                if (sqlite3_get_autocommit(t.db()))
+                if (!t.isActive())
                     throw;
-                failedTables << QLatin1String(table);
+                failedTables << table;
                 details << e.message();
             }
         }
-        auto rows = t.Query(QStringLiteral(" select id, PicName from tb_Pic where PicName <> ''"));
-        lblMsg->setText(QString::number(rows->RowCount()));
-        for (; !rows->Eof(); rows->Next()) {
-            const qint64 id = rows->FieldAsInteger(0);
-            const QString name = rows->FieldAsString(1);
+        const QVector<PictureRow> rows = Pictures::named(t);
+        lblMsg->setText(QString::number(rows.size()));
+        for (const PictureRow& row : rows) {
+            const qint64 id = row.id;
+            const QString& name = row.name;
             // A refused or missing picture is named at the end; the rest still load.
             // The name comes from the bank: it may lead below the folder, never out of it.
             if (!QuestionRules::isSafePictureName(name)) {
@@ -78,7 +70,7 @@ void TFrmCollectData::btnImportPicClick() {
                 skipped << QLatin1Char('"') + name + QStringLiteral("\"：") + problem;
                 continue;
             }
-            t.Exec(QStringLiteral(" update tb_Pic set Pic = ? where id = ?"), {bytes, id});
+            Pictures::store(t, id, bytes);
             ++count;
         }
         t.Commit();

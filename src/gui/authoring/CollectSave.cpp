@@ -9,11 +9,9 @@
 #include "widgets/Dialogs.h"
 #include "bank/BankSchema.h"
 #include "bank/BankTransaction.h"
+#include "bank/Questions.h"
 #include "bank/SqliteHelper.h"
 #include "widgets/SqliteWidgets.h"
-
-#define SQLITE_HAS_CODEC 1
-#include <sqlite3.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -44,8 +42,8 @@ QString rowReason(const ESqliteException& e) {
 
 void TFrmCollectData::btnCreatePaperClick() {
     const int i = cbKm->currentIndex();
-    const QString table = QStringLiteral("tb_Paper") + QString::number(i / 2 + 1);
-    const int isReal = i % 2 == 0 ? 1 : 0;
+    const Subject subject = Subject(i / 2 + 1);
+    const bool isReal = i % 2 == 0;
     const int a = CollectRules::ToWholeNumber(edBegin->text());
     const int b = CollectRules::ToWholeNumber(edEnd->text());
     if (b < a)
@@ -56,15 +54,9 @@ void TFrmCollectData::btnCreatePaperClick() {
         BankTransaction t;
         for (long long n = a; n <= b; ++n) {
             const QString title = CollectRules::PaperTitle(int(n), cbKm->itemText(i));
-            // Papers are loaded by title, so a title already in the table is not
-            // created a second time (the two would be practised as one paper).
-            if (t.Query(QStringLiteral("select 1 from ") + table + QStringLiteral(" where Title = ?"), {title})
-                    ->RowCount() > 0) {
+            // A title already in the bank is not created a second time.
+            if (Papers::create(t, subject, title, isReal) == 0)
                 existing << title;
-                continue;
-            }
-            t.Exec(QStringLiteral(" insert into ") + table + QStringLiteral("( Title, isReal, isShow ) values (?, ?, 1)"),
-                   {title, isReal});
         }
         t.Commit();
     } catch (const ESqliteException& e) {
@@ -81,12 +73,13 @@ void TFrmCollectData::btnCreatePaperClick() {
 }
 
 void TFrmCollectData::FillPaperList() {
-    const QString s = QString::number(cbKmSave->currentIndex() + 1);
-    FillComboBox(cbPaper,
-                 StringHelper::JoinLines({QStringLiteral(" select id, Title "),
-                            QStringLiteral(" from tb_Paper") + s + QLatin1Char(' '),
-                            QStringLiteral(" order by isReal desc ")}),
-                 QStringLiteral("id"), QStringLiteral("Title"));
+    const Subject subject = Subject(cbKmSave->currentIndex() + 1);
+    FillComboBox(cbPaper, [subject] {
+        QVector<ComboItem> items;
+        for (const PaperRow& paper : Papers::list(subject))
+            items.push_back({QString::number(paper.id), paper.title});
+        return items;
+    });
 }
 
 void TFrmCollectData::cbKmSaveChange() {
@@ -114,29 +107,24 @@ void TFrmCollectData::btnCaseClick() {
 
 QString TFrmCollectData::SaveCaseTopic(BankTransaction& t, const QString& subject, const QString& caseText,
                                        const QString& picName) {
+    const Subject s = Subject(subject.toInt());
     if (!isBlank(caseText))
-        t.Exec(QStringLiteral(" insert into tb_CaseTopic") + subject + QStringLiteral(" ( Article, PicName ) values( ?, ? )"),
-               {caseText, picName});
-    auto max = t.Query(QStringLiteral("select max(ID) from tb_CaseTopic") + subject);
-    return QString::number(max->FieldIsNull(0) ? 0 : max->FieldAsInteger(0));
+        Questions::insertCase(t, s, caseText, picName);
+    return QString::number(Questions::lastCase(t, s));
 }
 
 void TFrmCollectData::SaveRange(int kind) {
     const QString s = QString::number(cbKmSave->currentIndex() + 1);
     QComboBox* beginBox = cbSingleBegin;
     QComboBox* endBox = cbSingleEnd;
-    QString table = QStringLiteral("tb_Single") + s;
-    int score = 1;
+    // The command's kind number 1..3 is the sheet order plus one.
+    const QuestionKind questionKind = Vocabulary::kindAt(kind - 1);
     if (kind == 2) {
         beginBox = cbMultiBegin;
         endBox = cbMultiEnd;
-        table = QStringLiteral("tb_Multi") + s;
-        score = 2;
     } else if (kind == 3) {
         beginBox = cbCaseBegin;
         endBox = cbCaseEnd;
-        table = QStringLiteral("tb_CaseItem") + s;
-        score = 2;
     }
     const int begin = CollectRules::ToWholeNumber(Trim(beginBox->currentText()));
     const int end = CollectRules::ToWholeNumber(Trim(endBox->currentText()));
@@ -202,10 +190,6 @@ void TFrmCollectData::SaveRange(int kind) {
     const QString paperId = TextBefore(cbPaper->currentText(), 0, QStringLiteral("."));
     // The id comes from the text of the list; only a whole number is an id.
     const bool paperOk = BankSchema::IsWholeNumber(paperId);
-    const QString insert = QStringLiteral(" insert into ") + table +
-                           QStringLiteral(" ( PaperID, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Analysis, tbName,"
-                                          " TopicID, isWrong, WrongTimes, Score )"
-                                          " values( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ? )");
     int stored = 0;
     QStringList failed;
     QStringList details;
@@ -221,7 +205,7 @@ void TFrmCollectData::SaveRange(int kind) {
                     topicId = SaveCaseTopic(t, s, sg->Cell(CollectRules::ColCase, r),
                                             sg->Cell(CollectRules::ColPicName, r));
                 } catch (const ESqliteException& e) {
-                    if (sqlite3_get_autocommit(t.db()))
+                    if (!t.isActive())
                         throw; // the bank undid the whole command
                     failed << row + QStringLiteral("案例没有保存，") + rowReason(e);
                     details << row + e.message();
@@ -234,15 +218,20 @@ void TFrmCollectData::SaveRange(int kind) {
                 failed << row + QStringLiteral("未选择试卷（试卷编号无效：\"") + paperId + QStringLiteral("\"）");
                 continue;
             }
-            QVariantList values{paperId.toLongLong()};
-            for (int c = CollectRules::ColTopic; c <= CollectRules::ColAnalysis; ++c)
-                values << (c == CollectRules::ColAnswer ? QuestionRules::readAnswer(sg->Cell(c, r)) : sg->Cell(c, r));
-            values << table << topicId.toLongLong() << score;
+            NewQuestion question;
+            question.paperId = paperId.toLongLong();
+            question.topic = sg->Cell(CollectRules::ColTopic, r);
+            for (int c = CollectRules::ColOpA; c <= CollectRules::ColOpE; ++c)
+                question.options << sg->Cell(c, r);
+            question.answer = QuestionRules::readAnswer(sg->Cell(CollectRules::ColAnswer, r));
+            question.analysis = sg->Cell(CollectRules::ColAnalysis, r);
+            question.topicId = topicId.toLongLong();
+            question.picName = QStringLiteral(""); // the grid's picture belongs to the case text
             try {
-                t.Exec(insert, values);
+                Questions::insert(t, questionKind, Subject(s.toInt()), question);
                 ++stored;
             } catch (const ESqliteException& e) {
-                if (sqlite3_get_autocommit(t.db()))
+                if (!t.isActive())
                     throw;
                 failed << row + rowReason(e);
                 details << row + e.message();

@@ -1,5 +1,7 @@
 #include "authoring/PaperPdf.h"
 
+#include "bank/Vocabulary.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QImage>
@@ -16,7 +18,12 @@ QString esc(const QString& s) {
     return s.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
-const char* const kKindTitles[] = {"一、单项选择题", "二、多项选择题", "三、案例分析题"};
+// The numbered heading of a kind's section: "一、单项选择题" …
+QString kindTitle(int kind) {
+    static const char* const ordinals[] = {"一、", "二、", "三、"};
+    const int i = kind - PaperText::Single;
+    return QString::fromUtf8(ordinals[i]) + Vocabulary::kindName(Vocabulary::kindAt(i));
+}
 
 QString picture(const QString& name, QStringList* names) {
     if (name.trimmed().isEmpty())
@@ -36,7 +43,7 @@ QString PaperPdf::Html(const QVector<BankEditor::QuestionInfo>& qs, bool withAns
             kind = q.kind;
             topic = -1;
             if (kind >= PaperText::Single && kind <= PaperText::Case)
-                h += QStringLiteral("<h3>%1</h3>").arg(QString::fromUtf8(kKindTitles[kind - PaperText::Single]));
+                h += QStringLiteral("<h3>%1</h3>").arg(kindTitle(kind));
         }
         if (q.topicId > 0 && q.topicId != topic) {
             topic = q.topicId;

@@ -8,6 +8,7 @@
 #include "main/RandomPaperDlg.h"
 #include "review/WrongTestFrm.h"
 #include "bank/BankSchema.h"
+#include "bank/Questions.h"
 #include "widgets/SqliteWidgets.h"
 
 #include <QLabel>
@@ -40,9 +41,7 @@ TFrameKm::TFrameKm(int km, QWidget* parent) : QWidget(parent), m_km(km) {
     m_randomItem->setText(0, RandomPaper::kTitle);
     m_randomItem->setIcon(0, SharedImagePair(10, 11));
 
-    const QString sql = QStringLiteral(" select Title \r\n") + QStringLiteral(" from tb_Paper%1 \r\n").arg(km) +
-                        QStringLiteral(" where isShow = 1 \r\n") + QStringLiteral(" order by isReal desc \r\n");
-    FillTreeView(tv, sql, QStringLiteral("Title"), 10, 11);
+    FillTreeView(tv, [km] { return Papers::shownTitles(Subject(km)); }, 10, 11);
 
     connect(tv, &QTreeWidget::clicked, this, [this] { Guarded([this] { tvClick(); }); });
 }

@@ -1,5 +1,6 @@
 #include "main/MainFrm.h"
 
+#include "bank/Vocabulary.h"
 #include "main/AppIcons.h"
 #include "main/Forms.h"
 #include "widgets/Image.h"
@@ -155,9 +156,10 @@ void TFrmMain::buildControls() {
 
     sFrameBar1 = new TFrameBar(sSplitter1);
     sFrameBar1->setMinimumWidth(60);
-    const QStringList titles = {QStringLiteral("综合法律知识"), QStringLiteral("经济与民商法律知识"),
-                                QStringLiteral("企业管理知识"), QStringLiteral("企业法律顾问实务"),
-                                QStringLiteral("统计分析"),     QStringLiteral("界面风格")};
+    QStringList titles;
+    for (Subject subject : Vocabulary::subjects())
+        titles << Vocabulary::subjectName(subject);
+    titles << QStringLiteral("统计分析") << QStringLiteral("界面风格");
     for (int i = 0; i < titles.size(); ++i)
         sFrameBar1->AddItem(titles[i], ImgList[i + 1], [this, i] { return sFrameBar1ItemsCreateFrame(i); });
 

@@ -34,6 +34,7 @@ class TSkinManager;
 class TStringGrid;
 class TImage;
 class TSqliteTable;
+struct QuestionView;
 
 // The standard window frame: system menu, minimize and maximize boxes, sizeable
 // border, centred on the desktop.
@@ -173,8 +174,10 @@ private:
     void buildShortcuts();
     void connectHandlers();
     void showPicture(const QString& picName, const QByteArray& bytes);
-    void showQuestionLines(const PaperQuestion& q, const TSqliteTable& row);
-    void showWrongMark(const TSqliteTable& row);
+    void showQuestionLines(const PaperQuestion& q, const QuestionView& view);
+    void showWrongMark(const QuestionView& view);
+    // The question on display as the bank holds it now; throws when it is gone.
+    QuestionView shownQuestion() const;
     // Enables what needs a paper, exam mode or a running countdown.
     void updateControls();
     void syncSheetCursor();

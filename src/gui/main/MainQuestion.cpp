@@ -3,8 +3,8 @@
 
 #include "widgets/Image.h"
 #include "text/StringHelper.h"
-#include "bank/BankSchema.h"
-#include "bank/SqliteHelper.h"
+#include "bank/Bank.h"
+#include "bank/Questions.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -14,8 +14,6 @@
 #include <QToolButton>
 
 namespace {
-const QString kPictureJoin = QStringLiteral(" left outer join tb_Pic  b on  a.PicName = b.PicName ");
-
 // A damaged or hostile bank can hold texts of megabytes; laying out one such line
 // freezes the window for seconds, so only a readable part is shown.
 constexpr int kMaxShownChars = 100000;
@@ -30,16 +28,7 @@ void scrollToTop(QPlainTextEdit* memo) {
     memo->moveCursor(QTextCursor::Start);
     memo->verticalScrollBar()->setValue(0);
 }
-
-// The question's table and ids come from the bank: they must name a question
-// table and be whole numbers before they go into a statement.
-void checkReference(const QString& table, const QString& id) {
-    if (!BankSchema::IsQuestionTable(table) || !BankSchema::IsWholeNumber(id))
-        throw ESqliteException(
-            QStringLiteral("Invalid question reference: table \"%1\", id \"%2\"").arg(table, id));
-}
 } // namespace
-
 void TFrmMain::ShowQuestion() {
     if (m_attempt.shown() < 0)
         return;
@@ -81,18 +70,17 @@ void TFrmMain::showPicture(const QString& picName, const QByteArray& bytes) {
 }
 
 // The numbered question, its options and buttons, the two answer labels and the analysis.
-void TFrmMain::showQuestionLines(const PaperQuestion& q, const TSqliteTable& t) {
-    const QString topic = t.FieldAsString(QStringLiteral("Topic")); // a missing row fails here
-    memQuestion->appendPlainText(QString::number(m_attempt.shown() + 1) + QStringLiteral(". ") + shown(topic));
-    memQuestion->appendPlainText(QStringLiteral("A. ") + shown(t.FieldAsString(QStringLiteral("OpA"))));
-    memQuestion->appendPlainText(QStringLiteral("B. ") + shown(t.FieldAsString(QStringLiteral("OpB"))));
+void TFrmMain::showQuestionLines(const PaperQuestion& q, const QuestionView& view) {
+    memQuestion->appendPlainText(QString::number(m_attempt.shown() + 1) + QStringLiteral(". ") + shown(view.topic));
+    memQuestion->appendPlainText(QStringLiteral("A. ") + shown(view.options.value(0)));
+    memQuestion->appendPlainText(QStringLiteral("B. ") + shown(view.options.value(1)));
     const struct {
-        const char* column;
+        int option;
         QPushButton* button;
         const char* label;
-    } optional[] = {{"OpC", btnC, "C. "}, {"OpD", btnD, "D. "}, {"OpE", btnE, "E. "}};
+    } optional[] = {{2, btnC, "C. "}, {3, btnD, "D. "}, {4, btnE, "E. "}};
     for (const auto& o : optional) {
-        const QString text = t.FieldAsString(QLatin1String(o.column));
+        const QString text = view.options.value(o.option);
         const bool has = !StringHelper::Trim(text).isEmpty();
         if (has)
             memQuestion->appendPlainText(QLatin1String(o.label) + shown(text));
@@ -105,15 +93,14 @@ void TFrmMain::showQuestionLines(const PaperQuestion& q, const TSqliteTable& t) 
     m_attempt.ResetPending();
     lblUserAnswer->setText(m_attempt.pending());
     memAnalysis->clear();
-    memAnalysis->appendPlainText(shown(t.FieldAsString(QStringLiteral("Analysis"))));
+    memAnalysis->appendPlainText(shown(view.analysis));
     scrollToTop(memAnalysis);
 }
 
 // The error count and the error-prone mark.
-void TFrmMain::showWrongMark(const TSqliteTable& t) {
-    QString caption = QStringLiteral("【本题已做错 ") + t.FieldAsString(QStringLiteral("WrongTimes")) +
-                      QStringLiteral(" 次】");
-    if (t.FieldAsString(QStringLiteral("isWrong")) == QLatin1String("1")) {
+void TFrmMain::showWrongMark(const QuestionView& view) {
+    QString caption = QStringLiteral("【本题已做错 ") + view.wrongTimes + QStringLiteral(" 次】");
+    if (view.wrong) {
         caption += QStringLiteral("【易错题】");
         btnSetWrong->setText(QStringLiteral("取消易错题"));
     } else {
@@ -122,41 +109,29 @@ void TFrmMain::showWrongMark(const TSqliteTable& t) {
     gbAnswer->setTitle(caption);
 }
 
+QuestionView TFrmMain::shownQuestion() const {
+    const PaperQuestion& q = m_attempt.question(m_attempt.shown());
+    std::optional<QuestionView> view = Questions::read(q.table, q.id, q.topicId);
+    if (!view)
+        throw BankError(QStringLiteral("本题已从题库删除"));
+    return *view;
+}
+
 void TFrmMain::ShowChoiceQuestion() {
     const PaperQuestion& q = m_attempt.question(m_attempt.shown());
-    checkReference(q.table, q.id);
-    auto t = QueryTable(StringHelper::JoinLines({QStringLiteral(" select a.* , b.Pic "),
-                                                 QStringLiteral(" from  ") + q.table + QStringLiteral(" a "),
-                                                 kPictureJoin, QStringLiteral(" where a.ID = ?")}),
-                        {q.id});
+    const QuestionView view = shownQuestion();
     memQuestion->clear();
-    showQuestionLines(q, *t);
-    const QString picName = t->FieldAsString(QStringLiteral("PicName"));
-    showPicture(picName, picName.isEmpty() ? QByteArray() : t->FieldAsBlob(t->FieldIndex(QStringLiteral("Pic"))));
-    showWrongMark(*t);
+    showQuestionLines(q, view);
+    showPicture(view.picName, view.picture);
+    showWrongMark(view);
 }
 
 void TFrmMain::ShowCaseQuestion() {
     const PaperQuestion& q = m_attempt.question(m_attempt.shown());
-    checkReference(q.table, q.id);
-    if (!q.table.startsWith(QLatin1String("tb_CaseItem")) || !BankSchema::IsWholeNumber(q.topicId))
-        throw ESqliteException(
-            QStringLiteral("Invalid case reference: table \"%1\", topic id \"%2\"").arg(q.table, q.topicId));
-    const QString rest = q.table.mid(int(qstrlen("tb_CaseItem")));
-
-    auto topic = QueryTable(StringHelper::JoinLines({QStringLiteral(" select a.* , b.Pic "),
-                                                     QStringLiteral(" from tb_CaseTopic") + rest + QStringLiteral(" a "),
-                                                     kPictureJoin, QStringLiteral(" where a.ID = ?")}),
-                            {q.topicId});
+    const QuestionView view = shownQuestion();
     memQuestion->clear();
-    memQuestion->appendPlainText(shown(topic->FieldAsString(QStringLiteral("Article"))));
-    const QString picName = topic->FieldAsString(QStringLiteral("PicName"));
-    showPicture(picName,
-                picName.isEmpty() ? QByteArray() : topic->FieldAsBlob(topic->FieldIndex(QStringLiteral("Pic"))));
-
-    auto t = QueryTable(StringHelper::JoinLines(
-                            {QStringLiteral(" select * "), QStringLiteral(" from ") + q.table, QStringLiteral(" where ID = ?")}),
-                        {q.id});
-    showQuestionLines(q, *t);
-    showWrongMark(*t);
+    memQuestion->appendPlainText(shown(view.caseText));
+    showPicture(view.picName, view.picture);
+    showQuestionLines(q, view);
+    showWrongMark(view);
 }

@@ -8,6 +8,7 @@
 #include "widgets/Fonts.h"
 #include "widgets/StringGrid.h"
 #include "bank/BankSchema.h"
+#include "bank/Questions.h"
 #include "bank/SqliteHelper.h"
 
 #include <QAbstractButton>
@@ -51,8 +52,7 @@ bool TFrmMain::BeginPractice(int km, PaperSelector selector, const QString& titl
 void TFrmMain::LoadPaper(int km, PaperSelector selector, const QString& title) {
     Paper paper = Paper::Load(km, selector, title);
     if (paper.isEmpty() && selector == PaperSelector::Normal) {
-        auto found = QueryTable(QStringLiteral("select count(*) from tb_Paper%1 where Title = ?").arg(km), {title});
-        if (found->FieldAsString(0) == QLatin1String("0"))
+        if (!Papers::exists(Subject(km), title))
             Dialogs::MessageBox(QStringLiteral("提示"),
                                 QStringLiteral("未能载入试卷：题库中找不到这套试卷（标题可能含有无法识别的字符）。"),
                                 Dialogs::Icon::Warning);

@@ -2,30 +2,24 @@
 #include "main/MainFrm.h"
 
 #include "text/StringHelper.h"
-#include "bank/BankSchema.h"
+#include "bank/Questions.h"
 #include "bank/SqliteHelper.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 
 namespace {
-// Table and id come from the bank; a reference that is not a question table and
-// a whole number never reaches SQL.
-bool validReference(const QString& id, const QString& table) {
-    if (BankSchema::IsQuestionTable(table) && BankSchema::IsWholeNumber(id))
-        return true;
-    SqliteHelper::ReportError(QStringLiteral("Invalid question reference: table \"%1\", id \"%2\"").arg(table, id));
-    return false;
+// A failed write of the mark is reported and practice goes on.
+void writeMark(const QString& table, const QString& id, bool wrong) {
+    try {
+        Questions::setWrong(table, id, wrong);
+    } catch (const ESqliteException& e) {
+        SqliteHelper::ReportError(e.message());
+    }
 }
 } // namespace
 
-void TFrmMain::ClearWrongFlag(const QString& id, const QString& table) {
-    if (!validReference(id, table))
-        return;
-    ExecSql(StringHelper::JoinLines(
-                {QStringLiteral(" update ") + table, QStringLiteral(" set isWrong = 0 "), QStringLiteral(" where id = ?")}),
-            {id});
-}
+void TFrmMain::ClearWrongFlag(const QString& id, const QString& table) { writeMark(table, id, false); }
 
 void TFrmMain::btnSetWrongClick() {
     // Nothing is on display before a paper is loaded or right after submission.
@@ -33,18 +27,16 @@ void TFrmMain::btnSetWrongClick() {
         return;
     const PaperQuestion& q = m_attempt.question(m_attempt.shown());
     const QString mark = QStringLiteral("【易错题】");
-    QString setClause;
+    std::optional<bool> wrong;
     if (btnSetWrong->text() == QStringLiteral("设为易错题")) {
-        setClause = QStringLiteral(" set isWrong = 1 ");
+        wrong = true;
         btnSetWrong->setText(QStringLiteral("取消易错题"));
         gbAnswer->setTitle(gbAnswer->title() + mark);
     } else if (btnSetWrong->text() == QStringLiteral("取消易错题")) {
-        setClause = QStringLiteral(" set isWrong = 0 ");
+        wrong = false;
         btnSetWrong->setText(QStringLiteral("设为易错题"));
         gbAnswer->setTitle(StringHelper::ReplaceFirst(gbAnswer->title(), mark, QString()));
     }
-    if (validReference(q.id, q.table))
-        ExecSql(StringHelper::JoinLines({QStringLiteral(" update ") + q.table, setClause,
-                                              QStringLiteral(" where ID = ?")}),
-                     {q.id});
+    if (wrong)
+        writeMark(q.table, q.id, *wrong);
 }

@@ -1,5 +1,6 @@
 #include "review/StatEXamResultFrm.h"
 
+#include "bank/Vocabulary.h"
 #include "review/RadioGroup.h"
 #include "review/ReviewSql.h"
 #include "widgets/SGridHelper.h"
@@ -52,19 +53,18 @@ TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(4, 4, 4, 4);
 
-    gbKM = new TRadioGroup(QStringLiteral("考试科目"), 5,
-                           {ReviewSql::AllItem(), QStringLiteral("综合法律知识"),
-                            QStringLiteral("经济与民商法律知识"), QStringLiteral("企业管理知识"),
-                            QStringLiteral("企业法律顾问实务")},
-                           this);
+    QStringList subjects{ReviewSql::AllItem()};
+    for (Subject subject : Vocabulary::subjects())
+        subjects << Vocabulary::subjectName(subject);
+    gbKM = new TRadioGroup(QStringLiteral("考试科目"), 5, subjects, this);
     gbKM->setObjectName(QStringLiteral("gbKM"));
     gbKM->SetItemIndex(0);
     l->addWidget(gbKM);
 
-    gbTestType = new TRadioGroup(QStringLiteral("试题类型"), 5,
-                                 {ReviewSql::AllItem(), QStringLiteral("单项选择题"),
-                                  QStringLiteral("多项选择题"), QStringLiteral("案例分析题")},
-                                 this);
+    QStringList kinds{ReviewSql::AllItem()};
+    for (QuestionKind kind : Vocabulary::kinds())
+        kinds << Vocabulary::kindName(kind);
+    gbTestType = new TRadioGroup(QStringLiteral("试题类型"), 5, kinds, this);
     gbTestType->setObjectName(QStringLiteral("gbTestType"));
     gbTestType->SetItemIndex(0);
     l->addWidget(gbTestType);
@@ -193,7 +193,8 @@ void TFrmStatEXamResult::FitTimeColumn() {
 void TFrmStatEXamResult::ShowExamResults() {
     ShowHeaders();
     try {
-        auto table = QueryTable(ReviewSql::ExamResultsQuery(gbKM->ItemText(), gbTestType->ItemText()));
+        auto table = QueryTable(ReviewSql::ExamResultsQuery(gbKM->ItemText(), gbTestType->ItemText()),
+                                ReviewSql::ExamResultsValues(gbKM->ItemText(), gbTestType->ItemText()));
         FillGridFromTable(sg, table.get(), 0, 1);
         FitTimeColumn();
         lblAllAccuracyRate->setText(ReviewSql::AverageAccuracyText(*table) + QStringLiteral(" %"));

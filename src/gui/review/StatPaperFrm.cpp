@@ -1,5 +1,6 @@
 #include "review/StatPaperFrm.h"
 
+#include "bank/Vocabulary.h"
 #include "review/ReviewSql.h"
 #include "main/Forms.h"
 #include "main/MainFrm.h"
@@ -56,16 +57,12 @@ void TFrmStatPaper::FormShow() {
 }
 
 void TFrmStatPaper::ShowHeaders() {
-    static const struct {
-        const char* header;
-        int width;
-    } columns[kColumns] = {{"【真题】综合法律知识", 135}, {"【真题】经济与民商法律知识", 170},
-                           {"【真题】企业管理知识", 140}, {"【真题】企业法律顾问实务", 160},
-                           {"【模拟】综合法律知识", 135}, {"【模拟】经济与民商法律知识", 170},
-                           {"【模拟】企业管理知识", 140}, {"【模拟】企业法律顾问实务", 160}};
+    // Real papers of the four subjects, then mock papers; widths fit the names.
+    static const int widths[4] = {135, 170, 140, 160};
     for (int c = 0; c < kColumns; ++c) {
-        sg->SetCell(c, 0, QString::fromUtf8(columns[c].header));
-        sg->SetColWidth(c, columns[c].width);
+        const QString subject = Vocabulary::subjectName(c % 4 + 1);
+        sg->SetCell(c, 0, (c < 4 ? QStringLiteral("【真题】") : QStringLiteral("【模拟】")) + subject);
+        sg->SetColWidth(c, widths[c % 4]);
     }
 }
 

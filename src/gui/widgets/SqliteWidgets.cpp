@@ -16,17 +16,15 @@ void showFailure(const QString& kind, const QString& message) {
 }
 } // namespace
 
-int FillComboBox(QComboBox* combo, const QString& sql, const QString& keyColumn, const QString& textColumn) {
+int FillComboBox(QComboBox* combo, const std::function<QVector<ComboItem>()>& read) {
     try {
-        auto table = QueryTable(sql);
+        const QVector<ComboItem> items = read();
         combo->clear();
         combo->setEditText(QString());
-        while (!table->Eof()) {
-            combo->addItem(table->FieldAsString(keyColumn) + QLatin1Char('.') + table->FieldAsString(textColumn));
-            table->Next();
-        }
+        for (const ComboItem& item : items)
+            combo->addItem(item.key + QLatin1Char('.') + item.text);
         combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
-        return table->RowCount();
+        return int(items.size());
     } catch (const ESqliteException& e) {
         showFailure(QString::fromLatin1(ESqliteException::className()), e.message());
     } catch (const std::exception& e) {
@@ -35,14 +33,12 @@ int FillComboBox(QComboBox* combo, const QString& sql, const QString& keyColumn,
     return 0;
 }
 
-int FillTreeView(QTreeWidget* tree, const QString& sql, const QString& textColumn, int imageIndex,
-                 int selectedIndex) {
+int FillTreeView(QTreeWidget* tree, const std::function<QStringList()>& read, int imageIndex, int selectedIndex) {
     try {
-        auto table = QueryTable(sql);
-        while (!table->Eof()) {
+        const QStringList texts = read();
+        for (const QString& text : texts) {
             auto* item = new QTreeWidgetItem(tree);
-            item->setText(0, table->FieldAsString(textColumn));
-            table->Next();
+            item->setText(0, text);
         }
         const QIcon icon = SharedImagePair(imageIndex, selectedIndex);
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
@@ -51,7 +47,7 @@ int FillTreeView(QTreeWidget* tree, const QString& sql, const QString& textColum
             item->setData(0, kImageIndexRole, imageIndex);
             item->setData(0, kSelectedIndexRole, selectedIndex);
         }
-        return table->RowCount();
+        return int(texts.size());
     } catch (const ESqliteException& e) {
         showFailure(QString::fromLatin1(ESqliteException::className()), e.message());
     } catch (const std::exception& e) {

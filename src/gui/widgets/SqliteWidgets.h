@@ -1,8 +1,13 @@
 #pragma once
-// The two fills of widgets from a query. Errors show a two-line box with the
-// error's kind and message, and the fill returns 0.
+// The two fills of widgets from rows the bank gives. The rows are read first:
+// when reading throws, a two-line box shows the error's kind and message, the
+// widget is left as it was, and the fill returns 0.
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
 
 class QComboBox;
 class QTreeWidget;
@@ -11,6 +16,14 @@ class QTreeWidget;
 constexpr int kImageIndexRole = 0x0100 + 1;
 constexpr int kSelectedIndexRole = 0x0100 + 2;
 
-int FillComboBox(QComboBox* combo, const QString& sql, const QString& keyColumn, const QString& textColumn);
-int FillTreeView(QTreeWidget* tree, const QString& sql, const QString& textColumn, int imageIndex,
-                 int selectedIndex);
+// One combo item, shown as "key.text".
+struct ComboItem {
+    QString key;
+    QString text;
+};
+
+// Replaces the items and selects the first; returns the number of rows.
+int FillComboBox(QComboBox* combo, const std::function<QVector<ComboItem>()>& read);
+// Adds one top-level item per text after those already there, and gives every
+// top-level item the icon pair; returns the number of rows.
+int FillTreeView(QTreeWidget* tree, const std::function<QStringList()>& read, int imageIndex, int selectedIndex);

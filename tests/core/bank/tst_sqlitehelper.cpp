@@ -151,7 +151,8 @@ private slots:
         QTest::newRow("single choice") << "1" << "1";
         QTest::newRow("multiple choice") << "2" << "2";
         QTest::newRow("half") << "0.5" << "0.5";
-        QTest::newRow("as text") << "'1.5'" << "1.5";
+        // The fixture binds every score as text, as an author's cell is.
+        QTest::newRow("as text") << "1.50" << "1.5";
     }
     void scoreOfStoredQuestions() {
         QFETCH(QString, score);

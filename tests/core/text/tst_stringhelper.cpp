@@ -59,22 +59,6 @@ private slots:
         QCOMPARE(StringHelper::FloatToStr(value), expected);
     }
 
-    void quotedStr_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("empty") << "" << "''";
-        QTest::newRow("plain") << "2004综合法律知识真题" << "'2004综合法律知识真题'";
-        QTest::newRow("embedded quote") << "it's" << "'it''s'";
-        QTest::newRow("only quotes") << "''" << "''''''";
-        QTest::newRow("double quotes stay") << "say \"x\"" << "'say \"x\"'";
-        QTest::newRow("percent signs stay") << "%1 and %2" << "'%1 and %2'";
-    }
-    void quotedStr() {
-        QFETCH(QString, text);
-        QFETCH(QString, expected);
-        QCOMPARE(StringHelper::QuotedStr(text), expected);
-    }
-
     void trim_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");

@@ -54,9 +54,8 @@ int main(int argc, char** argv) {
                              {QStringLiteral("综合法律知识"), QStringLiteral("单项选择题"), 40, i, 0, 1.0,
                               QStringLiteral("2026-01-01 00:00:00")});
             } else {
-                ok = ExecSql(QStringLiteral(" insert into tb_Paper1( Title, isReal, isShow )\r\n values (") +
-                             StringHelper::QuotedStr(QStringLiteral("%1综合法律知识真题").arg(i, 3, 10, QLatin1Char('0'))) +
-                             QStringLiteral(",1, 1 )\r\n"));
+                ok = ExecSql(QStringLiteral(" insert into tb_Paper1( Title, isReal, isShow )\r\n values ( ?, 1, 1 )\r\n"),
+                             {QStringLiteral("%1综合法律知识真题").arg(i, 3, 10, QLatin1Char('0'))});
             }
             if (ok)
                 say(QStringLiteral("done %1").arg(i));

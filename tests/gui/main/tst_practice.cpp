@@ -286,9 +286,7 @@ private slots:
         const int id = bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("q"), {"a", "b"},
                                          QStringLiteral("A"));
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("q2"), {"a", "b"}, QStringLiteral("A"));
-        bank->exec(QStringLiteral("update tb_Single1 set tbName = %1 where id = %2")
-                       .arg(StringHelper::QuotedStr(tbName))
-                       .arg(id));
+        bank->exec(QStringLiteral("update tb_Single1 set tbName = ? where id = ?"), {tbName, id});
         FrmMain->ckbAutoNext->setChecked(false);
         // Showing the hostile question is refused before any statement runs.
         QVERIFY_THROWS_EXCEPTION(ESqliteException, FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle));

@@ -106,22 +106,27 @@ private slots:
         QTest::addColumn<QString>("km");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("filter");
-        QTest::newRow("no filter") << kAll << kAll << QStringList();
-        QTest::newRow("subject") << kKm3 << kAll << QStringList{" where Km = '企业管理知识'"};
-        QTest::newRow("kind") << kAll << kCase << QStringList{" where TestType = '案例分析题'"};
-        QTest::newRow("both") << kKm1 << kSingle
-                              << QStringList{" where Km = '综合法律知识'", " and TestType = '单项选择题'"};
-        QTest::newRow("quote doubled") << QStringLiteral("a'b") << kAll << QStringList{" where Km = 'a''b'"};
+        QTest::addColumn<QVariantList>("values");
+        QTest::newRow("no filter") << kAll << kAll << QStringList() << QVariantList();
+        QTest::newRow("subject") << kKm3 << kAll << QStringList{" where Km = ?"} << QVariantList{kKm3};
+        QTest::newRow("kind") << kAll << kCase << QStringList{" where TestType = ?"} << QVariantList{kCase};
+        QTest::newRow("both") << kKm1 << kSingle << QStringList{" where Km = ?", " and TestType = ?"}
+                              << QVariantList{kKm1, kSingle};
+        // A quote is a value like any other: bound, never spliced into the text.
+        QTest::newRow("quote bound") << QStringLiteral("a'b") << kAll << QStringList{" where Km = ?"}
+                                     << QVariantList{QStringLiteral("a'b")};
     }
     void queryLines() {
         QFETCH(QString, km);
         QFETCH(QString, kind);
         QFETCH(QStringList, filter);
+        QFETCH(QVariantList, values);
         QStringList lines{
             " select substr(CreateDate,0,20), Km, TestType, TopicCount, AnswerRight, AnswerWrong, ",
             " Round( AccuracyRate * 100, 2) as AccuracyRate ", " from  tb_ExamResult "};
         lines << filter << " order by ID desc ";
         QCOMPARE(ReviewSql::ExamResultsQuery(km, kind), lines.join("\r\n") + "\r\n");
+        QCOMPARE(ReviewSql::ExamResultsValues(km, kind), values);
     }
 
     void layoutAtCreation() {

@@ -14,6 +14,7 @@
 #include "review/StatPaperFrm.h"
 #include "review/WrongTestFrm.h"
 #include "bank/SqliteHelper.h"
+#include "bank/Questions.h"
 #include "widgets/SqliteWidgets.h"
 
 #include <QComboBox>
@@ -107,9 +108,9 @@ private slots:
             break;
         case ResultsGrid:
             bank->exec(QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, "
-                                      "AnswerWrong, AccuracyRate, CreateDate) values (%1, '单项选择题', 2, 1, 1, "
-                                      "0.5, '2026-12-12 18:27:05')")
-                           .arg(StringHelper::QuotedStr(markup)));
+                                      "AnswerWrong, AccuracyRate, CreateDate) values (?, '单项选择题', 2, 1, 1, "
+                                      "0.5, '2026-12-12 18:27:05')"),
+                       {markup});
             FrmStatEXamResult->show();
             shown = FrmStatEXamResult->sg->Cell(1, 1);
             painted = FrmStatEXamResult;
@@ -118,8 +119,7 @@ private slots:
             bank->addPaper(1, markup);
             auto* tree = new QTreeWidget;
             own.reset(tree);
-            QCOMPARE(FillTreeView(tree, QStringLiteral("select Title from tb_Paper1"), QStringLiteral("Title"), 10, 11),
-                     1);
+            QCOMPARE(FillTreeView(tree, [] { return Papers::shownTitles(Subject::Law); }, 10, 11), 1);
             shown = tree->topLevelItem(0)->text(0);
             painted = tree;
             break;
@@ -128,9 +128,13 @@ private slots:
             bank->addPaper(1, markup);
             auto* combo = new QComboBox;
             own.reset(combo);
-            QCOMPARE(FillComboBox(combo, QStringLiteral("select 7 as id, Title from tb_Paper1"), QStringLiteral("id"),
-                                  QStringLiteral("Title")),
-                     1);
+            const auto read = [] {
+                QVector<ComboItem> items;
+                for (const PaperRow& paper : Papers::list(Subject::Law))
+                    items.push_back({QStringLiteral("7"), paper.title});
+                return items;
+            };
+            QCOMPARE(FillComboBox(combo, read), 1);
             shown = combo->itemText(0).mid(2); // after "7."
             painted = combo;
             break;

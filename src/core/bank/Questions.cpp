@@ -1,0 +1,202 @@
+#include "bank/Questions.h"
+
+#include "bank/Bank.h"
+#include "bank/BankSchema.h"
+#include "bank/BankTransaction.h"
+#include "bank/SqliteHelper.h"
+
+namespace {
+const QString kPictureJoin = QStringLiteral(" left outer join tb_Pic b on a.PicName = b.PicName ");
+const char* const kOptions[] = {"OpA", "OpB", "OpC", "OpD", "OpE"};
+
+// The question's table and ids come from the bank: they must name a question
+// table and be whole numbers before they go into a statement.
+void checkReference(const QString& table, const QString& id) {
+    if (!Vocabulary::isQuestionTable(table) || !BankSchema::IsWholeNumber(id))
+        throw ESqliteException(
+            QStringLiteral("Invalid question reference: table \"%1\", id \"%2\"").arg(table, id));
+}
+
+// The text of the question row t is on (columns by name).
+void readQuestionLines(const TSqliteTable& t, QuestionView& view) {
+    view.topic = t.FieldAsString(QStringLiteral("Topic"));
+    for (const char* column : kOptions)
+        view.options << t.FieldAsString(QLatin1String(column));
+    view.analysis = t.FieldAsString(QStringLiteral("Analysis"));
+    view.wrongTimes = t.FieldAsString(QStringLiteral("WrongTimes"));
+    view.wrong = t.FieldAsString(QStringLiteral("isWrong")) == QLatin1String("1");
+}
+
+void readPicture(const TSqliteTable& t, QuestionView& view) {
+    view.picName = t.FieldAsString(QStringLiteral("PicName"));
+    if (!view.picName.isEmpty())
+        view.picture = t.FieldAsBlob(t.FieldIndex(QStringLiteral("Pic")));
+}
+
+std::unique_ptr<TSqliteTable> one(sqlite3* db, const QString& sql, const QVariantList& values) {
+    return SqliteHelper::Query(db, sql, values);
+}
+} // namespace
+
+namespace Questions {
+
+std::optional<QuestionView> read(const QString& table, const QString& id, const QString& topicId) {
+    checkReference(table, id);
+    const QuestionKind kind = Vocabulary::kindOfTable(table);
+    const Subject subject = *Vocabulary::subjectOfTable(table);
+    if (kind == QuestionKind::Case && !BankSchema::IsWholeNumber(topicId))
+        throw ESqliteException(
+            QStringLiteral("Invalid case reference: table \"%1\", topic id \"%2\"").arg(table, topicId));
+
+    // Every column, read by name: a bank that lost one says which.
+    // One connection for the question and its case text.
+    SqliteHelper::BankConnection bank(Bank::program().path());
+    QuestionView view;
+    if (kind == QuestionKind::Case) {
+        auto topic = one(bank.db,
+                         QStringLiteral("select a.*, b.Pic from ") + Vocabulary::caseTable(subject) +
+                             QStringLiteral(" a") + kPictureJoin + QStringLiteral("where a.ID = ?"),
+                         {topicId});
+        if (topic->RowCount() == 0)
+            return std::nullopt;
+        view.caseText = topic->FieldAsString(QStringLiteral("Article"));
+        readPicture(*topic, view);
+        auto t =
+            one(bank.db, QStringLiteral("select * from ") + table + QStringLiteral(" where ID = ?"), {id});
+        if (t->RowCount() == 0)
+            return std::nullopt;
+        readQuestionLines(*t, view);
+        return view;
+    }
+    auto t = one(bank.db,
+                 QStringLiteral("select a.*, b.Pic from ") + table + QStringLiteral(" a") + kPictureJoin +
+                     QStringLiteral("where a.ID = ?"),
+                 {id});
+    if (t->RowCount() == 0)
+        return std::nullopt;
+    readQuestionLines(*t, view);
+    readPicture(*t, view);
+    return view;
+}
+
+void setWrong(const QString& table, const QString& id, bool wrong) {
+    checkReference(table, id);
+    Bank::program().exec(QStringLiteral("update ") + table + QStringLiteral(" set isWrong = ? where ID = ?"),
+                         {wrong ? 1 : 0, id});
+}
+
+qint64 insert(BankTransaction& t, QuestionKind kind, Subject subject, const NewQuestion& q) {
+    const QString table = Vocabulary::questionTable(kind, subject);
+    if (table.isEmpty())
+        throw ESqliteException(QStringLiteral("Invalid question kind"));
+    QVariantList values{q.paperId, q.topic};
+    for (int i = 0; i < 5; ++i)
+        values << q.options.value(i);
+    values << q.answer << q.analysis << table << q.topicId;
+    values << (q.score.isEmpty() ? QVariant(Vocabulary::defaultScore(kind).toLongLong()) : QVariant(q.score));
+    values << (q.picName.isNull() ? QVariant() : QVariant(q.picName));
+    t.Exec(QStringLiteral(" insert into ") + table +
+               QStringLiteral(" ( PaperID, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Analysis, tbName,"
+                              " TopicID, isWrong, WrongTimes, Score, PicName )"
+                              " values( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ? )"),
+           values);
+    return t.LastInsertId();
+}
+
+qint64 insertCase(BankTransaction& t, Subject subject, const QString& text, const QString& picName) {
+    t.Exec(QStringLiteral(" insert into ") + Vocabulary::caseTable(subject) +
+               QStringLiteral(" ( Article, PicName ) values( ?, ? )"),
+           {text, picName});
+    return t.LastInsertId();
+}
+
+qint64 lastCase(BankTransaction& t, Subject subject) {
+    auto max = t.Query(QStringLiteral("select max(ID) from ") + Vocabulary::caseTable(subject));
+    return max->FieldIsNull(0) ? 0 : max->FieldAsInteger(0);
+}
+
+} // namespace Questions
+
+namespace Papers {
+
+QVector<PaperRow> list(Subject subject) {
+    BankRows found =
+        Bank::program().query(QStringLiteral("select id, Title, isReal, isShow from ") +
+                              Vocabulary::paperTable(subject) + QStringLiteral(" order by isReal desc, id"));
+    QVector<PaperRow> rows;
+    rows.reserve(found.size());
+    for (const TSqliteTable& r : found)
+        rows.push_back({r.FieldAsInteger(0), r.FieldAsString(1), r.FieldAsString(2) == QLatin1String("1"),
+                        r.FieldAsString(3) == QLatin1String("1")});
+    return rows;
+}
+
+QStringList shownTitles(Subject subject) {
+    QStringList titles;
+    for (const TSqliteTable& r :
+         Bank::program().query(QStringLiteral("select Title from ") + Vocabulary::paperTable(subject) +
+                               QStringLiteral(" where isShow = 1 order by isReal desc, id")))
+        titles << r.FieldAsString(0);
+    return titles;
+}
+
+bool exists(Subject subject, const QString& title) {
+    return Bank::program()
+               .query(QStringLiteral("select count(*) from ") + Vocabulary::paperTable(subject) +
+                          QStringLiteral(" where Title = ?"),
+                      {title})
+               .first()
+               .FieldAsInteger(0) > 0;
+}
+
+qint64 create(BankTransaction& t, Subject subject, const QString& title, bool real) {
+    const QString table = Vocabulary::paperTable(subject);
+    if (t.Query(QStringLiteral("select 1 from ") + table + QStringLiteral(" where Title = ?"), {title})
+            ->RowCount() > 0)
+        return 0;
+    t.Exec(QStringLiteral(" insert into ") + table +
+               QStringLiteral("( Title, isReal, isShow ) values (?, ?, 1)"),
+           {title, real ? 1 : 0});
+    return t.LastInsertId();
+}
+
+} // namespace Papers
+
+namespace Pictures {
+
+QStringList nameSources() {
+    QStringList tables;
+    for (QuestionKind kind : {QuestionKind::Single, QuestionKind::Multi})
+        for (Subject subject : Vocabulary::subjects())
+            tables << Vocabulary::questionTable(kind, subject);
+    for (Subject subject : Vocabulary::subjects())
+        tables << Vocabulary::caseTable(subject);
+    return tables;
+}
+
+void gatherNames(BankTransaction& t, const QString& table) {
+    if (!nameSources().contains(table))
+        throw ESqliteException(QStringLiteral("Not a table of picture names: ") + table);
+    t.Exec(QStringLiteral(" insert into tb_Pic( PicName) select distinct PicName from ") + table +
+           QStringLiteral(" where PicName <> '' and PicName not in"
+                          " ( select PicName from tb_Pic where PicName is not null )"));
+}
+
+QVector<PictureRow> named(BankTransaction& t) {
+    auto rows = t.Query(QStringLiteral(" select id, PicName from tb_Pic where PicName <> ''"));
+    QVector<PictureRow> out;
+    out.reserve(rows->RowCount());
+    for (; !rows->Eof(); rows->Next())
+        out.push_back({rows->FieldAsInteger(0), rows->FieldAsString(1)});
+    return out;
+}
+
+void store(BankTransaction& t, qint64 id, const QByteArray& image) {
+    t.Exec(QStringLiteral(" update tb_Pic set Pic = ? where id = ?"), {image, id});
+}
+
+void add(BankTransaction& t, const QString& name, const QByteArray& image) {
+    t.Exec(QStringLiteral("insert into tb_Pic (PicName, Pic) values (?, ?)"), {name, image});
+}
+
+} // namespace Pictures
