@@ -77,6 +77,17 @@ bool AttemptStore::IsValidReference(const PaperQuestion& q) {
     return BankSchema::IsQuestionTable(q.table) && BankSchema::IsWholeNumber(q.id);
 }
 
+bool AttemptStore::SetWrongMark(const QString& table, const QString& id, bool wrong) {
+    // Table and id come from the bank; a reference that is not a question table
+    // and a whole number never reaches SQL.
+    if (!BankSchema::IsQuestionTable(table) || !BankSchema::IsWholeNumber(id)) {
+        SqliteHelper::ReportError(
+            QStringLiteral("Invalid question reference: table \"%1\", id \"%2\"").arg(table, id));
+        return false;
+    }
+    return ExecSql(QStringLiteral("update %1 set isWrong = ? where id = ?").arg(table), {wrong ? 1 : 0, id});
+}
+
 void AttemptStore::Save(const Attempt& a) {
     BankTransaction t;
     t.Exec(kCreateAttempt);

@@ -8,8 +8,11 @@
 //   MainExam.cpp      countdown, submission and scoring
 //   MainWrong.cpp     error-prone marks
 //   MainOptions.cpp   font size, automatic advance, picture viewer, skin
+// The practice itself (answers, saving, the countdown, submission, wrong marks)
+// is the PracticeSession's: the handlers ask the candidate what needs asking,
+// call the session, and its signals redraw the window.
 
-#include "practice/Attempt.h"
+#include "practice/PracticeSession.h"
 
 #include <QIcon>
 #include <QImage>
@@ -52,7 +55,7 @@ public:
     // ---- state ----
     QString FCurrentKm; // current subject name
     // The sitting on the sheet: the paper, the answers, the time.
-    const Attempt& CurrentAttempt() const { return m_attempt; }
+    const Attempt& CurrentAttempt() const { return m_session.attempt(); }
 
     // ---- controls ----
     TFrameBar* sFrameBar1;
@@ -178,22 +181,26 @@ private:
     // Enables what needs a paper, exam mode or a running countdown.
     void updateControls();
     void syncSheetCursor();
-    // A new sitting replaces the old one; showSitting puts it on the sheet.
-    void setSitting(Attempt attempt);
+    // The view of the session: each signal redraws what it names.
+    void connectSession();
+    // A new sitting (begun or resumed) is put on the sheet.
     void showSitting();
+    // The question current: the sheet's cursor follows unless the sheet moved it.
+    void showCurrent();
     void showRemaining();
-    void setPaused(bool paused);
+    void showPaused();
+    void showWrongMarkCaption(bool marked);
+    void showSubmitted(const ExamReport& report);
     // Asks before a sitting with answers is given up; true to go on.
     bool confirmDiscard();
     bool askWithClockStopped(const std::function<bool()>& ask);
-    // Saving the sitting as it changes; one failure is said once.
-    void persist(const std::function<void()>& save);
     void setCurrentPageText(const QString& title);
 
-    Attempt m_attempt;
+    PracticeSession m_session;
     bool m_shown = false;
     bool m_syncing = false;
-    bool m_paused = false;
-    bool m_persistFailed = false;
-    int m_ticksSinceSave = 0;
+    bool m_fromSheet = false;     // a cell chosen on the sheet itself
+    bool m_answerShown = false;   // 显示答案 / 隐藏答案
+    bool m_analysisShown = false; // 显示分析 / 隐藏分析
+    bool m_markedWrong = false;   // the question on display carries the error-prone mark
 };

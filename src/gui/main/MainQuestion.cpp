@@ -41,9 +41,9 @@ void checkReference(const QString& table, const QString& id) {
 } // namespace
 
 void TFrmMain::ShowQuestion() {
-    if (m_attempt.shown() < 0)
+    if (m_session.attempt().shown() < 0)
         return;
-    switch (m_attempt.question(m_attempt.shown()).kind()) {
+    switch (m_session.attempt().question(m_session.attempt().shown()).kind()) {
     case QuestionKind::Single:
     case QuestionKind::Multi:
         ShowChoiceQuestion();
@@ -54,8 +54,9 @@ void TFrmMain::ShowQuestion() {
     case QuestionKind::None:
         return;
     }
-    if (m_attempt.examMode()) {
-        const bool right = lblUserAnswer->text() == lblAnswer->text();
+    if (m_session.attempt().examMode()) {
+        const Attempt& a = m_session.attempt();
+        const bool right = a.pending() == a.question(a.shown()).answer;
         imgRight->setVisible(right);
         imgWrong->setVisible(!right);
     } else {
@@ -83,7 +84,7 @@ void TFrmMain::showPicture(const QString& picName, const QByteArray& bytes) {
 // The numbered question, its options and buttons, the two answer labels and the analysis.
 void TFrmMain::showQuestionLines(const PaperQuestion& q, const TSqliteTable& t) {
     const QString topic = t.FieldAsString(QStringLiteral("Topic")); // a missing row fails here
-    memQuestion->appendPlainText(QString::number(m_attempt.shown() + 1) + QStringLiteral(". ") + shown(topic));
+    memQuestion->appendPlainText(QString::number(m_session.attempt().shown() + 1) + QStringLiteral(". ") + shown(topic));
     memQuestion->appendPlainText(QStringLiteral("A. ") + shown(t.FieldAsString(QStringLiteral("OpA"))));
     memQuestion->appendPlainText(QStringLiteral("B. ") + shown(t.FieldAsString(QStringLiteral("OpB"))));
     const struct {
@@ -102,8 +103,7 @@ void TFrmMain::showQuestionLines(const PaperQuestion& q, const TSqliteTable& t) 
 
     lblAnswer->setText(q.answer);
     sbtnSelectedOK->setEnabled(StringHelper::Trim(q.answer).size() >= 2);
-    m_attempt.ResetPending();
-    lblUserAnswer->setText(m_attempt.pending());
+    lblUserAnswer->setText(m_session.attempt().pending());
     memAnalysis->clear();
     memAnalysis->appendPlainText(shown(t.FieldAsString(QStringLiteral("Analysis"))));
     scrollToTop(memAnalysis);
@@ -113,17 +113,15 @@ void TFrmMain::showQuestionLines(const PaperQuestion& q, const TSqliteTable& t) 
 void TFrmMain::showWrongMark(const TSqliteTable& t) {
     QString caption = QStringLiteral("【本题已做错 ") + t.FieldAsString(QStringLiteral("WrongTimes")) +
                       QStringLiteral(" 次】");
-    if (t.FieldAsString(QStringLiteral("isWrong")) == QLatin1String("1")) {
+    const bool marked = t.FieldAsString(QStringLiteral("isWrong")) == QLatin1String("1");
+    if (marked)
         caption += QStringLiteral("【易错题】");
-        btnSetWrong->setText(QStringLiteral("取消易错题"));
-    } else {
-        btnSetWrong->setText(QStringLiteral("设为易错题"));
-    }
+    showWrongMarkCaption(marked);
     gbAnswer->setTitle(caption);
 }
 
 void TFrmMain::ShowChoiceQuestion() {
-    const PaperQuestion& q = m_attempt.question(m_attempt.shown());
+    const PaperQuestion& q = m_session.attempt().question(m_session.attempt().shown());
     checkReference(q.table, q.id);
     auto t = QueryTable(StringHelper::JoinLines({QStringLiteral(" select a.* , b.Pic "),
                                                  QStringLiteral(" from  ") + q.table + QStringLiteral(" a "),
@@ -137,7 +135,7 @@ void TFrmMain::ShowChoiceQuestion() {
 }
 
 void TFrmMain::ShowCaseQuestion() {
-    const PaperQuestion& q = m_attempt.question(m_attempt.shown());
+    const PaperQuestion& q = m_session.attempt().question(m_session.attempt().shown());
     checkReference(q.table, q.id);
     if (!q.table.startsWith(QLatin1String("tb_CaseItem")) || !BankSchema::IsWholeNumber(q.topicId))
         throw ESqliteException(
