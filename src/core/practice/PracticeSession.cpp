@@ -67,7 +67,9 @@ bool PracticeSession::resume(const AttemptStore::Saved& saved, QString* why) {
     return true;
 }
 
-void PracticeSession::discardSaved() { AttemptStore::Discard(); }
+void PracticeSession::discardSaved() {
+    AttemptStore::Discard();
+}
 
 // ---- moving on the sheet ----
 
