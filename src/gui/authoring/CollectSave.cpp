@@ -165,8 +165,9 @@ void TFrmCollectData::SaveRange(int kind) {
             return;
     }
 
-    const QString paperId = TextBefore(cbPaper->currentText(), 0, QStringLiteral("."));
-    // The id comes from the text of the list; only a whole number is an id.
+    // The id the list was filled with, never read back from the text shown;
+    // still only a whole number is taken for one.
+    const QString paperId = cbPaper->currentData().toString();
     const bool paperOk = BankSchema::IsWholeNumber(paperId);
     const QString insert = QStringLiteral(" insert into ") + table +
                            QStringLiteral(" ( PaperID, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Analysis, tbName,"

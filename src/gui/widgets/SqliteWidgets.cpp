@@ -22,7 +22,8 @@ int FillComboBox(QComboBox* combo, const QString& sql, const QString& keyColumn,
         combo->clear();
         combo->setEditText(QString());
         while (!table->Eof()) {
-            combo->addItem(table->FieldAsString(keyColumn) + QLatin1Char('.') + table->FieldAsString(textColumn));
+            const QString key = table->FieldAsString(keyColumn);
+            combo->addItem(key + QLatin1Char('.') + table->FieldAsString(textColumn), key);
             table->Next();
         }
         combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);

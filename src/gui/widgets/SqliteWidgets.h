@@ -11,6 +11,7 @@ class QTreeWidget;
 constexpr int kImageIndexRole = 0x0100 + 1;
 constexpr int kSelectedIndexRole = 0x0100 + 2;
 
+// Items read "key.text", each keeping its key as its data (Qt::UserRole).
 int FillComboBox(QComboBox* combo, const QString& sql, const QString& keyColumn, const QString& textColumn);
 int FillTreeView(QTreeWidget* tree, const QString& sql, const QString& textColumn, int imageIndex,
                  int selectedIndex);
