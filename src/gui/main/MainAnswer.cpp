@@ -9,9 +9,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
-void TFrmMain::RecordAnswer(const QString& choice) { m_session.recordAnswer(choice, ckbAutoNext->isChecked()); }
+void TFrmMain::RecordAnswer(const QString& choice) {
+    m_session.recordAnswer(choice, ckbAutoNext->isChecked());
+}
 
-void TFrmMain::MoveQuestion(MoveDirection direction) { m_session.move(direction); }
+void TFrmMain::MoveQuestion(MoveDirection direction) {
+    m_session.move(direction);
+}
 
 void TFrmMain::btnShowAnswerClick() {
     m_answerShown = !m_answerShown;
@@ -27,7 +31,9 @@ void TFrmMain::btnShowAnalysisClick() {
         memAnalysis->raise();
 }
 
-void TFrmMain::sbtnPauseClick() { m_session.setPaused(!m_session.paused()); }
+void TFrmMain::sbtnPauseClick() {
+    m_session.setPaused(!m_session.paused());
+}
 
 void TFrmMain::showPaused() {
     const bool paused = m_session.paused();

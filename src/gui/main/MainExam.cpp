@@ -1,8 +1,8 @@
 // The countdown, the submission and its score report.
 #include "main/MainFrm.h"
 
-#include "widgets/SGridHelper.h"
 #include "widgets/Dialogs.h"
+#include "widgets/SGridHelper.h"
 #include "widgets/StringGrid.h"
 
 #include <QLabel>
@@ -15,16 +15,21 @@ void TFrmMain::showRemaining() {
     // The last minutes are shown in red, with a short notice that steals no input.
     lblDJS->setStyleSheet(left <= 5 * 60 ? QStringLiteral("color: #d00000;") : QString());
     if (left == 5 * 60 || left == 60) {
-        lblTimeNotice->setText(left == 60 ? QStringLiteral("距离交卷只剩 1 分钟！") : QStringLiteral("距离交卷还有 5 分钟。"));
+        lblTimeNotice->setText(left == 60 ? QStringLiteral("距离交卷只剩 1 分钟！")
+                                          : QStringLiteral("距离交卷还有 5 分钟。"));
         lblTimeNotice->show();
         QTimer::singleShot(5000, lblTimeNotice, [label = lblTimeNotice] { label->hide(); });
     }
 }
 
-void TFrmMain::SetRemaining(int seconds) { m_session.setRemaining(seconds); }
+void TFrmMain::SetRemaining(int seconds) {
+    m_session.setRemaining(seconds);
+}
 
 // At zero the session submits the paper itself: no question is asked then.
-void TFrmMain::Timer1Timer() { m_session.tick(); }
+void TFrmMain::Timer1Timer() {
+    m_session.tick();
+}
 
 void TFrmMain::sbtnSubmitClick() {
     const Attempt& a = m_session.attempt();
@@ -35,7 +40,9 @@ void TFrmMain::sbtnSubmitClick() {
         SubmitPaper();
 }
 
-bool TFrmMain::SubmitPaper() { return m_session.submit(); }
+bool TFrmMain::SubmitPaper() {
+    return m_session.submit();
+}
 
 void TFrmMain::showSubmitted(const ExamReport& report) {
     updateControls();

@@ -6,7 +6,9 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-void TFrmMain::ClearWrongFlag(const QString& id, const QString& table) { PracticeSession::clearWrongMark(id, table); }
+void TFrmMain::ClearWrongFlag(const QString& id, const QString& table) {
+    PracticeSession::clearWrongMark(id, table);
+}
 
 void TFrmMain::btnSetWrongClick() {
     // Nothing is on display before a paper is loaded or right after submission.
