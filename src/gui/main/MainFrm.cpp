@@ -335,7 +335,7 @@ void TFrmMain::buildAnswerPanel() {
     cbFontSize->setToolTip(QStringLiteral("设置显示题目的字体大小"));
     cbFontSize->addItem(QStringLiteral("题目字体大小"));
     for (int px = 14; px <= 30; ++px)
-        cbFontSize->addItem(QStringLiteral("%1 px").arg(px));
+        cbFontSize->addItem(QStringLiteral("%1 px").arg(px), px);
     cbFontSize->setCurrentIndex(0);
     row2->addStretch(1);
     for (QWidget* w : std::initializer_list<QWidget*>{btnPre, btnNext, btnSetWrong, btnShowAnswer,
