@@ -10,11 +10,11 @@
 #include <QToolButton>
 
 void TFrmMain::RecordAnswer(const QString& choice) {
-    m_session.recordAnswer(choice, ckbAutoNext->isChecked());
+    act([&] { m_session.recordAnswer(choice, ckbAutoNext->isChecked()); });
 }
 
 void TFrmMain::MoveQuestion(MoveDirection direction) {
-    m_session.move(direction);
+    act([&] { m_session.move(direction); });
 }
 
 void TFrmMain::btnShowAnswerClick() {
@@ -32,7 +32,7 @@ void TFrmMain::btnShowAnalysisClick() {
 }
 
 void TFrmMain::sbtnPauseClick() {
-    m_session.setPaused(!m_session.paused());
+    act([this] { m_session.setPaused(!m_session.paused()); });
 }
 
 void TFrmMain::showPaused() {

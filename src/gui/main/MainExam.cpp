@@ -28,7 +28,7 @@ void TFrmMain::SetRemaining(int seconds) {
 
 // At zero the session submits the paper itself: no question is asked then.
 void TFrmMain::Timer1Timer() {
-    m_session.tick();
+    act([this] { m_session.tick(); });
 }
 
 void TFrmMain::sbtnSubmitClick() {
@@ -41,7 +41,9 @@ void TFrmMain::sbtnSubmitClick() {
 }
 
 bool TFrmMain::SubmitPaper() {
-    return m_session.submit();
+    bool stored = false;
+    act([&] { stored = m_session.submit(); });
+    return stored;
 }
 
 void TFrmMain::showSubmitted(const ExamReport& report) {

@@ -528,11 +528,35 @@ void TFrmMain::btnCollectTestClick() {
     FrmCollectData->activateWindow();
 }
 
+void TFrmMain::act(const std::function<void()>& call) {
+    ++m_acting;
+    try {
+        call();
+    } catch (...) {
+        if (--m_acting == 0)
+            m_drawFailure = nullptr;
+        throw;
+    }
+    if (--m_acting == 0 && m_drawFailure)
+        std::rethrow_exception(std::exchange(m_drawFailure, nullptr));
+}
+
+void TFrmMain::draw(const std::function<void()>& show) {
+    if (m_acting == 0) {
+        Guarded(show);
+        return;
+    }
+    try {
+        show();
+    } catch (const std::exception&) {
+        if (!m_drawFailure)
+            m_drawFailure = std::current_exception();
+    }
+}
+
 void TFrmMain::connectSession() {
-    // Each runs inside the call that changed the session, so what a display
-    // throws ends that call's handler in the error box.
-    connect(&m_session, &PracticeSession::sittingChanged, this, [this] { showSitting(); });
-    connect(&m_session, &PracticeSession::questionChanged, this, [this] { showCurrent(); });
+    connect(&m_session, &PracticeSession::sittingChanged, this, [this] { draw([this] { showSitting(); }); });
+    connect(&m_session, &PracticeSession::questionChanged, this, [this] { draw([this] { showCurrent(); }); });
     connect(&m_session, &PracticeSession::sheetChanged, this, [this] {
         lblUserAnswer->setText(m_session.attempt().pending());
         sgShow->Repaint();
@@ -548,9 +572,10 @@ void TFrmMain::connectSession() {
         showPaused();
         updateControls();
         if (!paused)
-            ShowQuestion(); // the buttons of the question shown come back with it
+            draw([this] { ShowQuestion(); }); // the buttons of the question shown come back with it
     });
-    connect(&m_session, &PracticeSession::submitted, this, [this](const ExamReport& report) { showSubmitted(report); });
+    connect(&m_session, &PracticeSession::submitted, this,
+            [this](const ExamReport& report) { draw([this, &report] { showSubmitted(report); }); });
     connect(&m_session, &PracticeSession::submitFailed, this, [this](const QString& reason, const QString& details) {
         Dialogs::MessageBoxWithDetails(
             QStringLiteral("提示"),

@@ -19,6 +19,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
 class QCheckBox;
@@ -183,6 +184,11 @@ private:
     void syncSheetCursor();
     // The view of the session: each signal redraws what it names.
     void connectSession();
+    // A call into the session. What a display throws inside one of the session's
+    // signals is kept by draw and thrown again here, once the call is over: it
+    // never unwinds through Qt's signal code, and still ends the handler.
+    void act(const std::function<void()>& call);
+    void draw(const std::function<void()>& show);
     // A new sitting (begun or resumed) is put on the sheet.
     void showSitting();
     // The question current: the sheet's cursor follows unless the sheet moved it.
@@ -197,6 +203,8 @@ private:
     void setCurrentPageText(const QString& title);
 
     PracticeSession m_session;
+    int m_acting = 0;
+    std::exception_ptr m_drawFailure;
     bool m_shown = false;
     bool m_syncing = false;
     bool m_fromSheet = false;     // a cell chosen on the sheet itself

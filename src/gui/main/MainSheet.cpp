@@ -41,7 +41,7 @@ bool TFrmMain::confirmDiscard() {
 bool TFrmMain::BeginPractice(int km, PaperSelector selector, const QString& title) {
     if (!confirmDiscard())
         return false;
-    m_session.setPaused(false);
+    act([this] { m_session.setPaused(false); });
     FCurrentKm = BankSchema::SubjectName(km);
     setCurrentPageText(title);
     LoadPaper(km, selector, selector == PaperSelector::Normal ? title : QStringLiteral("无"));
@@ -63,14 +63,16 @@ void TFrmMain::LoadPaper(int km, PaperSelector selector, const QString& title) {
 bool TFrmMain::BeginPracticeWith(Paper paper, const QString& caption) {
     if (!confirmDiscard())
         return false;
-    m_session.setPaused(false);
+    act([this] { m_session.setPaused(false); });
     FCurrentKm = BankSchema::SubjectName(paper.km);
     setCurrentPageText(caption);
     LoadSitting(std::move(paper));
     return true;
 }
 
-void TFrmMain::LoadSitting(Paper paper) { m_session.begin(std::move(paper), FCurrentKm); }
+void TFrmMain::LoadSitting(Paper paper) {
+    act([&] { m_session.begin(std::move(paper), FCurrentKm); });
+}
 
 void TFrmMain::showSitting() {
     const Attempt& a = m_session.attempt();
@@ -111,17 +113,23 @@ bool TFrmMain::OfferResume() {
         return false;
     }
     QString why;
-    if (!m_session.resume(*saved, &why)) {
+    bool resumed = false;
+    act([&] {
+        resumed = m_session.resume(*saved, &why);
+        if (resumed) {
+            FCurrentKm = m_session.attempt().subjectName();
+            setCurrentPageText(title);
+        }
+    });
+    if (!resumed)
         Dialogs::MessageBox(QStringLiteral("提示"), QStringLiteral("无法继续上次的试卷：") + why,
                             Dialogs::Icon::Warning);
-        return false;
-    }
-    FCurrentKm = m_session.attempt().subjectName();
-    setCurrentPageText(title);
-    return true;
+    return resumed;
 }
 
-void TFrmMain::SelectNumber(int n) { m_session.selectNumber(n); }
+void TFrmMain::SelectNumber(int n) {
+    act([&] { m_session.selectNumber(n); });
+}
 
 void TFrmMain::showCurrent() {
     if (!m_fromSheet)
@@ -178,14 +186,14 @@ void TFrmMain::sgShowSelectCell(int col, int row, bool& canSelect) {
     if (m_syncing)
         return;
     const QScopedValueRollback<bool> fromSheet(m_fromSheet, true);
-    m_session.selectCell(col, row);
+    act([&] { m_session.selectCell(col, row); });
 }
 
 void TFrmMain::sgShowClick() {
     // A click on the current cell shows its question again (right after
     // submission nothing is current until a cell is chosen).
     const QScopedValueRollback<bool> fromSheet(m_fromSheet, true);
-    m_session.selectCell(sgShow->Col(), sgShow->Row());
+    act([this] { m_session.selectCell(sgShow->Col(), sgShow->Row()); });
 }
 
 void TFrmMain::SetFilter(SheetFilter filter) { m_session.setFilter(filter); }
