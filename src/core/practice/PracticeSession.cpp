@@ -21,7 +21,7 @@ void PracticeSession::save(const std::function<void()>& write) {
     }
 }
 
-void PracticeSession::showCurrent() {
+void PracticeSession::announceCurrent() {
     // The question now current shows the answer given to it, not the one being
     // built on the question before.
     m_attempt.ResetPending();
@@ -75,17 +75,17 @@ void PracticeSession::discardSaved() {
 
 void PracticeSession::selectCell(int col, int row) {
     m_attempt.SelectCell(col, row);
-    showCurrent();
+    announceCurrent();
 }
 
 void PracticeSession::selectNumber(int n) {
     m_attempt.SelectNumber(n);
-    showCurrent();
+    announceCurrent();
 }
 
 void PracticeSession::move(MoveDirection direction) {
     m_attempt.Move(direction);
-    showCurrent();
+    announceCurrent();
 }
 
 void PracticeSession::setFilter(SheetFilter filter) {
@@ -111,7 +111,7 @@ void PracticeSession::recordAnswer(const QString& choice, bool autoNext) {
         clearWrongMark(q.id, q.table);
     }
     if (r.moved)
-        showCurrent();
+        announceCurrent();
 }
 
 // ---- time ----

@@ -98,7 +98,7 @@ signals:
 private:
     void enter(Attempt attempt);
     void save(const std::function<void()>& write);
-    void showCurrent();
+    void announceCurrent();
 
     Attempt m_attempt;
     bool m_paused = false;

@@ -5,7 +5,7 @@
 //   MainSheet.cpp     loading a paper, the answer sheet's selection and painting
 //   MainQuestion.cpp  showing the current question
 //   MainAnswer.cpp    answering and moving
-//   MainExam.cpp      countdown, submission and scoring
+//   MainExam.cpp      countdown, submission and its report
 //   MainWrong.cpp     error-prone marks
 //   MainOptions.cpp   font size, automatic advance, picture viewer, skin
 // The practice itself (answers, saving, the countdown, submission, wrong marks)
