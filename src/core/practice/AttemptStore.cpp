@@ -4,6 +4,7 @@
 #include "text/StringHelper.h"
 #include "bank/BankSchema.h"
 #include "bank/BankTransaction.h"
+#include "bank/Questions.h"
 #include "bank/SqliteHelper.h"
 
 #include <QHash>
@@ -75,6 +76,18 @@ int AttemptStore::Saved::answeredCount() const {
 
 bool AttemptStore::IsValidReference(const PaperQuestion& q) {
     return BankSchema::IsQuestionTable(q.table) && BankSchema::IsWholeNumber(q.id);
+}
+
+bool AttemptStore::SetWrongMark(const QString& table, const QString& id, bool wrong) {
+    // A failed write of the mark (or a reference that names no question) is
+    // reported and practice goes on.
+    try {
+        Questions::setWrong(table, id, wrong);
+        return true;
+    } catch (const ESqliteException& e) {
+        SqliteHelper::ReportError(e.message());
+        return false;
+    }
 }
 
 void AttemptStore::Save(const Attempt& a) {

@@ -48,6 +48,11 @@ bool Rebuild(const Saved& saved, Attempt* attempt, QString* why);
 // removal: one transaction. Throws ESqliteException and then stores nothing.
 void Submit(const Attempt& attempt, const ExamReport& report, const QDateTime& when);
 
+// Sets or clears one question's wrong mark by itself (the mark set by hand, or
+// cleared by a right answer when the sitting is not being saved). A failure is
+// reported as every failed statement is, and gives false.
+bool SetWrongMark(const QString& table, const QString& id, bool wrong);
+
 // The statement that clears one question's wrong mark; the table must be one of
 // the twelve question tables and the id a whole number, else nothing runs.
 bool IsValidReference(const PaperQuestion& q);

@@ -187,8 +187,9 @@ void TFrmCollectData::SaveRange(int kind) {
                                                         QStringLiteral("\r\r仍要保存吗？")))
         return;
 
-    const QString paperId = TextBefore(cbPaper->currentText(), 0, QStringLiteral("."));
-    // The id comes from the text of the list; only a whole number is an id.
+    // The id the list was filled with, never read back from the text shown;
+    // still only a whole number is taken for one.
+    const QString paperId = cbPaper->currentData().toString();
     const bool paperOk = BankSchema::IsWholeNumber(paperId);
     int stored = 0;
     QStringList failed;

@@ -5,7 +5,6 @@
 #include "main/Forms.h"
 #include "widgets/Image.h"
 #include "main/KmFrame.h"
-#include "practice/AttemptStore.h"
 #include "authoring/BankManagerFrm.h"
 #include "authoring/ExportPdfFrm.h"
 #include "authoring/CollectDataFrm.h"
@@ -133,6 +132,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QWidget(parent) {
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     buildControls();
+    connectSession();
     connectHandlers();
     buildShortcuts();
 }
@@ -337,7 +337,7 @@ void TFrmMain::buildAnswerPanel() {
     cbFontSize->setToolTip(QStringLiteral("设置显示题目的字体大小"));
     cbFontSize->addItem(QStringLiteral("题目字体大小"));
     for (int px = 14; px <= 30; ++px)
-        cbFontSize->addItem(QStringLiteral("%1 px").arg(px));
+        cbFontSize->addItem(QStringLiteral("%1 px").arg(px), px);
     cbFontSize->setCurrentIndex(0);
     row2->addStretch(1);
     for (QWidget* w : std::initializer_list<QWidget*>{btnPre, btnNext, btnSetWrong, btnShowAnswer,
@@ -456,9 +456,9 @@ void TFrmMain::setCurrentPageText(const QString& title) {
 }
 
 void TFrmMain::updateControls() {
-    const bool paper = m_attempt.hasPaper();
-    const bool exam = m_attempt.examMode();
-    const bool answering = paper && !m_paused;
+    const bool paper = m_session.attempt().hasPaper();
+    const bool exam = m_session.attempt().examMode();
+    const bool answering = paper && !m_session.paused();
     for (QWidget* w : std::initializer_list<QWidget*>{btnA, btnB, btnPre, btnNext, btnShowAnswer, btnShowAnalysis,
                                                        btnSetWrong})
         w->setEnabled(answering);
@@ -473,7 +473,7 @@ void TFrmMain::updateControls() {
     sbtnPause->setEnabled(paper && !exam);
     gbFilter->setEnabled(paper && exam);
     // After submission both answers are shown for every question.
-    const bool reveal = btnShowAnswer->text() == QStringLiteral("隐藏答案") || (paper && exam);
+    const bool reveal = m_answerShown || (paper && exam);
     lblAnswerCaption->setVisible(reveal);
     lblAnswer->setVisible(reveal);
 }
@@ -519,9 +519,8 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
         }
     }
     // An unfinished sitting is kept for resuming at the next start.
-    Timer1->stop();
-    if (m_attempt.hasPaper() && !m_attempt.examMode())
-        Guarded([this] { persist([this] { AttemptStore::SaveProgress(m_attempt); }); });
+    m_session.setClockRunning(false);
+    Guarded([this] { m_session.saveProgress(); });
     QWidget::closeEvent(event);
 }
 
@@ -529,6 +528,68 @@ void TFrmMain::btnCollectTestClick() {
     FrmCollectData->show();
     FrmCollectData->raise();
     FrmCollectData->activateWindow();
+}
+
+void TFrmMain::act(const std::function<void()>& call) {
+    ++m_acting;
+    try {
+        call();
+    } catch (...) {
+        if (--m_acting == 0)
+            m_drawFailure = nullptr;
+        throw;
+    }
+    if (--m_acting == 0 && m_drawFailure)
+        std::rethrow_exception(std::exchange(m_drawFailure, nullptr));
+}
+
+void TFrmMain::draw(const std::function<void()>& show) {
+    if (m_acting == 0) {
+        Guarded(show);
+        return;
+    }
+    try {
+        show();
+    } catch (const std::exception&) {
+        if (!m_drawFailure)
+            m_drawFailure = std::current_exception();
+    }
+}
+
+void TFrmMain::connectSession() {
+    connect(&m_session, &PracticeSession::sittingChanged, this, [this] { draw([this] { showSitting(); }); });
+    connect(&m_session, &PracticeSession::questionChanged, this, [this] { draw([this] { showCurrent(); }); });
+    connect(&m_session, &PracticeSession::sheetChanged, this, [this] {
+        lblUserAnswer->setText(m_session.attempt().pending());
+        sgShow->Repaint();
+    });
+    connect(&m_session, &PracticeSession::timeChanged, this, [this] { showRemaining(); });
+    connect(&m_session, &PracticeSession::clockChanged, this, [this](bool running) {
+        if (running)
+            Timer1->start();
+        else
+            Timer1->stop();
+    });
+    connect(&m_session, &PracticeSession::pausedChanged, this, [this](bool paused) {
+        showPaused();
+        updateControls();
+        if (!paused)
+            draw([this] { ShowQuestion(); }); // the buttons of the question shown come back with it
+    });
+    connect(&m_session, &PracticeSession::submitted, this,
+            [this](const ExamReport& report) { draw([this, &report] { showSubmitted(report); }); });
+    connect(&m_session, &PracticeSession::submitFailed, this, [this](const QString& reason, const QString& details) {
+        Dialogs::MessageBoxWithDetails(
+            QStringLiteral("提示"),
+            QStringLiteral("交卷失败，成绩没有保存：%1。\n试卷仍未交卷，请稍后再次交卷。").arg(reason), details,
+            Dialogs::Icon::Warning);
+        sbtnSubmit->setEnabled(true);
+    });
+    connect(&m_session, &PracticeSession::saveFailed, this, [](const QString& reason) {
+        Dialogs::MessageBox(QStringLiteral("提示"),
+                            QStringLiteral("本次作答无法保存到题库（%1），程序意外退出后将不能继续本次作答。").arg(reason),
+                            Dialogs::Icon::Warning);
+    });
 }
 
 void TFrmMain::connectHandlers() {

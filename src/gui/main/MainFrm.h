@@ -5,17 +5,21 @@
 //   MainSheet.cpp     loading a paper, the answer sheet's selection and painting
 //   MainQuestion.cpp  showing the current question
 //   MainAnswer.cpp    answering and moving
-//   MainExam.cpp      countdown, submission and scoring
+//   MainExam.cpp      countdown, submission and its report
 //   MainWrong.cpp     error-prone marks
 //   MainOptions.cpp   font size, automatic advance, picture viewer, skin
+// The practice itself (answers, saving, the countdown, submission, wrong marks)
+// is the PracticeSession's: the handlers ask the candidate what needs asking,
+// call the session, and its signals redraw the window.
 
-#include "practice/Attempt.h"
+#include "practice/PracticeSession.h"
 
 #include <QIcon>
 #include <QImage>
 #include <QVector>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
 class QCheckBox;
@@ -53,7 +57,7 @@ public:
     // ---- state ----
     QString FCurrentKm; // current subject name
     // The sitting on the sheet: the paper, the answers, the time.
-    const Attempt& CurrentAttempt() const { return m_attempt; }
+    const Attempt& CurrentAttempt() const { return m_session.attempt(); }
 
     // ---- controls ----
     TFrameBar* sFrameBar1;
@@ -181,22 +185,33 @@ private:
     // Enables what needs a paper, exam mode or a running countdown.
     void updateControls();
     void syncSheetCursor();
-    // A new sitting replaces the old one; showSitting puts it on the sheet.
-    void setSitting(Attempt attempt);
+    // The view of the session: each signal redraws what it names.
+    void connectSession();
+    // A call into the session. What a display throws inside one of the session's
+    // signals is kept by draw and thrown again here, once the call is over: it
+    // never unwinds through Qt's signal code, and still ends the handler.
+    void act(const std::function<void()>& call);
+    void draw(const std::function<void()>& show);
+    // A new sitting (begun or resumed) is put on the sheet.
     void showSitting();
+    // The question current: the sheet's cursor follows unless the sheet moved it.
+    void showCurrent();
     void showRemaining();
-    void setPaused(bool paused);
+    void showPaused();
+    void showWrongMarkCaption(bool marked);
+    void showSubmitted(const ExamReport& report);
     // Asks before a sitting with answers is given up; true to go on.
     bool confirmDiscard();
     bool askWithClockStopped(const std::function<bool()>& ask);
-    // Saving the sitting as it changes; one failure is said once.
-    void persist(const std::function<void()>& save);
     void setCurrentPageText(const QString& title);
 
-    Attempt m_attempt;
+    PracticeSession m_session;
+    int m_acting = 0;
+    std::exception_ptr m_drawFailure;
     bool m_shown = false;
     bool m_syncing = false;
-    bool m_paused = false;
-    bool m_persistFailed = false;
-    int m_ticksSinceSave = 0;
+    bool m_fromSheet = false;     // a cell chosen on the sheet itself
+    bool m_answerShown = false;   // 显示答案 / 隐藏答案
+    bool m_analysisShown = false; // 显示分析 / 隐藏分析
+    bool m_markedWrong = false;   // the question on display carries the error-prone mark
 };

@@ -4,7 +4,6 @@
 #include "main/BigPicFrm.h"
 #include "main/Forms.h"
 #include "widgets/Image.h"
-#include "text/StringHelper.h"
 #include "widgets/SkinManager.h"
 #include "settings/IniHelper.h"
 
@@ -24,11 +23,11 @@ void TFrmMain::cbFontSizeChange() {
 }
 
 void TFrmMain::ApplyFontSize() {
-    const QString text = StringHelper::ReplaceFirst(cbFontSize->currentText(), QStringLiteral(" px"), QString());
-    bool ok = false;
-    const int size = text.toInt(&ok);
-    if (!ok || size <= 0)
-        throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
+    // Each size item carries its size; the heading item carries none.
+    const int size = cbFontSize->currentData().toInt();
+    if (size <= 0)
+        throw std::runtime_error(
+            QStringLiteral("'%1' is not a valid integer value").arg(cbFontSize->currentText()).toStdString());
     for (QPlainTextEdit* memo : {memQuestion, memAnalysis}) {
         QFont f = memo->font();
         f.setPointSize(size);

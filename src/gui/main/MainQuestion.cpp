@@ -30,9 +30,9 @@ void scrollToTop(QPlainTextEdit* memo) {
 }
 } // namespace
 void TFrmMain::ShowQuestion() {
-    if (m_attempt.shown() < 0)
+    if (m_session.attempt().shown() < 0)
         return;
-    switch (m_attempt.question(m_attempt.shown()).kind()) {
+    switch (m_session.attempt().question(m_session.attempt().shown()).kind()) {
     case QuestionKind::Single:
     case QuestionKind::Multi:
         ShowChoiceQuestion();
@@ -43,8 +43,9 @@ void TFrmMain::ShowQuestion() {
     case QuestionKind::None:
         return;
     }
-    if (m_attempt.examMode()) {
-        const bool right = lblUserAnswer->text() == lblAnswer->text();
+    if (m_session.attempt().examMode()) {
+        const Attempt& a = m_session.attempt();
+        const bool right = a.pending() == a.question(a.shown()).answer;
         imgRight->setVisible(right);
         imgWrong->setVisible(!right);
     } else {
@@ -71,7 +72,7 @@ void TFrmMain::showPicture(const QString& picName, const QByteArray& bytes) {
 
 // The numbered question, its options and buttons, the two answer labels and the analysis.
 void TFrmMain::showQuestionLines(const PaperQuestion& q, const QuestionView& view) {
-    memQuestion->appendPlainText(QString::number(m_attempt.shown() + 1) + QStringLiteral(". ") + shown(view.topic));
+    memQuestion->appendPlainText(QString::number(m_session.attempt().shown() + 1) + QStringLiteral(". ") + shown(view.topic));
     memQuestion->appendPlainText(QStringLiteral("A. ") + shown(view.options.value(0)));
     memQuestion->appendPlainText(QStringLiteral("B. ") + shown(view.options.value(1)));
     const struct {
@@ -90,8 +91,7 @@ void TFrmMain::showQuestionLines(const PaperQuestion& q, const QuestionView& vie
 
     lblAnswer->setText(q.answer);
     sbtnSelectedOK->setEnabled(StringHelper::Trim(q.answer).size() >= 2);
-    m_attempt.ResetPending();
-    lblUserAnswer->setText(m_attempt.pending());
+    lblUserAnswer->setText(m_session.attempt().pending());
     memAnalysis->clear();
     memAnalysis->appendPlainText(shown(view.analysis));
     scrollToTop(memAnalysis);
@@ -100,17 +100,14 @@ void TFrmMain::showQuestionLines(const PaperQuestion& q, const QuestionView& vie
 // The error count and the error-prone mark.
 void TFrmMain::showWrongMark(const QuestionView& view) {
     QString caption = QStringLiteral("【本题已做错 ") + view.wrongTimes + QStringLiteral(" 次】");
-    if (view.wrong) {
+    if (view.wrong)
         caption += QStringLiteral("【易错题】");
-        btnSetWrong->setText(QStringLiteral("取消易错题"));
-    } else {
-        btnSetWrong->setText(QStringLiteral("设为易错题"));
-    }
+    showWrongMarkCaption(view.wrong);
     gbAnswer->setTitle(caption);
 }
 
 QuestionView TFrmMain::shownQuestion() const {
-    const PaperQuestion& q = m_attempt.question(m_attempt.shown());
+    const PaperQuestion& q = m_session.attempt().question(m_session.attempt().shown());
     std::optional<QuestionView> view = Questions::read(q.table, q.id, q.topicId);
     if (!view)
         throw BankError(QStringLiteral("本题已从题库删除"));
@@ -118,7 +115,7 @@ QuestionView TFrmMain::shownQuestion() const {
 }
 
 void TFrmMain::ShowChoiceQuestion() {
-    const PaperQuestion& q = m_attempt.question(m_attempt.shown());
+    const PaperQuestion& q = m_session.attempt().question(m_session.attempt().shown());
     const QuestionView view = shownQuestion();
     memQuestion->clear();
     showQuestionLines(q, view);
@@ -127,7 +124,7 @@ void TFrmMain::ShowChoiceQuestion() {
 }
 
 void TFrmMain::ShowCaseQuestion() {
-    const PaperQuestion& q = m_attempt.question(m_attempt.shown());
+    const PaperQuestion& q = m_session.attempt().question(m_session.attempt().shown());
     const QuestionView view = shownQuestion();
     memQuestion->clear();
     memQuestion->appendPlainText(shown(view.caseText));

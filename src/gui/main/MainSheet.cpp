@@ -16,33 +16,33 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
-#include <QTimer>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 bool TFrmMain::askWithClockStopped(const std::function<bool()>& ask) {
     // The countdown must not run out, and submit, behind an open question.
-    const bool wasRunning = Timer1->isActive();
-    Timer1->stop();
+    const bool wasRunning = m_session.clockRunning();
+    m_session.setClockRunning(false);
     const bool yes = ask();
     if (!yes && wasRunning)
-        Timer1->start();
+        m_session.setClockRunning(true);
     return yes;
 }
 
 bool TFrmMain::confirmDiscard() {
-    if (!m_attempt.hasPaper() || m_attempt.examMode() || m_attempt.answeredCount() == 0)
+    if (!m_session.hasWorkToLose())
         return true;
     return askWithClockStopped([this] {
         return Dialogs::ConfirmYesNo(QStringLiteral("提示"),
                                      QStringLiteral("当前试卷尚未交卷，已答 %1 题。放弃本次作答吗？")
-                                         .arg(m_attempt.answeredCount()));
+                                         .arg(m_session.attempt().answeredCount()));
     });
 }
 
 bool TFrmMain::BeginPractice(int km, PaperSelector selector, const QString& title) {
     if (!confirmDiscard())
         return false;
-    setPaused(false);
+    act([this] { m_session.setPaused(false); });
     FCurrentKm = BankSchema::SubjectName(km);
     setCurrentPageText(title);
     LoadPaper(km, selector, selector == PaperSelector::Normal ? title : QStringLiteral("无"));
@@ -63,7 +63,7 @@ void TFrmMain::LoadPaper(int km, PaperSelector selector, const QString& title) {
 bool TFrmMain::BeginPracticeWith(Paper paper, const QString& caption) {
     if (!confirmDiscard())
         return false;
-    setPaused(false);
+    act([this] { m_session.setPaused(false); });
     FCurrentKm = BankSchema::SubjectName(paper.km);
     setCurrentPageText(caption);
     LoadSitting(std::move(paper));
@@ -71,50 +71,31 @@ bool TFrmMain::BeginPracticeWith(Paper paper, const QString& caption) {
 }
 
 void TFrmMain::LoadSitting(Paper paper) {
-    setSitting(Attempt(std::move(paper), FCurrentKm));
-    if (m_attempt.hasPaper())
-        persist([this] { AttemptStore::Save(m_attempt); });
-    else
-        AttemptStore::Discard();
-    showSitting();
-}
-
-void TFrmMain::setSitting(Attempt attempt) {
-    m_attempt = std::move(attempt);
-    m_ticksSinceSave = 0;
-    m_persistFailed = false;
+    act([&] { m_session.begin(std::move(paper), FCurrentKm); });
 }
 
 void TFrmMain::showSitting() {
-    FillSheetNumbers(sgShow, m_attempt.count(), sgShow->ColCount());
-    gbIndex->setTitle(m_attempt.paper().RangeCaption());
+    const Attempt& a = m_session.attempt();
+    FillSheetNumbers(sgShow, a.count(), sgShow->ColCount());
+    gbIndex->setTitle(a.paper().RangeCaption());
     {
         const QSignalBlocker block(rgFilter);
         rgFilter->button(0)->setChecked(true);
     }
-    if (!m_attempt.hasPaper()) {
-        // An empty sheet: nothing to time; the question area keeps what it showed.
-        Timer1->stop();
+    showPaused();
+    if (!a.hasPaper()) {
+        // An empty sheet: the question area keeps what it showed.
         updateControls();
         return;
     }
     showRemaining();
-    if (m_attempt.examMode())
-        Timer1->stop();
-    else
-        Timer1->start();
     syncSheetCursor();
     ShowQuestion();
     updateControls();
 }
 
 bool TFrmMain::OfferResume() {
-    std::optional<AttemptStore::Saved> saved;
-    try {
-        saved = AttemptStore::Load();
-    } catch (const ESqliteException&) {
-        return false; // a bank that cannot be read says so at its first real use
-    }
+    const std::optional<AttemptStore::Saved> saved = PracticeSession::savedSitting();
     if (!saved)
         return false;
     const QString title =
@@ -128,32 +109,36 @@ bool TFrmMain::OfferResume() {
             .arg(Attempt::FormatTime(saved->remaining)),
         {QStringLiteral("继续"), QStringLiteral("放弃")}, 0);
     if (choice != 0) {
-        AttemptStore::Discard();
+        PracticeSession::discardSaved();
         return false;
     }
-    Attempt restored;
     QString why;
-    if (!AttemptStore::Rebuild(*saved, &restored, &why)) {
+    bool resumed = false;
+    act([&] {
+        resumed = m_session.resume(*saved, &why);
+        if (resumed) {
+            FCurrentKm = m_session.attempt().subjectName();
+            setCurrentPageText(title);
+        }
+    });
+    if (!resumed)
         Dialogs::MessageBox(QStringLiteral("提示"), QStringLiteral("无法继续上次的试卷：") + why,
                             Dialogs::Icon::Warning);
-        AttemptStore::Discard();
-        return false;
-    }
-    setSitting(std::move(restored));
-    FCurrentKm = m_attempt.subjectName();
-    setCurrentPageText(title);
-    showSitting();
-    return true;
+    return resumed;
 }
 
 void TFrmMain::SelectNumber(int n) {
-    m_attempt.SelectNumber(n);
-    syncSheetCursor();
+    act([&] { m_session.selectNumber(n); });
+}
+
+void TFrmMain::showCurrent() {
+    if (!m_fromSheet)
+        syncSheetCursor();
     ShowQuestion();
 }
 
 void TFrmMain::syncSheetCursor() {
-    const int cell = m_attempt.cell();
+    const int cell = m_session.attempt().cell();
     m_syncing = true;
     sgShow->SetCol(cell % kSheetColumns);
     sgShow->SetRow(cell / kSheetColumns);
@@ -162,25 +147,27 @@ void TFrmMain::syncSheetCursor() {
 }
 
 QColor TFrmMain::SheetCellColor(int col, int row) const {
+    const Attempt& a = m_session.attempt();
     const int i = row * kSheetColumns + col;
-    const bool question = i < m_attempt.count();
-    if (m_attempt.examMode()) {
-        if (!question || !m_attempt.earnedPoints(i))
+    const bool question = i < a.count();
+    if (a.examMode()) {
+        if (!question || !a.earnedPoints(i))
             return QColor(255, 0, 0);
         return QColor(0, 128, 0);
     }
-    if (!question || !m_attempt.isAnswered(i))
+    if (!question || !a.isAnswered(i))
         return QColor(0, 128, 128);
     return QColor(128, 128, 0);
 }
 
 void TFrmMain::sgShowDrawCell(int col, int row, const QRect& rect, QPainter& painter) {
+    const Attempt& a = m_session.attempt();
     QRect r = rect;
     r.setLeft(r.left() - 4);
     QColor fill = SheetCellColor(col, row);
     const int i = row * kSheetColumns + col;
     // The review filter dims what it leaves out; the colours still tell right from wrong.
-    const bool dimmed = m_attempt.filter() != SheetFilter::All && i < m_attempt.count() && !m_attempt.passesFilter(i);
+    const bool dimmed = a.filter() != SheetFilter::All && i < a.count() && !a.passesFilter(i);
     if (dimmed)
         fill = QColor((fill.red() + 2 * 200) / 3, (fill.green() + 2 * 200) / 3, (fill.blue() + 2 * 200) / 3);
     painter.fillRect(r, fill);
@@ -198,18 +185,15 @@ void TFrmMain::sgShowSelectCell(int col, int row, bool& canSelect) {
     canSelect = true;
     if (m_syncing)
         return;
-    m_attempt.SelectCell(col, row);
-    ShowQuestion();
+    const QScopedValueRollback<bool> fromSheet(m_fromSheet, true);
+    act([&] { m_session.selectCell(col, row); });
 }
 
 void TFrmMain::sgShowClick() {
     // A click on the current cell shows its question again (right after
     // submission nothing is current until a cell is chosen).
-    m_attempt.SelectCell(sgShow->Col(), sgShow->Row());
-    ShowQuestion();
+    const QScopedValueRollback<bool> fromSheet(m_fromSheet, true);
+    act([this] { m_session.selectCell(sgShow->Col(), sgShow->Row()); });
 }
 
-void TFrmMain::SetFilter(SheetFilter filter) {
-    m_attempt.SetFilter(filter);
-    sgShow->Repaint();
-}
+void TFrmMain::SetFilter(SheetFilter filter) { m_session.setFilter(filter); }

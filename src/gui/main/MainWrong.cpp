@@ -2,41 +2,27 @@
 #include "main/MainFrm.h"
 
 #include "text/StringHelper.h"
-#include "bank/Questions.h"
-#include "bank/SqliteHelper.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 
-namespace {
-// A failed write of the mark is reported and practice goes on.
-void writeMark(const QString& table, const QString& id, bool wrong) {
-    try {
-        Questions::setWrong(table, id, wrong);
-    } catch (const ESqliteException& e) {
-        SqliteHelper::ReportError(e.message());
-    }
+void TFrmMain::ClearWrongFlag(const QString& id, const QString& table) {
+    PracticeSession::clearWrongMark(id, table);
 }
-} // namespace
-
-void TFrmMain::ClearWrongFlag(const QString& id, const QString& table) { writeMark(table, id, false); }
 
 void TFrmMain::btnSetWrongClick() {
     // Nothing is on display before a paper is loaded or right after submission.
-    if (m_attempt.shown() < 0)
+    if (m_session.attempt().shown() < 0)
         return;
-    const PaperQuestion& q = m_attempt.question(m_attempt.shown());
+    const bool marked = !m_markedWrong;
+    showWrongMarkCaption(marked);
     const QString mark = QStringLiteral("【易错题】");
-    std::optional<bool> wrong;
-    if (btnSetWrong->text() == QStringLiteral("设为易错题")) {
-        wrong = true;
-        btnSetWrong->setText(QStringLiteral("取消易错题"));
-        gbAnswer->setTitle(gbAnswer->title() + mark);
-    } else if (btnSetWrong->text() == QStringLiteral("取消易错题")) {
-        wrong = false;
-        btnSetWrong->setText(QStringLiteral("设为易错题"));
-        gbAnswer->setTitle(StringHelper::ReplaceFirst(gbAnswer->title(), mark, QString()));
-    }
-    if (wrong)
-        writeMark(q.table, q.id, *wrong);
+    gbAnswer->setTitle(marked ? gbAnswer->title() + mark
+                              : StringHelper::ReplaceFirst(gbAnswer->title(), mark, QString()));
+    m_session.setWrongMark(marked);
+}
+
+void TFrmMain::showWrongMarkCaption(bool marked) {
+    m_markedWrong = marked;
+    btnSetWrong->setText(marked ? QStringLiteral("取消易错题") : QStringLiteral("设为易错题"));
 }

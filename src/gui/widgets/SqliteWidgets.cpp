@@ -22,7 +22,7 @@ int FillComboBox(QComboBox* combo, const std::function<QVector<ComboItem>()>& re
         combo->clear();
         combo->setEditText(QString());
         for (const ComboItem& item : items)
-            combo->addItem(item.key + QLatin1Char('.') + item.text);
+            combo->addItem(item.key + QLatin1Char('.') + item.text, item.key);
         combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
         return int(items.size());
     } catch (const ESqliteException& e) {

@@ -16,7 +16,7 @@ class QTreeWidget;
 constexpr int kImageIndexRole = 0x0100 + 1;
 constexpr int kSelectedIndexRole = 0x0100 + 2;
 
-// One combo item, shown as "key.text".
+// One combo item, shown as "key.text", keeping its key as its data (Qt::UserRole).
 struct ComboItem {
     QString key;
     QString text;

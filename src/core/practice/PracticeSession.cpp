@@ -1,0 +1,195 @@
+#include "practice/PracticeSession.h"
+
+#include "bank/BankTransaction.h"
+#include "bank/SqliteHelper.h"
+
+PracticeSession::PracticeSession(QObject* parent) : QObject(parent) {}
+
+bool PracticeSession::hasWorkToLose() const {
+    return m_attempt.hasPaper() && !m_attempt.examMode() && m_attempt.answeredCount() > 0;
+}
+
+void PracticeSession::save(const std::function<void()>& write) {
+    if (m_saveFailed)
+        return;
+    try {
+        write();
+    } catch (const ESqliteException& e) {
+        // Practice goes on; the candidate hears once that it is not being kept.
+        m_saveFailed = true;
+        emit saveFailed(BankErrors::Reason(e));
+    }
+}
+
+void PracticeSession::announceCurrent() {
+    // The question now current shows the answer given to it, not the one being
+    // built on the question before.
+    m_attempt.ResetPending();
+    emit questionChanged();
+}
+
+// ---- beginning and resuming ----
+
+void PracticeSession::enter(Attempt attempt) {
+    m_attempt = std::move(attempt);
+    m_ticksSinceSave = 0;
+    m_saveFailed = false;
+    m_paused = false; // a new sitting starts with its clock running
+}
+
+void PracticeSession::begin(Paper paper, const QString& subject) {
+    enter(Attempt(std::move(paper), subject));
+    if (m_attempt.hasPaper())
+        save([this] { AttemptStore::Save(m_attempt); });
+    else
+        AttemptStore::Discard();
+    setClockRunning(true);
+    emit sittingChanged();
+}
+
+std::optional<AttemptStore::Saved> PracticeSession::savedSitting() {
+    try {
+        return AttemptStore::Load();
+    } catch (const ESqliteException&) {
+        return std::nullopt; // a bank that cannot be read says so at its first real use
+    }
+}
+
+bool PracticeSession::resume(const AttemptStore::Saved& saved, QString* why) {
+    Attempt restored;
+    if (!AttemptStore::Rebuild(saved, &restored, why)) {
+        AttemptStore::Discard();
+        return false;
+    }
+    enter(std::move(restored));
+    setClockRunning(true);
+    emit sittingChanged();
+    return true;
+}
+
+void PracticeSession::discardSaved() {
+    AttemptStore::Discard();
+}
+
+// ---- moving on the sheet ----
+
+void PracticeSession::selectCell(int col, int row) {
+    m_attempt.SelectCell(col, row);
+    announceCurrent();
+}
+
+void PracticeSession::selectNumber(int n) {
+    m_attempt.SelectNumber(n);
+    announceCurrent();
+}
+
+void PracticeSession::move(MoveDirection direction) {
+    m_attempt.Move(direction);
+    announceCurrent();
+}
+
+void PracticeSession::setFilter(SheetFilter filter) {
+    m_attempt.SetFilter(filter);
+    emit sheetChanged();
+}
+
+// ---- answering ----
+
+void PracticeSession::recordAnswer(const QString& choice, bool autoNext) {
+    const Attempt::Recorded r = m_attempt.RecordAnswer(choice, autoNext);
+    emit sheetChanged();
+    // While the sitting is kept, a right answer's mark goes in the same
+    // transaction as the answer; otherwise it goes by itself.
+    int clear = r.matched;
+    if (r.written >= 0 && !m_attempt.examMode() && !m_saveFailed) {
+        save([&] { AttemptStore::SaveAnswer(m_attempt, r.written, r.matched == r.written); });
+        if (r.matched == r.written)
+            clear = -1;
+    }
+    if (clear >= 0) {
+        const PaperQuestion& q = m_attempt.question(clear);
+        clearWrongMark(q.id, q.table);
+    }
+    if (r.moved)
+        announceCurrent();
+}
+
+// ---- time ----
+
+void PracticeSession::tick() {
+    const bool up = m_attempt.Tick();
+    emit timeChanged(m_attempt.remainingSeconds());
+    if (up) {
+        emit timeUp();
+        submit();
+        return;
+    }
+    if (++m_ticksSinceSave >= kSaveEverySeconds) {
+        m_ticksSinceSave = 0;
+        save([this] { AttemptStore::SaveProgress(m_attempt); });
+    }
+}
+
+void PracticeSession::setRemaining(int seconds) {
+    m_attempt.SetRemainingSeconds(seconds);
+    emit timeChanged(m_attempt.remainingSeconds());
+}
+
+void PracticeSession::setClockRunning(bool running) {
+    // Only an open sitting has a countdown.
+    m_running = running && m_attempt.hasPaper() && !m_attempt.examMode();
+    emit clockChanged(m_running);
+}
+
+void PracticeSession::setPaused(bool paused) {
+    if (paused == m_paused || (paused && !m_running))
+        return; // only a running countdown can be paused
+    m_paused = paused;
+    if (paused) {
+        setClockRunning(false);
+        save([this] { AttemptStore::SaveProgress(m_attempt); });
+    } else {
+        setClockRunning(true);
+        m_attempt.ResetPending();
+    }
+    emit pausedChanged(paused);
+}
+
+void PracticeSession::saveProgress() {
+    if (m_attempt.hasPaper() && !m_attempt.examMode())
+        save([this] { AttemptStore::SaveProgress(m_attempt); });
+}
+
+// ---- submission ----
+
+bool PracticeSession::submit(const QDateTime& when) {
+    setClockRunning(false);
+    const ExamReport report = ScoreAttempt(m_attempt);
+    try {
+        AttemptStore::Submit(m_attempt, report, when);
+    } catch (const ESqliteException& e) {
+        // Nothing was stored: the paper stays open and can be submitted again.
+        emit submitFailed(BankErrors::Reason(e), e.message());
+        if (m_attempt.remainingSeconds() > 0 && !m_paused)
+            setClockRunning(true);
+        return false;
+    }
+    m_attempt.MarkSubmitted();
+    setPaused(false);
+    emit submitted(report);
+    return true;
+}
+
+// ---- wrong marks ----
+
+bool PracticeSession::setWrongMark(bool marked) {
+    // Nothing is on display before a paper is loaded or right after submission.
+    if (m_attempt.shown() < 0)
+        return false;
+    const PaperQuestion& q = m_attempt.question(m_attempt.shown());
+    return AttemptStore::SetWrongMark(q.table, q.id, marked);
+}
+
+bool PracticeSession::clearWrongMark(const QString& id, const QString& table) {
+    return AttemptStore::SetWrongMark(table, id, false);
+}

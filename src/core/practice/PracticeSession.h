@@ -1,0 +1,108 @@
+#pragma once
+// One candidate's practice at one paper: the sitting (Attempt), its saving as it
+// changes, the countdown, pausing, submission and the wrong marks. Widget-free;
+// it asks nothing. A window asks the candidate (give up the sitting? submit? go
+// on with the saved one?), then calls in here, and draws what the signals say.
+
+#include "practice/Attempt.h"
+#include "practice/AttemptStore.h"
+#include "practice/ExamReport.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class PracticeSession : public QObject {
+    Q_OBJECT
+public:
+    // The time left is written to the bank at least this often while the clock runs.
+    static constexpr int kSaveEverySeconds = 10;
+
+    explicit PracticeSession(QObject* parent = nullptr);
+
+    const Attempt& attempt() const { return m_attempt; }
+    bool paused() const { return m_paused; }
+    // Whether the countdown should be running; the window's timer follows it.
+    bool clockRunning() const { return m_running; }
+    // An unfinished sitting with answers: beginning another loses them.
+    bool hasWorkToLose() const;
+    // A save has failed in this sitting; no more are tried until the next one.
+    bool savingFailed() const { return m_saveFailed; }
+
+    // ---- beginning and resuming ----
+    // A new sitting on the paper, saved at once; an empty paper leaves nothing saved.
+    void begin(Paper paper, const QString& subject);
+    // The sitting saved by an earlier run, or none (also when the bank cannot be read).
+    static std::optional<AttemptStore::Saved> savedSitting();
+    // Rebuilds the saved sitting against today's bank and makes it this one.
+    // When a question is gone (or the record is damaged) the saved sitting is
+    // dropped, nothing changes here and the reason is given.
+    bool resume(const AttemptStore::Saved& saved, QString* why);
+    static void discardSaved();
+
+    // ---- moving on the sheet ----
+    void selectCell(int col, int row);
+    void selectNumber(int n);
+    void move(MoveDirection direction);
+    void setFilter(SheetFilter filter);
+
+    // ---- answering ----
+    // choice is "A" … "E" or "OK". A written answer is saved with the question now
+    // current; a right one clears the question's wrong mark.
+    void recordAnswer(const QString& choice, bool autoNext);
+
+    // ---- time ----
+    // One second of the countdown; at zero the paper is submitted.
+    void tick();
+    void setRemaining(int seconds);
+    // Holds or releases the countdown (while the candidate is asked something).
+    void setClockRunning(bool running);
+    // Only a running countdown can be paused; going on shows the question again.
+    void setPaused(bool paused);
+    // Writes the question current and the time left (before the program closes).
+    void saveProgress();
+
+    // ---- submission ----
+    // Scores and stores the sitting; true when stored. On failure nothing is
+    // stored, and the paper stays open to be submitted again.
+    bool submit(const QDateTime& when = QDateTime::currentDateTime());
+
+    // ---- wrong marks ----
+    // Sets or clears the mark of the question on display; false when nothing is
+    // on display or the bank refused (the refusal is reported as every failed
+    // statement is).
+    bool setWrongMark(bool marked);
+    static bool clearWrongMark(const QString& id, const QString& table);
+
+signals:
+    // A new sitting (begun, resumed): the whole sheet is to be drawn again.
+    void sittingChanged();
+    // The question current moved, or is to be shown again.
+    void questionChanged();
+    // The answer being given or the sheet's cells changed, the question did not.
+    void sheetChanged();
+    void timeChanged(int remainingSeconds);
+    // The countdown reached zero; the submission follows.
+    void timeUp();
+    void clockChanged(bool running);
+    void pausedChanged(bool paused);
+    void submitted(const ExamReport& report);
+    // reason in the candidate's words, details the engine's.
+    void submitFailed(const QString& reason, const QString& details);
+    // Said once per sitting: practice goes on, but is no longer kept.
+    void saveFailed(const QString& reason);
+
+private:
+    void enter(Attempt attempt);
+    void save(const std::function<void()>& write);
+    void announceCurrent();
+
+    Attempt m_attempt;
+    bool m_paused = false;
+    bool m_running = false;
+    bool m_saveFailed = false;
+    int m_ticksSinceSave = 0;
+};
