@@ -1,7 +1,7 @@
 #include "BankBuilder.h"
 
-#include "storage/BankSchema.h"
-#include "storage/SqliteHelper.h"
+#include "bank/BankSchema.h"
+#include "bank/SqliteHelper.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>

@@ -3,8 +3,8 @@
 //   lawbank demo FILE [--source DIR] [--force]
 //   lawbank generate FILE PAPERS_PER_SUBJECT [--force]
 #include "BankBuilder.h"
-#include "storage/AppPaths.h"
-#include "storage/BankSchema.h"
+#include "settings/AppPaths.h"
+#include "bank/BankSchema.h"
 
 #include <QCoreApplication>
 #include <QDir>

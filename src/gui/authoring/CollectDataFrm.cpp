@@ -74,7 +74,6 @@ TFrmCollectData::TFrmCollectData(QWidget* parent) : QWidget(parent) {
 
 TFrmCollectData::~TFrmCollectData() {
     // The grid's click handler reaches into the memo; silence it before the children go.
-    sg->OnClick = nullptr;
     sg->OnDrawCell = nullptr;
 }
 
@@ -349,7 +348,7 @@ void TFrmCollectData::connectHandlers() {
     connect(menuNLine, &QAction::triggered, this, guarded([this] { menuNLineClick(); }));
     connect(menuFirstLine, &QAction::triggered, this, guarded([this] { menuFirstLineClick(); }));
     connect(menuLastLine, &QAction::triggered, this, guarded([this] { menuLastLineClick(); }));
-    sg->OnClick = [this] { sgClick(); };
+    connect(sg, &TStringGrid::cellClicked, this, &TFrmCollectData::sgClick);
     sg->OnDrawCell = [this](int col, int row, const QRect& rect, QPainter& painter) {
         sgDrawCell(col, row, rect, painter);
     };

@@ -132,6 +132,14 @@ public:
     void btnPicFolderClick();
     void btnImportPicClick();
 
+    // Puts rows read elsewhere (a paper file) into the grid with the save ranges of
+    // their kinds filled in, and brings the window to the front.
+    void TakeRows(const QVector<QStringList>& rows, int singles, int multis, int cases);
+
+signals:
+    // After papers were created or questions stored here.
+    void bankChanged();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

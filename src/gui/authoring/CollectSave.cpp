@@ -70,6 +70,8 @@ void TFrmCollectData::btnCreatePaperClick() {
                                        Dialogs::Icon::Error);
         return;
     }
+    if (existing.size() < b - a + 1)
+        emit bankChanged();
     if (!existing.isEmpty())
         Dialogs::MessageBox(QStringLiteral("创建试卷"),
                             QStringLiteral("以下试卷已存在，没有重复创建（") + QString::number(existing.size()) +
@@ -78,12 +80,20 @@ void TFrmCollectData::btnCreatePaperClick() {
 }
 
 void TFrmCollectData::FillPaperList() {
+    // The chosen paper stays chosen (by its id, the text before the dot) when the
+    // list is read again after a change to the bank.
+    const QString chosen = cbPaper->currentText().section(QLatin1Char('.'), 0, 0);
     const QString s = QString::number(cbKmSave->currentIndex() + 1);
     FillComboBox(cbPaper,
                  StringHelper::JoinLines({QStringLiteral(" select id, Title "),
                             QStringLiteral(" from tb_Paper") + s + QLatin1Char(' '),
                             QStringLiteral(" order by isReal desc ")}),
                  QStringLiteral("id"), QStringLiteral("Title"));
+    if (chosen.isEmpty())
+        return;
+    for (int i = 0; i < cbPaper->count(); ++i)
+        if (cbPaper->itemText(i).section(QLatin1Char('.'), 0, 0) == chosen)
+            cbPaper->setCurrentIndex(i);
 }
 
 void TFrmCollectData::cbKmSaveChange() {
@@ -221,8 +231,10 @@ void TFrmCollectData::SaveRange(int kind) {
                                        Dialogs::Icon::Error);
         return;
     }
-    if (stored > 0)
+    if (stored > 0) {
         lblSave->setText(QString::number(stored));
+        emit bankChanged();
+    }
     if (!failed.isEmpty())
         Dialogs::MessageBoxWithDetails(lblCaption->text(),
                                        QStringLiteral("已保存 ") + QString::number(stored) +

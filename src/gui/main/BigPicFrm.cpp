@@ -22,7 +22,7 @@ TFrmBigPic::TFrmBigPic(QWidget* parent)
     imgTest->setObjectName(QStringLiteral("imgTest"));
     scroll->setWidget(imgTest);
     l->addWidget(scroll);
-    imgTest->OnClick = [this] { imgTestClick(); };
+    connect(imgTest, &TImage::clicked, this, &TFrmBigPic::imgTestClick);
 }
 
 void TFrmBigPic::imgTestClick() { close(); }

@@ -1,13 +1,11 @@
 #include "main/MainFrm.h"
 
 #include "main/AppIcons.h"
-#include "main/Forms.h"
 #include "widgets/Image.h"
 #include "main/KmFrame.h"
 #include "practice/AttemptStore.h"
 #include "authoring/BankManagerFrm.h"
 #include "authoring/ExportPdfFrm.h"
-#include "authoring/CollectDataFrm.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Fonts.h"
 #include "widgets/FrameBar.h"
@@ -40,20 +38,6 @@
 
 #include <cmath>
 #include <utility>
-
-void InitFormFrame(QWidget* window) {
-    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
-                           Qt::WindowCloseButtonHint);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect avail = screen->availableGeometry();
-        QPoint at = avail.center() - window->rect().center();
-        // A window larger than the screen starts at its top left, not off screen.
-        at.setX(qMax(avail.left(), at.x()));
-        at.setY(qMax(avail.top(), at.y()));
-        window->move(at);
-    }
-}
 
 namespace {
 // Lets a window's keys act only on key presses typed in that window. Qt matches
@@ -138,9 +122,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QWidget(parent) {
 
 TFrmMain::~TFrmMain() {
     // The grid's handlers reach into this window; silence them before the children go.
-    sgShow->OnSelectCell = nullptr;
     sgShow->OnDrawCell = nullptr;
-    sgShow->OnClick = nullptr;
 }
 
 void TFrmMain::buildControls() {
@@ -159,7 +141,11 @@ void TFrmMain::buildControls() {
                                 QStringLiteral("企业管理知识"), QStringLiteral("企业法律顾问实务"),
                                 QStringLiteral("统计分析"),     QStringLiteral("界面风格")};
     for (int i = 0; i < titles.size(); ++i)
-        sFrameBar1->AddItem(titles[i], ImgList[i + 1], [this, i] { return sFrameBar1ItemsCreateFrame(i); });
+        sFrameBar1->AddItem(titles[i], ImgList[i + 1], [this, i] {
+            QWidget* page = sFrameBar1ItemsCreateFrame(i);
+            emit pageCreated(page);
+            return page;
+        });
 
     gbQuestion = new QGroupBox(sSplitter1);
     gbQuestion->setObjectName(QStringLiteral("gbQuestion"));
@@ -207,7 +193,8 @@ void TFrmMain::buildControls() {
     top->addSpacing(24);
     top->addWidget(lblCurrentPage, 1);
     top->addWidget(btnCollectTest);
-    TFrmBankManager::AddButtonBeside(top, btnCollectTest);
+    QPushButton* bankManager = TFrmBankManager::AddButtonBeside(top, btnCollectTest);
+    connect(bankManager, &QPushButton::clicked, this, &TFrmMain::bankManagerRequested);
     TFrmExportPdf::AddButtonTo(top, btnCollectTest);
     q->addLayout(top);
 
@@ -393,8 +380,9 @@ void TFrmMain::buildSheet() {
     g->addWidget(memAnalysis, 0, 0, 2, 1); // covers the sheet when shown
 
     sgShow->OnDrawCell = [this](int c, int r, const QRect& rect, QPainter& p) { sgShowDrawCell(c, r, rect, p); };
-    sgShow->OnSelectCell = [this](int c, int r, bool& can) { sgShowSelectCell(c, r, can); };
-    sgShow->OnClick = [this] { sgShowClick(); };
+    connect(sgShow, &TStringGrid::cellSelecting, this,
+            [this](int c, int r, bool* can) { sgShowSelectCell(c, r, *can); });
+    connect(sgShow, &TStringGrid::cellClicked, this, [this] { sgShowClick(); });
     sgShow->installEventFilter(this);
 }
 
@@ -523,11 +511,7 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TFrmMain::btnCollectTestClick() {
-    FrmCollectData->show();
-    FrmCollectData->raise();
-    FrmCollectData->activateWindow();
-}
+void TFrmMain::btnCollectTestClick() { emit collectionRequested(); }
 
 void TFrmMain::connectHandlers() {
     // Every handler runs guarded: what it throws ends the action in the error box.
@@ -554,7 +538,7 @@ void TFrmMain::connectHandlers() {
     on(cbFontSize, qOverload<int>(&QComboBox::currentIndexChanged), [this] { cbFontSizeChange(); });
     // Only a user's click stores the setting, not the load at start.
     on(ckbAutoNext, &QCheckBox::clicked, [this] { ckbAutoNextClick(); });
-    imgTest->OnClick = [this] { Guarded([this] { imgTestClick(); }); };
+    on(imgTest, &TImage::clicked, [this] { imgTestClick(); });
 }
 
 void TFrmMain::buildShortcuts() {

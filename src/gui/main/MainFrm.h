@@ -8,8 +8,11 @@
 //   MainExam.cpp      countdown, submission and scoring
 //   MainWrong.cpp     error-prone marks
 //   MainOptions.cpp   font size, automatic advance, picture viewer, skin
+//   MainSearch.cpp    the search window
+//   MainBank.cpp      changes to the bank made by other windows
 
 #include "practice/Attempt.h"
+#include "widgets/FormFrame.h"
 
 #include <QIcon>
 #include <QImage>
@@ -35,9 +38,6 @@ class TStringGrid;
 class TImage;
 class TSqliteTable;
 
-// The standard window frame: system menu, minimize and maximize boxes, sizeable
-// border, centred on the desktop.
-void InitFormFrame(QWidget* window);
 
 
 class TFrmMain : public QWidget {
@@ -159,6 +159,18 @@ public:
 
     // ---- searching the bank (MainSearch.cpp) ----
     TFrmSearch* OpenSearch();
+
+    // ---- changes to the bank (MainBank.cpp) ----
+    // The navigator's papers and the open sitting follow the bank as it is now.
+    void refreshFromBank();
+
+signals:
+    // A navigator page was made (pages are made when first opened).
+    void pageCreated(QWidget* page);
+    void collectionRequested();
+    void bankManagerRequested();
+    // The question's picture at its own size, centred on centre.
+    void pictureRequested(const QImage& image, const QPoint& centre);
 
 protected:
     void showEvent(QShowEvent* event) override;

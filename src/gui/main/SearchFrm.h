@@ -39,8 +39,13 @@ public:
     void btnPracticeClick();
     const QVector<BankSearch::Hit>& hits() const { return m_hits; }
 
+signals:
+    // Practice of a found set under its caption, shown from question first
+    // (0-based; -1: wherever a new sitting starts).
+    void practiceRequested(const Paper& paper, const QString& caption, int first);
+
 private:
-    // The found set of one subject as a paper, and where the hit stands in it.
+    // Asks for the found set of the hit's subject as a paper, and where the hit stands in it.
     bool practise(int index, bool showHit);
 
     QVector<BankSearch::Hit> m_hits;

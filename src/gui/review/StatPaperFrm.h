@@ -12,8 +12,8 @@ public:
 
     // Rebuilds the lists; after a failed query only the headers stay and the error is rethrown.
     void FormShow();
-    // Opens the window maximised; its restored size sits centred on the main window.
-    void ShowMaximisedOverMain();
+    // Opens the window maximised; its restored size sits centred on owner.
+    void ShowMaximisedOver(const QWidget* owner);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,4 +1,6 @@
 #pragma once
+#include "practice/Paper.h"
+
 #include <QDialog>
 #include <QSize>
 
@@ -48,6 +50,15 @@ public:
     static constexpr QSize kListSize{640, 600};
     // Practises the wrong bank (in the order chosen) starting at a listed question.
     void StartAt(QTreeWidgetItem* item);
+    // The caption of a practice started here.
+    static QString PracticeCaption();
+
+signals:
+    // Practice of a set of the wrong bank, shown from question first (0-based; -1:
+    // wherever a new sitting starts). The window closes once the practice started.
+    void practiceRequested(const Paper& paper, int first);
+    // Practice of the subject's wrong bank in its usual order.
+    void wrongBankPracticeRequested(int subject);
 
 protected:
     void showEvent(QShowEvent* event) override;

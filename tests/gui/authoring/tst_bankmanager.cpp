@@ -4,7 +4,7 @@
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
-#include "main/Forms.h"
+#include "support/FormsFixture.h"
 #include "main/MainFrm.h"
 #include "authoring/BankManagerFrm.h"
 #include "authoring/CollectDataFrm.h"
@@ -55,7 +55,7 @@ private slots:
                           QStringLiteral("A"), "2", topic);
         bank->addQuestion(QStringLiteral("tb_CaseItem1"), paper, QStringLiteral("小题2"), opts,
                           QStringLiteral("B"), "2", topic);
-        w = TFrmBankManager::Open(FrmMain);
+        w = theApp().openBankManager();
         w->SelectPaper(1, paper);
     }
     void cleanup() {
@@ -124,17 +124,17 @@ private slots:
 
     // Closing the program asks the same; told to stay, the program stays open.
     void closingTheProgramKeepsUnsavedEdits() {
-        FrmMain->show();
+        mainWindow()->show();
         w->show();
         w->SelectQuestion(0);
         QTest::keyClicks(w->edScore, QStringLiteral("5"));
         Dialogs::QueueAnswer(QStringLiteral("no"));
-        QVERIFY(!FrmMain->close());
-        QVERIFY(FrmMain->isVisible());
+        QVERIFY(!mainWindow()->close());
+        QVERIFY(mainWindow()->isVisible());
         QVERIFY(w->isVisible());
         QCOMPARE(w->edScore->text(), QStringLiteral("15"));
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        QVERIFY(FrmMain->close());
+        QVERIFY(mainWindow()->close());
         QVERIFY(!w->isVisible());
         QCOMPARE(ShownTexts(QStringLiteral("confirm")).size(), 2);
     }
@@ -205,7 +205,7 @@ private slots:
                         "2. 小二\nA. 甲\nB. 乙\n答案：AB\n");
         Dialogs::QueueAnswer(file);
         QTest::mouseClick(w->btnToGrid, Qt::LeftButton);
-        TFrmCollectData* c = FrmCollectData;
+        TFrmCollectData* c = collectWindow();
         QCOMPARE(c->sg->RowCount(), 5);
         QCOMPARE(c->sg->Cell(3, 2), QStringLiteral("单二"));
         QCOMPARE(c->sg->Cell(2, 3), QStringLiteral("材料"));

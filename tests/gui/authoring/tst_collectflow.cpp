@@ -33,10 +33,10 @@ private slots:
         TestBank bank;
         bank.writeConfig(QStringLiteral("[Main]\nWho=quix\n"));
         FormsFixture forms;
-        FrmMain->show();
-        QVERIFY(!FrmMain->btnCollectTest->isHidden());
-        FrmMain->btnCollectTest->click();
-        TFrmCollectData* w = FrmCollectData;
+        mainWindow()->show();
+        QVERIFY(!mainWindow()->btnCollectTest->isHidden());
+        mainWindow()->btnCollectTest->click();
+        TFrmCollectData* w = collectWindow();
         QVERIFY(w->isVisible());
         QVERIFY(w->windowState() & Qt::WindowMaximized);
 
@@ -88,35 +88,35 @@ private slots:
 
         // The new paper is listed in the navigator and opens from there.
         w->close();
-        FrmMain->ckbAutoNext->setChecked(false);
-        FrmMain->sFrameBar1->TitleClicked(0);
-        auto* page1 = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
+        mainWindow()->ckbAutoNext->setChecked(false);
+        mainWindow()->sFrameBar1->TitleClicked(0);
+        auto* page1 = qobject_cast<TFrameKm*>(mainWindow()->sFrameBar1->Frame(0));
         QVERIFY(page1);
-        QCOMPARE(page1->tv->topLevelItemCount(), 3);
-        QTreeWidgetItem* item = page1->tv->topLevelItem(2);
+        QCOMPARE(control<QTreeWidget>(page1, "tv")->topLevelItemCount(), 3);
+        QTreeWidgetItem* item = control<QTreeWidget>(page1, "tv")->topLevelItem(2);
         QCOMPARE(item->text(0), QStringLiteral("2015综合法律知识真题"));
-        page1->tv->setCurrentItem(item);
+        control<QTreeWidget>(page1, "tv")->setCurrentItem(item);
         page1->tvClick();
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 90);
-        QCOMPARE(FrmMain->gbIndex->title(),
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 90);
+        QCOMPARE(mainWindow()->gbIndex->title(),
                  QStringLiteral("单项选择题范围：1~40；多项选择题范围：41~70；案例分析题范围：71~90；"));
-        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(
+        QVERIFY(mainWindow()->memQuestion->toPlainText().startsWith(
             QStringLiteral("1. 根据我国有关法律的规定，下列关于要约的撤回的表述中，正确的是（ ）。")));
-        FrmMain->RecordAnswer(QStringLiteral("D"));
-        QVERIFY2(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QStringLiteral("{D}<1>")),
-                 qPrintable(slotText(FrmMain->CurrentAttempt(), 0, 0)));
+        mainWindow()->RecordAnswer(QStringLiteral("D"));
+        QVERIFY2(slotText(mainWindow()->CurrentAttempt(), 0, 0).contains(QStringLiteral("{D}<1>")),
+                 qPrintable(slotText(mainWindow()->CurrentAttempt(), 0, 0)));
 
         // Question 41 is a multiple choice answered A, C, D; question 71 opens the first case.
-        FrmMain->SelectNumber(41);
+        mainWindow()->SelectNumber(41);
         for (const char* letter : {"A", "C", "D", "OK"})
-            FrmMain->RecordAnswer(QLatin1String(letter));
-        QVERIFY2(slotText(FrmMain->CurrentAttempt(), 4, 2).contains(QStringLiteral("{ACD}<2>")),
-                 qPrintable(slotText(FrmMain->CurrentAttempt(), 4, 2)));
-        FrmMain->SelectNumber(71);
-        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(
+            mainWindow()->RecordAnswer(QLatin1String(letter));
+        QVERIFY2(slotText(mainWindow()->CurrentAttempt(), 4, 2).contains(QStringLiteral("{ACD}<2>")),
+                 qPrintable(slotText(mainWindow()->CurrentAttempt(), 4, 2)));
+        mainWindow()->SelectNumber(71);
+        QVERIFY(mainWindow()->memQuestion->toPlainText().startsWith(
             QStringLiteral("【案例一】甲有限责任公司的股权转让")));
-        QVERIFY(!FrmMain->pngImg->isHidden());
-        TakeScreenshot(FrmMain, QStringLiteral("collected_paper_practised"));
+        QVERIFY(!mainWindow()->pngImg->isHidden());
+        TakeScreenshot(mainWindow(), QStringLiteral("collected_paper_practised"));
     }
 };
 

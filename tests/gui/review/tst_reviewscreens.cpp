@@ -6,7 +6,7 @@
 #include "support/Screenshot.h"
 #include "support/TestMain.h"
 
-#include "main/Forms.h"
+#include "support/FormsFixture.h"
 #include "main/MainFrm.h"
 #include "authoring/ExportPdfFrm.h"
 #include "widgets/SkinLooks.h"
@@ -65,8 +65,8 @@ private slots:
                                       "AnswerWrong, AccuracyRate, CreateDate) values ('经济与民商法律知识', "
                                       "'多项选择题', 30, 20, 10, 0.6667, '2026-12-12 18:2%1:05')")
                            .arg(i));
-        FrmMain->sSkinManager1->SetSkinName(name);
-        TFrmStatEXamResult* w = FrmStatEXamResult;
+        mainWindow()->sSkinManager1->SetSkinName(name);
+        TFrmStatEXamResult* w = examResultWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->gbKM->Button(2)->click();
@@ -107,17 +107,17 @@ private slots:
     void markupOnScreen() {
         const QString title = QStringLiteral("2016真题<b>粗</b>&lt;x&gt;<font size=7>大</font>");
         bank->addPaper(1, title);
-        FrmStatPaper->resize(900, 300);
-        FrmStatPaper->show();
-        QVERIFY(QTest::qWaitForWindowExposed(FrmStatPaper));
-        QCOMPARE(FrmStatPaper->sg->Cell(0, 1), title);
-        TakeScreenshot(FrmStatPaper, QStringLiteral("markup_paper_list"));
-        FrmStatPaper->hide();
+        statPaperWindow()->resize(900, 300);
+        statPaperWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(statPaperWindow()));
+        QCOMPARE(statPaperWindow()->sg->Cell(0, 1), title);
+        TakeScreenshot(statPaperWindow(), QStringLiteral("markup_paper_list"));
+        statPaperWindow()->hide();
 
         bank->exec(QStringLiteral("drop table tb_Multi1; create view tb_Multi1 as select * from \"%1\"").arg(title));
         Dialogs::ClearLog();
-        FrmWrongTest->Km = 1;
-        FrmWrongTest->show();
+        wrongTestWindow()->Km = 1;
+        wrongTestWindow()->show();
         const QStringList errors = ShownTexts(QStringLiteral("exception"));
         QCOMPARE(errors.size(), 1);
         std::unique_ptr<QMessageBox> box = Dialogs::NewBox(Dialogs::Icon::Error, QStringLiteral("错误"),
@@ -156,7 +156,7 @@ private slots:
                            .arg(d * 3 + 1)
                            .arg(d * 3 + 3));
         }
-        TFrmStatEXamResult* w = FrmStatEXamResult;
+        TFrmStatEXamResult* w = examResultWindow();
         w->resize(760, 600);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -184,8 +184,8 @@ private slots:
     // The print window over the main window: the wrong bank, then the papers as typed.
     void exportWindowOnScreen() {
         bank->addPaper(1, QStringLiteral("2016真题<b>粗</b>"));
-        FrmMain->show();
-        TFrmExportPdf w(FrmMain);
+        mainWindow()->show();
+        TFrmExportPdf w(mainWindow());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.lstPapers->count(), 2);

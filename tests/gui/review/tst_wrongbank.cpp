@@ -4,7 +4,7 @@
 #include "support/AttemptText.h"
 #include "support/TestMain.h"
 
-#include "main/Forms.h"
+#include "support/FormsFixture.h"
 #include "main/KmFrame.h"
 #include "main/MainFrm.h"
 #include "text/StringHelper.h"
@@ -29,20 +29,20 @@ QString table(const char* kind, int km) {
 
 // Runs the given action as soon as the modal window is up, then lets exec() return.
 void whenShown(std::function<void()> action) {
-    QTimer::singleShot(0, FrmWrongTest, [action] {
-        if (FrmWrongTest->isVisible())
+    QTimer::singleShot(0, wrongTestWindow(), [action] {
+        if (wrongTestWindow()->isVisible())
             action();
-        if (FrmWrongTest->isVisible())
-            FrmWrongTest->reject();
+        if (wrongTestWindow()->isVisible())
+            wrongTestWindow()->reject();
     });
 }
 
 // The subject page's first item, clicked as the user clicks it.
 void clickWrongBankItem(int km) {
-    FrmMain->sFrameBar1->OpenItem(km - 1);
-    auto* page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(km - 1));
+    mainWindow()->sFrameBar1->OpenItem(km - 1);
+    auto* page = qobject_cast<TFrameKm*>(mainWindow()->sFrameBar1->Frame(km - 1));
     QVERIFY(page);
-    ClickTreeItem(page->tv, 0);
+    ClickTreeItem(control<QTreeWidget>(page, "tv"), 0);
 }
 } // namespace
 
@@ -77,7 +77,7 @@ private slots:
     }
 
     void layout() {
-        TFrmWrongTest* w = FrmWrongTest;
+        TFrmWrongTest* w = wrongTestWindow();
         QCOMPARE(w->size(), QSize(427, 359));
         QCOMPARE(w->minimumSize(), w->maximumSize());
         QCOMPARE(w->sLabel1->text(),
@@ -132,12 +132,12 @@ private slots:
         bank->addQuestion("tb_Single1", other, "q", {"a", "b"}, "A");
         bank->exec("update tb_Single1 set isWrong = 1");
 
-        FrmWrongTest->Km = 2;
-        FrmWrongTest->show();
-        QCOMPARE(FrmWrongTest->lblNum->text(),
+        wrongTestWindow()->Km = 2;
+        wrongTestWindow()->show();
+        QCOMPARE(wrongTestWindow()->lblNum->text(),
                  QStringLiteral("当前题库错题数量有：") + shown + QStringLiteral(" 题"));
-        QCOMPARE(FrmWrongTest->sbtnStart->isEnabled(), shown != QLatin1String("0"));
-        QCOMPARE(FrmWrongTest->lblMsg->text(), QString());
+        QCOMPARE(wrongTestWindow()->sbtnStart->isEnabled(), shown != QLatin1String("0"));
+        QCOMPARE(wrongTestWindow()->lblMsg->text(), QString());
     }
 
     // The count shown is what a practice of the wrong bank loads.
@@ -172,15 +172,15 @@ private slots:
         if (!change.isEmpty())
             bank->exec(change);
 
-        FrmMain->show();
-        FrmWrongTest->Km = 2;
-        FrmWrongTest->show();
-        QCOMPARE(FrmWrongTest->lblNum->text(),
+        mainWindow()->show();
+        wrongTestWindow()->Km = 2;
+        wrongTestWindow()->show();
+        QCOMPARE(wrongTestWindow()->lblNum->text(),
                  QStringLiteral("当前题库错题数量有：%1 题").arg(count));
-        QCOMPARE(FrmWrongTest->sbtnStart->isEnabled(), count > 0);
-        FrmWrongTest->hide();
-        FrmMain->LoadPaper(2, PaperSelector::WrongBank, QStringLiteral("无"));
-        QCOMPARE(FrmMain->CurrentAttempt().count(), count);
+        QCOMPARE(wrongTestWindow()->sbtnStart->isEnabled(), count > 0);
+        wrongTestWindow()->hide();
+        mainWindow()->LoadPaper(2, PaperSelector::WrongBank, QStringLiteral("无"));
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), count);
     }
 
     // Subject 2 is cleared; the other subjects keep their marks and counts. Emptying the
@@ -207,13 +207,13 @@ private slots:
                                .arg(table(kind, km)));
             }
         }
-        FrmWrongTest->Km = 2;
-        FrmWrongTest->show();
-        QVERIFY(FrmWrongTest->sbtnStart->isEnabled());
+        wrongTestWindow()->Km = 2;
+        wrongTestWindow()->show();
+        QVERIFY(wrongTestWindow()->sbtnStart->isEnabled());
         Dialogs::ClearLog();
         if (!answer.isEmpty())
             Dialogs::QueueAnswer(answer);
-        (bankNotTimes ? FrmWrongTest->sbtnClear : FrmWrongTest->sbtnClearWrongTimesZero)->click();
+        (bankNotTimes ? wrongTestWindow()->sbtnClear : wrongTestWindow()->sbtnClearWrongTimesZero)->click();
 
         const QStringList confirmations = ShownTexts(QStringLiteral("confirm"));
         QCOMPARE(confirmations.size(), bankNotTimes ? 1 : 0);
@@ -227,22 +227,22 @@ private slots:
             }
         }
         if (!cleared) {
-            QCOMPARE(FrmWrongTest->lblMsg->text(), QString());
-            QCOMPARE(FrmWrongTest->lblNum->text(), QStringLiteral("当前题库错题数量有：3 题"));
-            QVERIFY(FrmWrongTest->sbtnStart->isEnabled());
+            QCOMPARE(wrongTestWindow()->lblMsg->text(), QString());
+            QCOMPARE(wrongTestWindow()->lblNum->text(), QStringLiteral("当前题库错题数量有：3 题"));
+            QVERIFY(wrongTestWindow()->sbtnStart->isEnabled());
         } else if (bankNotTimes) {
-            QCOMPARE(FrmWrongTest->lblMsg->text(), QStringLiteral("清空错题库成功！"));
-            QCOMPARE(FrmWrongTest->lblNum->text(), QStringLiteral("当前题库错题数量有：0 题"));
-            QVERIFY(!FrmWrongTest->sbtnStart->isEnabled());
+            QCOMPARE(wrongTestWindow()->lblMsg->text(), QStringLiteral("清空错题库成功！"));
+            QCOMPARE(wrongTestWindow()->lblNum->text(), QStringLiteral("当前题库错题数量有：0 题"));
+            QVERIFY(!wrongTestWindow()->sbtnStart->isEnabled());
         } else {
-            QCOMPARE(FrmWrongTest->lblMsg->text(), QStringLiteral("清空累错次数成功！"));
-            QCOMPARE(FrmWrongTest->lblNum->text(), QStringLiteral("当前题库错题数量有：3 题"));
-            QVERIFY(FrmWrongTest->sbtnStart->isEnabled());
+            QCOMPARE(wrongTestWindow()->lblMsg->text(), QStringLiteral("清空累错次数成功！"));
+            QCOMPARE(wrongTestWindow()->lblNum->text(), QStringLiteral("当前题库错题数量有：3 题"));
+            QVERIFY(wrongTestWindow()->sbtnStart->isEnabled());
         }
         // A reopening recounts and forgets the message.
-        FrmWrongTest->hide();
-        FrmWrongTest->show();
-        QCOMPARE(FrmWrongTest->lblMsg->text(), QString());
+        wrongTestWindow()->hide();
+        wrongTestWindow()->show();
+        QCOMPARE(wrongTestWindow()->lblMsg->text(), QString());
     }
 
     void failingStatementIsReportedAndTheOthersStillRun() {
@@ -252,18 +252,18 @@ private slots:
         bank->exec("update tb_Single3 set WrongTimes = 2");
         bank->exec("update tb_CaseItem3 set WrongTimes = 5");
         bank->exec("drop table tb_Multi3");
-        FrmWrongTest->Km = 3;
+        wrongTestWindow()->Km = 3;
         Dialogs::ClearLog();
-        FrmWrongTest->sbtnClearWrongTimesZeroClick();
+        wrongTestWindow()->sbtnClearWrongTimesZeroClick();
         QCOMPARE(Dialogs::ShownLog().size(), 1);
         QCOMPARE(Dialogs::ShownLog().first().kind, QStringLiteral("message"));
         QCOMPARE(bank->number("select WrongTimes from tb_Single3"), 0);
         QCOMPARE(bank->number("select WrongTimes from tb_CaseItem3"), 0);
-        QCOMPARE(FrmWrongTest->lblMsg->text(), QStringLiteral("清空累错次数成功！"));
+        QCOMPARE(wrongTestWindow()->lblMsg->text(), QStringLiteral("清空累错次数成功！"));
     }
 
     void practiceFromTheSubjectPage() {
-        FrmMain->show();
+        mainWindow()->show();
         const int p1 = bank->addPaper(2, QStringLiteral("2015经济与民商法律知识真题"));
         const int a = bank->addQuestion("tb_Single2", p1, "wrong one", {"a", "b"}, "A");
         bank->addQuestion("tb_Single2", p1, "fine", {"a", "b"}, "A");
@@ -276,34 +276,34 @@ private slots:
         QString countShown;
         QString caption;
         whenShown([&] {
-            countShown = FrmWrongTest->lblNum->text();
-            caption = FrmWrongTest->windowTitle();
-            QVERIFY(FrmWrongTest->isModal());
-            FrmWrongTest->sbtnStart->click();
+            countShown = wrongTestWindow()->lblNum->text();
+            caption = wrongTestWindow()->windowTitle();
+            QVERIFY(wrongTestWindow()->isModal());
+            wrongTestWindow()->sbtnStart->click();
         });
         clickWrongBankItem(2);
         QCOMPARE(caption, QStringLiteral("《经济与民商法律知识》错题库"));
         QCOMPARE(countShown, QStringLiteral("当前题库错题数量有：2 题")); // the orphan is not counted…
-        QVERIFY(!FrmWrongTest->isVisible());
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 2); // …as it is not loaded
-        QCOMPARE(TextBetween(slotText(FrmMain->CurrentAttempt(), 0, 0), "[", "]"), QString::number(a));
-        QCOMPARE(TextBetween(slotText(FrmMain->CurrentAttempt(), 1, 0), "[", "]"), QString::number(b));
-        QVERIFY(FrmMain->memQuestion->toPlainText().contains(QLatin1String("wrong one")));
+        QVERIFY(!wrongTestWindow()->isVisible());
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 2); // …as it is not loaded
+        QCOMPARE(TextBetween(slotText(mainWindow()->CurrentAttempt(), 0, 0), "[", "]"), QString::number(a));
+        QCOMPARE(TextBetween(slotText(mainWindow()->CurrentAttempt(), 1, 0), "[", "]"), QString::number(b));
+        QVERIFY(mainWindow()->memQuestion->toPlainText().contains(QLatin1String("wrong one")));
     }
 
     void closingLeavesTheSheetAsItWas() {
-        FrmMain->show();
+        mainWindow()->show();
         const int p1 = bank->addPaper(1, QStringLiteral("P"));
         bank->addQuestion("tb_Single1", p1, "q1", {"a", "b"}, "A");
         const int wrong = bank->addQuestion("tb_Single1", p1, "q2", {"a", "b"}, "A");
         bank->exec(QStringLiteral("update tb_Single1 set isWrong = 1 where id = %1").arg(wrong));
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-        const QString before = slotText(FrmMain->CurrentAttempt(), 0, 0) + slotText(FrmMain->CurrentAttempt(), 1, 0);
-        whenShown([] { FrmWrongTest->sSpeedButton1->click(); });
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        const QString before = slotText(mainWindow()->CurrentAttempt(), 0, 0) + slotText(mainWindow()->CurrentAttempt(), 1, 0);
+        whenShown([] { wrongTestWindow()->sSpeedButton1->click(); });
         clickWrongBankItem(1);
-        QVERIFY(!FrmWrongTest->isVisible());
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 2);
-        QCOMPARE(slotText(FrmMain->CurrentAttempt(), 0, 0) + slotText(FrmMain->CurrentAttempt(), 1, 0), before);
+        QVERIFY(!wrongTestWindow()->isVisible());
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 2);
+        QCOMPARE(slotText(mainWindow()->CurrentAttempt(), 0, 0) + slotText(mainWindow()->CurrentAttempt(), 1, 0), before);
     }
 
 };
