@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QtGlobal>
 
+#include <memory>
+
 class FormsFixture {
 public:
     FormsFixture() : m_app(new LawApp), m_outer(s_current) { s_current = this; }
@@ -49,4 +51,7 @@ template <typename T> T* control(const QObject* window, const char* name) {
         qFatal("no control %s of type %s in %s", name, T::staticMetaObject.className(),
                qPrintable(window->objectName()));
     return found;
+}
+template <typename T, typename W> T* control(const std::unique_ptr<W>& window, const char* name) {
+    return control<T>(window.get(), name);
 }

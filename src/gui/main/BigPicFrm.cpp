@@ -16,6 +16,7 @@ TFrmBigPic::TFrmBigPic(QWidget* parent)
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgTest = new TImage;

@@ -8,7 +8,6 @@ class TFrmStatPaper : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmStatPaper(QWidget* parent = nullptr);
-    TStringGrid* sg;
 
     // Rebuilds the lists; after a failed query only the headers stay and the error is rethrown.
     void FormShow();
@@ -21,4 +20,8 @@ protected:
 private:
     void ShowHeaders();
     void ShowPapers();
+
+private:
+    // ---- controls (reached from outside by their object names) ----
+    TStringGrid* sg;
 };

@@ -5,6 +5,7 @@
 //   collect_driver papers DIR    creates 500 papers per command
 //   collect_driver pictures DIR  imports 200 pictures per command, each file holding the round number
 #include "authoring/CollectDataFrm.h"
+#include "support/FormsFixture.h"
 #include "widgets/Dialogs.h"
 #include "widgets/LawApplication.h"
 #include "widgets/StringGrid.h"
@@ -42,12 +43,12 @@ int main(int argc, char** argv) {
 
     TFrmCollectData w;
     if (scenario == QLatin1String("rows")) {
-        w.sg->SetRowCount(kRows + 1);
+        control<TStringGrid>(&w, "sg")->SetRowCount(kRows + 1);
         for (int r = 1; r <= kRows; ++r) {
-            w.sg->SetCell(3, r, QStringLiteral("题目%1").arg(r));
+            control<TStringGrid>(&w, "sg")->SetCell(3, r, QStringLiteral("题目%1").arg(r));
             for (int c = 4; c <= 7; ++c)
-                w.sg->SetCell(c, r, QStringLiteral("选项%1").arg(c));
-            w.sg->SetCell(9, r, QStringLiteral("AC"));
+                control<TStringGrid>(&w, "sg")->SetCell(c, r, QStringLiteral("选项%1").arg(c));
+            control<TStringGrid>(&w, "sg")->SetCell(9, r, QStringLiteral("AC"));
         }
         w.FillPaperList();
         w.cbMultiBegin->setEditText(QStringLiteral("1"));

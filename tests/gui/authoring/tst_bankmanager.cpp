@@ -206,11 +206,11 @@ private slots:
         Dialogs::QueueAnswer(file);
         QTest::mouseClick(w->btnToGrid, Qt::LeftButton);
         TFrmCollectData* c = collectWindow();
-        QCOMPARE(c->sg->RowCount(), 5);
-        QCOMPARE(c->sg->Cell(3, 2), QStringLiteral("单二"));
-        QCOMPARE(c->sg->Cell(2, 3), QStringLiteral("材料"));
-        QCOMPARE(c->sg->Cell(11, 3), QStringLiteral("m.jpg"));
-        QCOMPARE(c->sg->Cell(9, 4), QStringLiteral("AB"));
+        QCOMPARE(control<TStringGrid>(c, "sg")->RowCount(), 5);
+        QCOMPARE(control<TStringGrid>(c, "sg")->Cell(3, 2), QStringLiteral("单二"));
+        QCOMPARE(control<TStringGrid>(c, "sg")->Cell(2, 3), QStringLiteral("材料"));
+        QCOMPARE(control<TStringGrid>(c, "sg")->Cell(11, 3), QStringLiteral("m.jpg"));
+        QCOMPARE(control<TStringGrid>(c, "sg")->Cell(9, 4), QStringLiteral("AB"));
         QCOMPARE(c->cbSingleEnd->currentText(), QStringLiteral("2"));
         QCOMPARE(c->cbMultiBegin->currentText(), QStringLiteral("3"));
         QCOMPARE(c->cbMultiEnd->currentText(), QStringLiteral("2")); // no multiple choice: nothing to save

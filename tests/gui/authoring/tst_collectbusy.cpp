@@ -1,6 +1,7 @@
 // The analysis while it runs: the grid it leaves is the one the nine passes
 // give, whatever the author presses, resets or closes in the middle of it.
 #include "support/TestBank.h"
+#include "support/FormsFixture.h"
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
@@ -82,15 +83,15 @@ GridState describedAnalysis(const QString& page) {
 
 GridState stateOf(TFrmCollectData* w) {
     GridState s;
-    for (int r = 0; r < w->sg->RowCount() + 200; ++r)
+    for (int r = 0; r < control<TStringGrid>(w, "sg")->RowCount() + 200; ++r)
         for (int c = 0; c < ColumnCount; ++c)
-            if (!w->sg->Cell(c, r).isEmpty())
-                s.cells << QStringLiteral("%1,%2=").arg(c).arg(r) + w->sg->Cell(c, r);
+            if (!control<TStringGrid>(w, "sg")->Cell(c, r).isEmpty())
+                s.cells << QStringLiteral("%1,%2=").arg(c).arg(r) + control<TStringGrid>(w, "sg")->Cell(c, r);
     s.cells.sort();
-    s.rows = w->sg->RowCount();
-    s.fixedRows = w->sg->FixedRows();
+    s.rows = control<TStringGrid>(w, "sg")->RowCount();
+    s.fixedRows = control<TStringGrid>(w, "sg")->FixedRows();
     s.counter = w->lblMsg->text();
-    s.current = w->sg->Row();
+    s.current = control<TStringGrid>(w, "sg")->Row();
     return s;
 }
 
@@ -224,8 +225,8 @@ private slots:
             else if (action == QLatin1String("import pictures"))
                 QTest::mouseClick(w->btnImportPic, Qt::LeftButton);
             else if (action == QLatin1String("right click")) {
-                QTest::mouseClick(w->sg->viewport(), Qt::RightButton, Qt::NoModifier,
-                                  w->sg->CellRect(3, 1).center());
+                QTest::mouseClick(control<TStringGrid>(w, "sg")->viewport(), Qt::RightButton, Qt::NoModifier,
+                                  control<TStringGrid>(w, "sg")->CellRect(3, 1).center());
                 QVERIFY(!w->popGo->isVisible());
             } else if (action == QLatin1String("type into the memo")) {
                 w->memHtml->setFocus();
@@ -243,7 +244,7 @@ private slots:
         QCOMPARE(w->memHtml->toPlainText(), page);
         QVERIFY(Dialogs::ShownLog().isEmpty());
         // Afterwards the commands work again.
-        QVERIFY(w->btnHTML->isEnabled() && w->gbSaveData->isEnabled() && w->sg->isEnabled());
+        QVERIFY(w->btnHTML->isEnabled() && w->gbSaveData->isEnabled() && control<TStringGrid>(w, "sg")->isEnabled());
         QVERIFY(!w->memHtml->isReadOnly());
     }
 
@@ -269,8 +270,8 @@ private slots:
         MidAnalysis mid(w.get(), 300, [&] { QTest::mouseClick(w->btnCleanMemHtml, Qt::LeftButton); });
         analyse(::samplePage());
         QVERIFY(mid.ranWhileBusy());
-        QCOMPARE(w->sg->RowCount(), 1);
-        QCOMPARE(w->sg->StoredCellCount(), 12);
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 1);
+        QCOMPARE(control<TStringGrid>(w, "sg")->StoredCellCount(), 12);
         QVERIFY(w->memHtml->toPlainText().isEmpty());
         QVERIFY(w->lblPassCounts->text().isEmpty());
         QVERIFY(!w->Busy());

@@ -50,9 +50,9 @@ private slots:
         QCOMPARE(w->lblMsg->text(), QStringLiteral("90"));
 
         // By hand: the case texts and a picture, and option E where it belongs.
-        w->sg->SetCell(2, 71, QStringLiteral("【案例一】甲有限责任公司的股权转让"));
-        w->sg->SetCell(11, 71, QStringLiteral("case1.jpg"));
-        w->sg->SetCell(2, 81, QStringLiteral("【案例二】乙公司的借款与担保"));
+        control<TStringGrid>(w, "sg")->SetCell(2, 71, QStringLiteral("【案例一】甲有限责任公司的股权转让"));
+        control<TStringGrid>(w, "sg")->SetCell(11, 71, QStringLiteral("case1.jpg"));
+        control<TStringGrid>(w, "sg")->SetCell(2, 81, QStringLiteral("【案例二】乙公司的借款与担保"));
         w->btnClearE->click();
 
         w->cbKm->setCurrentIndex(0);

@@ -1,5 +1,6 @@
 // Creating papers, the paper list and storing grid rows as questions.
 #include "support/TestBank.h"
+#include "support/FormsFixture.h"
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
@@ -24,15 +25,15 @@ class TestCollectSave : public QObject {
     // Rows 1..rows as the analysis would leave them; the grid gets a spare row.
     // Option E only where asked: single-choice questions have four options.
     void fillRows(int rows, bool withE = false) {
-        w->sg->SetRowCount(rows + 2);
+        control<TStringGrid>(w, "sg")->SetRowCount(rows + 2);
         for (int r = 1; r <= rows; ++r) {
             const QString n = QString::number(r);
-            w->sg->SetCell(1, r, n + QLatin1Char('.'));
-            w->sg->SetCell(3, r, QStringLiteral("题目") + n);
+            control<TStringGrid>(w, "sg")->SetCell(1, r, n + QLatin1Char('.'));
+            control<TStringGrid>(w, "sg")->SetCell(3, r, QStringLiteral("题目") + n);
             for (int c = 4; c <= (withE ? 8 : 7); ++c)
-                w->sg->SetCell(c, r, QStringLiteral("选项") + QLatin1Char(char('A' + c - 4)) + n);
-            w->sg->SetCell(9, r, QStringLiteral("AC"));
-            w->sg->SetCell(10, r, QStringLiteral("解析") + n);
+                control<TStringGrid>(w, "sg")->SetCell(c, r, QStringLiteral("选项") + QLatin1Char(char('A' + c - 4)) + n);
+            control<TStringGrid>(w, "sg")->SetCell(9, r, QStringLiteral("AC"));
+            control<TStringGrid>(w, "sg")->SetCell(10, r, QStringLiteral("解析") + n);
         }
     }
     void setRange(QComboBox* begin, QComboBox* end, const QString& from, const QString& to) {
@@ -271,8 +272,8 @@ private slots:
         QFETCH(bool, stored);
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
         fillRows(1);
-        w->sg->SetCell(3, 1, topic);
-        w->sg->SetCell(10, 1, QStringLiteral("分析里的'引号'"));
+        control<TStringGrid>(w, "sg")->SetCell(3, 1, topic);
+        control<TStringGrid>(w, "sg")->SetCell(10, 1, QStringLiteral("分析里的'引号'"));
         setRange(w->cbSingleBegin, w->cbSingleEnd, QStringLiteral("1"), QStringLiteral("1"));
         if (!stored)
             Dialogs::QueueAnswer(QStringLiteral("yes"));
@@ -292,8 +293,8 @@ private slots:
 
     void noPaperChosen() {
         fillRows(3);
-        w->sg->SetCell(3, 2, QString());
-        w->sg->SetCell(2, 1, QStringLiteral("案例"));
+        control<TStringGrid>(w, "sg")->SetCell(3, 2, QString());
+        control<TStringGrid>(w, "sg")->SetCell(2, 1, QStringLiteral("案例"));
         QCOMPARE(w->cbPaper->count(), 0);
         setRange(w->cbCaseBegin, w->cbCaseEnd, QStringLiteral("1"), QStringLiteral("3"));
         Dialogs::QueueAnswer(QStringLiteral("yes")); // row 2 is named for its missing question
@@ -340,11 +341,11 @@ private slots:
         choosePaper(paper);
         fillRows(6);
         // Row 1 has no case text: it joins the newest topic already stored.
-        w->sg->SetCell(2, 2, QStringLiteral("案例'甲'"));
-        w->sg->SetCell(11, 2, QStringLiteral("a.jpg"));
-        w->sg->SetCell(11, 3, QStringLiteral("ignored.jpg"));
-        w->sg->SetCell(2, 5, QStringLiteral("案例乙"));
-        w->sg->SetCell(3, 5, QString()); // a case text without a question: only the topic
+        control<TStringGrid>(w, "sg")->SetCell(2, 2, QStringLiteral("案例'甲'"));
+        control<TStringGrid>(w, "sg")->SetCell(11, 2, QStringLiteral("a.jpg"));
+        control<TStringGrid>(w, "sg")->SetCell(11, 3, QStringLiteral("ignored.jpg"));
+        control<TStringGrid>(w, "sg")->SetCell(2, 5, QStringLiteral("案例乙"));
+        control<TStringGrid>(w, "sg")->SetCell(3, 5, QString()); // a case text without a question: only the topic
         setRange(w->cbCaseBegin, w->cbCaseEnd, QStringLiteral("1"), QStringLiteral("6"));
         Dialogs::QueueAnswer(QStringLiteral("yes")); // row 5 has options but no question
         w->btnCase->click();
@@ -416,10 +417,10 @@ private slots:
         QFETCH(QString, warning);
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
         fillRows(3);
-        w->sg->SetCell(9, 1, QStringLiteral("AB"));
-        w->sg->SetCell(9, 3, QStringLiteral("AB"));
-        w->sg->SetCell(9, 2, answer);
-        w->sg->SetCell(8, 2, optionE);
+        control<TStringGrid>(w, "sg")->SetCell(9, 1, QStringLiteral("AB"));
+        control<TStringGrid>(w, "sg")->SetCell(9, 3, QStringLiteral("AB"));
+        control<TStringGrid>(w, "sg")->SetCell(9, 2, answer);
+        control<TStringGrid>(w, "sg")->SetCell(8, 2, optionE);
         QComboBox* boxes[][2] = {{w->cbSingleBegin, w->cbSingleEnd}, {w->cbMultiBegin, w->cbMultiEnd},
                                  {w->cbCaseBegin, w->cbCaseEnd}};
         setRange(boxes[kind - 1][0], boxes[kind - 1][1], QStringLiteral("1"), QStringLiteral("3"));

@@ -183,8 +183,8 @@ private slots:
         QVERIFY(shown.startsWith(QStringLiteral("1. 0000")));
         QVERIFY(shown.size() < 1024 * 1024); // a readable part, marked as cut
         QVERIFY(shown.contains(QStringLiteral("内容过长")));
-        QVERIFY(!mainWindow()->imgTest->HasImage());
-        QCOMPARE(mainWindow()->imgTest->Notice(), QStringLiteral("图片无法显示"));
+        QVERIFY(!control<TImage>(mainWindow(), "imgTest")->HasImage());
+        QCOMPARE(control<TImage>(mainWindow(), "imgTest")->Notice(), QStringLiteral("图片无法显示"));
     }
 };
 

@@ -117,7 +117,7 @@ private slots:
         mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
         QCOMPARE(memoLines(), (QStringList{"甲公司与乙公司签订合同。", "后发生争议。", "1. 问一", "A. a", "B. b", "C. c"}));
         QVERIFY(!mainWindow()->pngImg->isHidden());
-        QCOMPARE(mainWindow()->imgTest->Image().size(), QSize(64, 48));
+        QCOMPARE(control<TImage>(mainWindow(), "imgTest")->Image().size(), QSize(64, 48));
         mainWindow()->SelectNumber(2);
         QCOMPARE(memoLines().mid(2), (QStringList{"2. 问二", "A. a", "B. b"}));
         QVERIFY(!mainWindow()->pngImg->isHidden()); // the case text's picture for every question of the case
@@ -142,8 +142,8 @@ private slots:
                           QStringLiteral("1"), 0, QStringLiteral("p.jpg"));
         mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
         QVERIFY(!mainWindow()->pngImg->isHidden());
-        QCOMPARE(mainWindow()->imgTest->Notice(), notice);
-        QCOMPARE(mainWindow()->imgTest->HasImage(), notice.isEmpty());
+        QCOMPARE(control<TImage>(mainWindow(), "imgTest")->Notice(), notice);
+        QCOMPARE(control<TImage>(mainWindow(), "imgTest")->HasImage(), notice.isEmpty());
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
@@ -365,8 +365,8 @@ private slots:
         mainWindow()->imgTestClick();
         QVERIFY(bigPicWindow()->isVisible());
         QCOMPARE(bigPicWindow()->frameGeometry().size(), QSize(640, 510));
-        QCOMPARE(bigPicWindow()->imgTest->Image().size(), QSize(640, 480));
-        QTest::mouseClick(bigPicWindow()->imgTest, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(control<TImage>(bigPicWindow(), "imgTest")->Image().size(), QSize(640, 480));
+        QTest::mouseClick(control<TImage>(bigPicWindow(), "imgTest"), Qt::LeftButton, {}, QPoint(10, 10));
         QVERIFY(!bigPicWindow()->isVisible());
     }
 
@@ -381,9 +381,9 @@ private slots:
         mainWindow()->imgTestClick();
         QVERIFY(bigPicWindow()->isVisible());
         QVERIFY(avail.contains(bigPicWindow()->frameGeometry()));
-        QCOMPARE(bigPicWindow()->imgTest->size(), size); // drawn at its own size, inside a scrolling view
-        QVERIFY(bigPicWindow()->scroll->horizontalScrollBar()->maximum() > 0);
-        QVERIFY(bigPicWindow()->scroll->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(control<TImage>(bigPicWindow(), "imgTest")->size(), size); // drawn at its own size, inside a scrolling view
+        QVERIFY(control<QScrollArea>(bigPicWindow(), "scroll")->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(control<QScrollArea>(bigPicWindow(), "scroll")->verticalScrollBar()->maximum() > 0);
         bigPicWindow()->close();
     }
 

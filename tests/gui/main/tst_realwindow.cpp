@@ -107,11 +107,11 @@ private slots:
             stat->sTreeView1Click();
         }
         QVERIFY(examResultWindow()->isVisible() && statPaperWindow()->isVisible() && statTopicWindow()->isVisible());
-        QCOMPARE(examResultWindow()->sg->RowCount(), 4);
+        QCOMPARE(control<TStringGrid>(examResultWindow(), "sg")->RowCount(), 4);
         // No single choice right, one multiple choice of six (16.67), no case question.
-        QCOMPARE(examResultWindow()->lblAllAccuracyRate->text(), QStringLiteral("5.56 %"));
-        QCOMPARE(statTopicWindow()->sg->Cell(1, 14), QStringLiteral("试题总量：175"));
-        QCOMPARE(statPaperWindow()->sg->Cell(0, 1), QStringLiteral("2012综合法律知识真题"));
+        QCOMPARE(control<QLabel>(examResultWindow(), "lblAllAccuracyRate")->text(), QStringLiteral("5.56 %"));
+        QCOMPARE(control<TStringGrid>(statTopicWindow(), "sg")->Cell(1, 14), QStringLiteral("试题总量：175"));
+        QCOMPARE(control<TStringGrid>(statPaperWindow(), "sg")->Cell(0, 1), QStringLiteral("2012综合法律知识真题"));
         TakeScreenshot(statTopicWindow(), QStringLiteral("stat_topic"));
         statTopicWindow()->close();
         statPaperWindow()->close();

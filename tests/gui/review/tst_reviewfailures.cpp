@@ -43,18 +43,18 @@ QWidget* windowOf(Window w) {
 QStringList shownData(Window w) {
     switch (w) {
     case WrongBank: return {wrongTestWindow()->lblNum->text()};
-    case Topics: return dataCells(statTopicWindow()->sg);
-    case Papers: return dataCells(statPaperWindow()->sg);
-    case Results: return dataCells(examResultWindow()->sg) << examResultWindow()->lblAllAccuracyRate->text();
+    case Topics: return dataCells(control<TStringGrid>(statTopicWindow(), "sg"));
+    case Papers: return dataCells(control<TStringGrid>(statPaperWindow(), "sg"));
+    case Results: return dataCells(control<TStringGrid>(examResultWindow(), "sg")) << control<QLabel>(examResultWindow(), "lblAllAccuracyRate")->text();
     }
     return {};
 }
 
 QList<QToolButton*> dataActions(Window w) {
     if (w == WrongBank)
-        return {wrongTestWindow()->sbtnClearWrongTimesZero, wrongTestWindow()->sbtnClear, wrongTestWindow()->sbtnStart};
+        return {wrongTestWindow()->sbtnClearWrongTimesZero, control<QToolButton>(wrongTestWindow(), "sbtnClear"), wrongTestWindow()->sbtnStart};
     if (w == Results)
-        return {examResultWindow()->sbtnClear};
+        return {control<QToolButton>(examResultWindow(), "sbtnClear")};
     return {};
 }
 } // namespace
@@ -134,27 +134,27 @@ private slots:
     // A filter click runs the same refresh through the click handler: one box, no stale rows.
     void failedFilterClick() {
         examResultWindow()->show();
-        QCOMPARE(examResultWindow()->sg->Cell(6, 1), QStringLiteral("75"));
+        QCOMPARE(control<TStringGrid>(examResultWindow(), "sg")->Cell(6, 1), QStringLiteral("75"));
         bank->exec("drop table tb_ExamResult");
         Dialogs::ClearLog();
-        QRadioButton* km1 = examResultWindow()->gbKM->Button(1);
+        QRadioButton* km1 = control<TRadioGroup>(examResultWindow(), "gbKM")->Button(1);
         QTest::mouseClick(km1, Qt::LeftButton, Qt::NoModifier, km1->rect().center());
         QVERIFY(km1->isChecked());
         QCOMPARE(ShownTexts("exception").size(), 1);
-        QCOMPARE(dataCells(examResultWindow()->sg), QStringList());
-        QCOMPARE(examResultWindow()->lblAllAccuracyRate->text(), QString());
-        QVERIFY(!examResultWindow()->sbtnClear->isEnabled());
+        QCOMPARE(dataCells(control<TStringGrid>(examResultWindow(), "sg")), QStringList());
+        QCOMPARE(control<QLabel>(examResultWindow(), "lblAllAccuracyRate")->text(), QString());
+        QVERIFY(!control<QToolButton>(examResultWindow(), "sbtnClear")->isEnabled());
         // Once the bank reads again, the figures and the action come back.
         bank->exec("create table tb_ExamResult (ID integer primary key, Km, TestType, TopicCount, "
                    "AnswerRight, AnswerWrong, AccuracyRate, CreateDate)");
         bank->exec("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
                    "AccuracyRate, CreateDate) values ('综合法律知识', '单项选择题', 2, 1, 1, 0.5, "
                    "'2026-12-12 18:30:00')");
-        QRadioButton* all = examResultWindow()->gbKM->Button(0);
+        QRadioButton* all = control<TRadioGroup>(examResultWindow(), "gbKM")->Button(0);
         QTest::mouseClick(all, Qt::LeftButton, Qt::NoModifier, all->rect().center());
-        QCOMPARE(examResultWindow()->sg->Cell(6, 1), QStringLiteral("50"));
-        QCOMPARE(examResultWindow()->lblAllAccuracyRate->text(), QStringLiteral("50.00 %"));
-        QVERIFY(examResultWindow()->sbtnClear->isEnabled());
+        QCOMPARE(control<TStringGrid>(examResultWindow(), "sg")->Cell(6, 1), QStringLiteral("50"));
+        QCOMPARE(control<QLabel>(examResultWindow(), "lblAllAccuracyRate")->text(), QStringLiteral("50.00 %"));
+        QVERIFY(control<QToolButton>(examResultWindow(), "sbtnClear")->isEnabled());
     }
 };
 

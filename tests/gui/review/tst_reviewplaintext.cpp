@@ -102,7 +102,7 @@ private slots:
         case PaperList:
             bank->addPaper(1, markup);
             statPaperWindow()->show();
-            shown = statPaperWindow()->sg->Cell(0, 1);
+            shown = control<TStringGrid>(statPaperWindow(), "sg")->Cell(0, 1);
             painted = statPaperWindow();
             break;
         case ResultsGrid:
@@ -111,7 +111,7 @@ private slots:
                                       "0.5, '2026-12-12 18:27:05')")
                            .arg(StringHelper::QuotedStr(markup)));
             examResultWindow()->show();
-            shown = examResultWindow()->sg->Cell(1, 1);
+            shown = control<TStringGrid>(examResultWindow(), "sg")->Cell(1, 1);
             painted = examResultWindow();
             break;
         case FilledTree: {

@@ -69,9 +69,9 @@ private slots:
         TFrmStatEXamResult* w = examResultWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->gbKM->Button(2)->click();
+        control<TRadioGroup>(w, "gbKM")->Button(2)->click();
 
-        TStringGrid* sg = w->sg;
+        TStringGrid* sg = control<TStringGrid>(w, "sg");
         QStyleOptionViewItem cellOption;
         cellOption.initFrom(sg);
         cellOption.font = sg->font();
@@ -84,7 +84,7 @@ private slots:
         // Every radio indicator of both groups, checked or not, is outlined at 3:1.
         const QColor ground = ColorsOfSkin(name).window;
         const QImage shot = w->grab().toImage();
-        for (TRadioGroup* group : {w->gbKM, w->gbTestType}) {
+        for (TRadioGroup* group : {control<TRadioGroup>(w, "gbKM"), control<TRadioGroup>(w, "gbTestType")}) {
             for (int i = 0; i < group->Count(); ++i) {
                 QRadioButton* b = group->Button(i);
                 QStyleOptionButton option;
@@ -110,7 +110,7 @@ private slots:
         statPaperWindow()->resize(900, 300);
         statPaperWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(statPaperWindow()));
-        QCOMPARE(statPaperWindow()->sg->Cell(0, 1), title);
+        QCOMPARE(control<TStringGrid>(statPaperWindow(), "sg")->Cell(0, 1), title);
         TakeScreenshot(statPaperWindow(), QStringLiteral("markup_paper_list"));
         statPaperWindow()->hide();
 
@@ -160,21 +160,21 @@ private slots:
         w->resize(760, 600);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->tabs->setCurrentIndex(1);
-        QCOMPARE(w->sgSitting->Cell(2, 1), QStringLiteral("2025年模拟<b>卷</b>4"));
-        const QModelIndex cell = w->sgSitting->model()->index(0, 0);
+        control<QTabWidget>(w, "tabs")->setCurrentIndex(1);
+        QCOMPARE(control<TStringGrid>(w, "sgSitting")->Cell(2, 1), QStringLiteral("2025年模拟<b>卷</b>4"));
+        const QModelIndex cell = control<TStringGrid>(w, "sgSitting")->model()->index(0, 0);
         QStyleOptionViewItem option;
-        option.initFrom(w->sgSitting);
-        option.widget = w->sgSitting;
-        QVERIFY(w->sgSitting->ColWidth(0) >= w->sgSitting->itemDelegate()->sizeHint(option, cell).width());
+        option.initFrom(control<TStringGrid>(w, "sgSitting"));
+        option.widget = control<TStringGrid>(w, "sgSitting");
+        QVERIFY(control<TStringGrid>(w, "sgSitting")->ColWidth(0) >= control<TStringGrid>(w, "sgSitting")->itemDelegate()->sizeHint(option, cell).width());
         TakeScreenshot(w, QStringLiteral("history_sittings"));
-        w->tabs->setCurrentIndex(2);
-        QVERIFY(QTest::qWaitForWindowExposed(w->chartView));
-        QChart* chart = w->chartView->chart();
+        control<QTabWidget>(w, "tabs")->setCurrentIndex(2);
+        QVERIFY(QTest::qWaitForWindowExposed(control<QChartView>(w, "chartView")));
+        QChart* chart = control<QChartView>(w, "chartView")->chart();
         QCOMPARE(chart->series().size(), 3);
         auto* single = static_cast<QLineSeries*>(chart->series().first());
-        const QPoint at = w->chartView->mapFromScene(chart->mapToPosition(single->at(3), single));
-        QTest::mouseMove(w->chartView->viewport(), at);
+        const QPoint at = control<QChartView>(w, "chartView")->mapFromScene(chart->mapToPosition(single->at(3), single));
+        QTest::mouseMove(control<QChartView>(w, "chartView")->viewport(), at);
         QTRY_VERIFY(QToolTip::isVisible());
         QVERIFY2(QToolTip::text().contains(QStringLiteral("2025年模拟&lt;b&gt;卷&lt;/b&gt;4")), qPrintable(QToolTip::text()));
         QVERIFY(QToolTip::text().contains(QStringLiteral("2026-11-25 20:00:00")));

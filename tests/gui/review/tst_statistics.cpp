@@ -91,7 +91,7 @@ private slots:
             expected[11] = 2;
         }
         statTopicWindow()->show();
-        TStringGrid* sg = statTopicWindow()->sg;
+        TStringGrid* sg = control<TStringGrid>(statTopicWindow(), "sg");
         QCOMPARE(sg->Cell(0, 0), QStringLiteral("ID"));
         QCOMPARE(sg->Cell(1, 0), QStringLiteral("试题类型"));
         QCOMPARE(sg->Cell(2, 0), QStringLiteral("试题数量"));
@@ -115,12 +115,12 @@ private slots:
         statTopicWindow()->show();
         const int p1 = bank->addPaper(1, QStringLiteral("2013综合法律知识真题"));
         bank->addQuestion("tb_Single1", p1, "s", {"a", "b"}, "A");
-        QCOMPARE(statTopicWindow()->sg->Cell(1, 14), QStringLiteral("试题总量：0")); // open: unchanged
+        QCOMPARE(control<TStringGrid>(statTopicWindow(), "sg")->Cell(1, 14), QStringLiteral("试题总量：0")); // open: unchanged
         statTopicWindow()->hide();
         statTopicWindow()->show();
-        QCOMPARE(statTopicWindow()->sg->RowCount(), 15); // the two extra rows do not pile up
-        QCOMPARE(statTopicWindow()->sg->Cell(2, 1), QStringLiteral("1"));
-        QCOMPARE(statTopicWindow()->sg->Cell(1, 14), QStringLiteral("试题总量：1"));
+        QCOMPARE(control<TStringGrid>(statTopicWindow(), "sg")->RowCount(), 15); // the two extra rows do not pile up
+        QCOMPARE(control<TStringGrid>(statTopicWindow(), "sg")->Cell(2, 1), QStringLiteral("1"));
+        QCOMPARE(control<TStringGrid>(statTopicWindow(), "sg")->Cell(1, 14), QStringLiteral("试题总量：1"));
     }
 
     void paperListQueryLines() {
@@ -149,7 +149,7 @@ private slots:
         bank->addPaper(2, QStringLiteral("2011经济真题（隐藏）"), 1, 0);
         bank->addPaper(3, QStringLiteral("企业管理知识练习卷"));
         statPaperWindow()->show();
-        TStringGrid* sg = statPaperWindow()->sg;
+        TStringGrid* sg = control<TStringGrid>(statPaperWindow(), "sg");
         QCOMPARE(sg->Cell(0, 0), QStringLiteral("【真题】综合法律知识"));
         QCOMPARE(sg->Cell(7, 0), QStringLiteral("【模拟】企业法律顾问实务"));
         const int widths[] = {135, 170, 140, 160, 135, 170, 140, 160};
@@ -167,15 +167,15 @@ private slots:
         bank->addPaper(2, QStringLiteral("经济真题模拟合卷"));
         bank->addPaper(2, QStringLiteral("真题"), 1, 0);
         statPaperWindow()->show();
-        QCOMPARE(statPaperWindow()->sg->RowCount(), 3);
-        QCOMPARE(column(statPaperWindow()->sg, 1), (QStringList{"经济真题模拟合卷", ""}));
-        QCOMPARE(column(statPaperWindow()->sg, 5), (QStringList{"经济真题模拟合卷", ""}));
+        QCOMPARE(control<TStringGrid>(statPaperWindow(), "sg")->RowCount(), 3);
+        QCOMPARE(column(control<TStringGrid>(statPaperWindow(), "sg"), 1), (QStringList{"经济真题模拟合卷", ""}));
+        QCOMPARE(column(control<TStringGrid>(statPaperWindow(), "sg"), 5), (QStringList{"经济真题模拟合卷", ""}));
         // Reopened after the paper went away: nothing of it is left in any cell.
         bank->exec("delete from tb_Paper2");
         statPaperWindow()->hide();
         statPaperWindow()->show();
-        QCOMPARE(statPaperWindow()->sg->RowCount(), 2);
-        QCOMPARE(statPaperWindow()->sg->StoredCellCount(), 8); // the headers only
+        QCOMPARE(control<TStringGrid>(statPaperWindow(), "sg")->RowCount(), 2);
+        QCOMPARE(control<TStringGrid>(statPaperWindow(), "sg")->StoredCellCount(), 8); // the headers only
     }
 
     void statPageNodes() {
@@ -221,11 +221,11 @@ private slots:
             clickNode(page, node);
         }
         // Both still show the bank as it was when they opened.
-        QCOMPARE(statPaperWindow()->sg->Cell(0, 1), QString());
-        QCOMPARE(statTopicWindow()->sg->Cell(1, 14), QStringLiteral("试题总量：0"));
+        QCOMPARE(control<TStringGrid>(statPaperWindow(), "sg")->Cell(0, 1), QString());
+        QCOMPARE(control<TStringGrid>(statTopicWindow(), "sg")->Cell(1, 14), QStringLiteral("试题总量：0"));
         statPaperWindow()->hide();
         clickNode(page, 1);
-        QCOMPARE(statPaperWindow()->sg->Cell(0, 1), QStringLiteral("2014综合法律知识真题"));
+        QCOMPARE(control<TStringGrid>(statPaperWindow(), "sg")->Cell(0, 1), QStringLiteral("2014综合法律知识真题"));
     }
 
     void clickWithoutSelectionDoesNothing() {

@@ -93,7 +93,7 @@ private slots:
             const char* caption;
             const char* hint;
         } buttons[] = {{w->sbtnClearWrongTimesZero, "清空累错次数", "清空做错累计次数！"},
-                       {w->sbtnClear, "清空错题库", "清空错题库！"},
+                       {control<QToolButton>(w, "sbtnClear"), "清空错题库", "清空错题库！"},
                        {w->sSpeedButton1, "关闭", "关闭当前窗口"},
                        {w->sbtnStart, "开始练习", ""}};
         for (const auto& b : buttons) {
@@ -102,8 +102,8 @@ private slots:
         }
         // Left to right in that order, below the message.
         w->show();
-        QVERIFY(w->sbtnClearWrongTimesZero->x() < w->sbtnClear->x());
-        QVERIFY(w->sbtnClear->x() < w->sSpeedButton1->x());
+        QVERIFY(w->sbtnClearWrongTimesZero->x() < control<QToolButton>(w, "sbtnClear")->x());
+        QVERIFY(control<QToolButton>(w, "sbtnClear")->x() < w->sSpeedButton1->x());
         QVERIFY(w->sSpeedButton1->x() < w->sbtnStart->x());
         QVERIFY(w->lblMsg->geometry().bottom() < w->sbtnStart->y());
         QCOMPARE(w->size(), QSize(427, 359));
@@ -213,7 +213,7 @@ private slots:
         Dialogs::ClearLog();
         if (!answer.isEmpty())
             Dialogs::QueueAnswer(answer);
-        (bankNotTimes ? wrongTestWindow()->sbtnClear : wrongTestWindow()->sbtnClearWrongTimesZero)->click();
+        (bankNotTimes ? control<QToolButton>(wrongTestWindow(), "sbtnClear") : wrongTestWindow()->sbtnClearWrongTimesZero)->click();
 
         const QStringList confirmations = ShownTexts(QStringLiteral("confirm"));
         QCOMPARE(confirmations.size(), bankNotTimes ? 1 : 0);
