@@ -5,6 +5,7 @@
 #include "authoring/PageMemo.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Fonts.h"
+#include "widgets/FormFrame.h"
 #include "widgets/StringGrid.h"
 
 #include <QAction>
@@ -106,6 +107,16 @@ void TFrmCollectData::buildControls() {
     menuNLine = popGo->addAction(QStringLiteral("转到第 n 行"));
     menuFirstLine = popGo->addAction(QStringLiteral("转到第一行"));
     menuLastLine = popGo->addAction(QStringLiteral("转到最后一行"));
+    NameControls({{gbGetData, "gbGetData"},         {lblMsgCaption, "lblMsgCaption"}, {btnPicFolder, "btnPicFolder"},
+                  {btnImportPic, "btnImportPic"},   {btnSgAddRow, "btnSgAddRow"},     {btnClearE, "btnClearE"},
+                  {btnCleanMemHtml, "btnCleanMemHtml"}, {btnHTML, "btnHTML"},       {gbCreateList, "gbCreateList"},
+                  {cbKm, "cbKm"},                   {edBegin, "edBegin"},             {edEnd, "edEnd"},
+                  {btnCreatePaper, "btnCreatePaper"}, {btnExamID, "btnExamID"},     {gbSaveData, "gbSaveData"},
+                  {cbKmSave, "cbKmSave"},           {cbPaper, "cbPaper"},             {cbSingleBegin, "cbSingleBegin"},
+                  {cbSingleEnd, "cbSingleEnd"},     {cbMultiBegin, "cbMultiBegin"},   {cbMultiEnd, "cbMultiEnd"},
+                  {cbCaseBegin, "cbCaseBegin"},     {cbCaseEnd, "cbCaseEnd"},         {btnSingle, "btnSingle"},
+                  {btnMulti, "btnMulti"},           {btnCase, "btnCase"},             {lblCaption, "lblCaption"},
+                  {menuNLine, "menuNLine"},         {menuFirstLine, "menuFirstLine"}, {menuLastLine, "menuLastLine"}});
 }
 
 void TFrmCollectData::buildGetDataBox() {

@@ -37,53 +37,6 @@ public:
     explicit TFrmCollectData(QWidget* parent = nullptr);
     ~TFrmCollectData() override;
 
-    // ---- controls ----
-    QGroupBox* gbGetData;
-    PageMemo* memHtml;
-    QLabel* lblMsgCaption;
-    QLabel* lblMsg;
-    // Progress of a running analysis; hidden otherwise.
-    QProgressBar* pbAnalyse;
-    // Match count of each column after an analysis; short columns are named.
-    QLabel* lblPassCounts;
-    QLabel* lblPicFolder;
-    QPushButton* btnPicFolder;
-    QPushButton* btnImportPic;
-    QPushButton* btnSgAddRow;
-    QPushButton* btnClearE;
-    QPushButton* btnCleanMemHtml;
-    QPushButton* btnHTML;
-
-    QGroupBox* gbCreateList;
-    QComboBox* cbKm;
-    QLineEdit* edBegin;
-    QLineEdit* edEnd;
-    QPushButton* btnCreatePaper;
-    QPushButton* btnExamID;
-
-    QGroupBox* gbSaveData;
-    QComboBox* cbKmSave;
-    QComboBox* cbPaper;
-    QComboBox* cbSingleBegin;
-    QComboBox* cbSingleEnd;
-    QComboBox* cbMultiBegin;
-    QComboBox* cbMultiEnd;
-    QComboBox* cbCaseBegin;
-    QComboBox* cbCaseEnd;
-    QPushButton* btnSingle;
-    QPushButton* btnMulti;
-    QPushButton* btnCase;
-    QLabel* lblCaption;
-    QLabel* lblSave;
-
-    QPlainTextEdit* memLine;
-    TStringGrid* sg;
-
-    QMenu* popGo;
-    QAction* menuNLine;
-    QAction* menuFirstLine;
-    QAction* menuLastLine;
-
     // ---- creation and layout (CollectDataFrm.cpp) ----
     void FormCreate();
     void FormResize();
@@ -180,4 +133,48 @@ private:
         QStaticText layout;
     };
     QHash<quint64, CellText> m_cellTexts;
+
+private:
+    // ---- controls (reached from outside by their object names) ----
+    QGroupBox* gbGetData;
+    PageMemo* memHtml;
+    QLabel* lblMsgCaption;
+    QLabel* lblMsg;
+    // Progress of a running analysis; hidden otherwise.
+    QProgressBar* pbAnalyse;
+    // Match count of each column after an analysis; short columns are named.
+    QLabel* lblPassCounts;
+    QLabel* lblPicFolder;
+    QPushButton* btnPicFolder;
+    QPushButton* btnImportPic;
+    QPushButton* btnSgAddRow;
+    QPushButton* btnClearE;
+    QPushButton* btnCleanMemHtml;
+    QPushButton* btnHTML;
+    QGroupBox* gbCreateList;
+    QComboBox* cbKm;
+    QLineEdit* edBegin;
+    QLineEdit* edEnd;
+    QPushButton* btnCreatePaper;
+    QPushButton* btnExamID;
+    QGroupBox* gbSaveData;
+    QComboBox* cbKmSave;
+    QComboBox* cbPaper;
+    QComboBox* cbSingleBegin;
+    QComboBox* cbSingleEnd;
+    QComboBox* cbMultiBegin;
+    QComboBox* cbMultiEnd;
+    QComboBox* cbCaseBegin;
+    QComboBox* cbCaseEnd;
+    QPushButton* btnSingle;
+    QPushButton* btnMulti;
+    QPushButton* btnCase;
+    QLabel* lblCaption;
+    QLabel* lblSave;
+    QPlainTextEdit* memLine;
+    TStringGrid* sg;
+    QMenu* popGo;
+    QAction* menuNLine;
+    QAction* menuFirstLine;
+    QAction* menuLastLine;
 };

@@ -2,7 +2,6 @@
 #include "main/MainFrm.h"
 #include "main/SearchFrm.h"
 
-#include <QLineEdit>
 
 TFrmSearch* TFrmMain::OpenSearch() {
     auto* w = findChild<TFrmSearch*>(QString(), Qt::FindDirectChildrenOnly);
@@ -19,7 +18,6 @@ TFrmSearch* TFrmMain::OpenSearch() {
     w->show();
     w->raise();
     w->activateWindow();
-    w->edtSearch->setFocus();
-    w->edtSearch->selectAll();
+    w->focusSearchBox();
     return w;
 }

@@ -131,6 +131,11 @@ bool TFrmSearch::practise(int index, bool showHit) {
     return true;
 }
 
+void TFrmSearch::focusSearchBox() {
+    edtSearch->setFocus();
+    edtSearch->selectAll();
+}
+
 void TFrmSearch::ShowHit(int index) { practise(index, true); }
 
 void TFrmSearch::btnPracticeClick() {

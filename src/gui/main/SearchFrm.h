@@ -25,14 +25,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 public:
-    QLineEdit* edtSearch;
-    QPushButton* btnSearch;
-    QTreeWidget* lvResult;
-    QLabel* lblCount;
-    QPushButton* btnPractice;
 
     // Searches for the text in the box; a blank box changes nothing.
     void Search();
+    // The search box takes the keys with its text selected, to be typed over.
+    void focusSearchBox();
     // Starts the found set of the hit's subject, on that question.
     void ShowHit(int index);
     // Practises the found set of the chosen hit's subject (the first hit's when none is chosen).
@@ -50,4 +47,12 @@ private:
 
     QVector<BankSearch::Hit> m_hits;
     QString m_phrase;
+
+private:
+    // ---- controls (reached from outside by their object names) ----
+    QLineEdit* edtSearch;
+    QPushButton* btnSearch;
+    QTreeWidget* lvResult;
+    QLabel* lblCount;
+    QPushButton* btnPractice;
 };

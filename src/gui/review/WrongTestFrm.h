@@ -20,19 +20,6 @@ public:
     explicit TFrmWrongTest(QWidget* parent = nullptr);
     int Km = 1; // subject number, set by the caller before showing
 
-    QGroupBox* gbInfo;
-    QLabel* sLabel1;
-    QLabel* lblNum;
-    QLabel* lblMsg;
-    QToolButton* sbtnClearWrongTimesZero;
-    QToolButton* sbtnClear;
-    QToolButton* sSpeedButton1;
-    QToolButton* sbtnStart;
-    QToolButton* btnShowList;   // opens the list below (the window grows)
-    QWidget* wList;
-    QTreeWidget* lvWrong;       // 题型, 试题, 做错次数, 试卷; sortable by each
-    QCheckBox* ckbByWrongTimes; // 按做错次数: most missed first within each kind
-
     static QString ExplanationText();
 
     void FormShow();
@@ -62,4 +49,19 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // ---- controls (reached from outside by their object names) ----
+    QGroupBox* gbInfo;
+    QLabel* sLabel1;
+    QLabel* lblNum;
+    QLabel* lblMsg;
+    QToolButton* sbtnClearWrongTimesZero;
+    QToolButton* sbtnClear;
+    QToolButton* sSpeedButton1;
+    QToolButton* sbtnStart;
+    QToolButton* btnShowList;   // opens the list below (the window grows)
+    QWidget* wList;
+    QTreeWidget* lvWrong;       // 题型, 试题, 做错次数, 试卷; sortable by each
+    QCheckBox* ckbByWrongTimes; // 按做错次数: most missed first within each kind
 };

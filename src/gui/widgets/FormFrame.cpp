@@ -17,3 +17,8 @@ void InitFormFrame(QWidget* window) {
         window->move(at);
     }
 }
+
+void NameControls(std::initializer_list<std::pair<QObject*, const char*>> controls) {
+    for (const auto& control : controls)
+        control.first->setObjectName(QLatin1String(control.second));
+}

@@ -51,23 +51,23 @@ int main(int argc, char** argv) {
             control<TStringGrid>(&w, "sg")->SetCell(9, r, QStringLiteral("AC"));
         }
         w.FillPaperList();
-        w.cbMultiBegin->setEditText(QStringLiteral("1"));
-        w.cbMultiEnd->setEditText(QString::number(kRows));
+        control<QComboBox>(&w, "cbMultiBegin")->setEditText(QStringLiteral("1"));
+        control<QComboBox>(&w, "cbMultiEnd")->setEditText(QString::number(kRows));
         for (int round = 1; round <= 100000; ++round) {
             w.btnMultiClick();
             say(QStringLiteral("done %1").arg(round));
         }
     } else if (scenario == QLatin1String("papers")) {
-        w.cbKm->setCurrentIndex(1);
+        control<QComboBox>(&w, "cbKm")->setCurrentIndex(1);
         for (int round = 0; round < 100000; ++round) {
-            w.edBegin->setText(QString::number(round * kRows + 1));
-            w.edEnd->setText(QString::number(round * kRows + kRows));
+            control<QLineEdit>(&w, "edBegin")->setText(QString::number(round * kRows + 1));
+            control<QLineEdit>(&w, "edEnd")->setText(QString::number(round * kRows + kRows));
             w.btnCreatePaperClick();
             say(QStringLiteral("done %1").arg(round + 1));
         }
     } else if (scenario == QLatin1String("pictures")) {
         QDir().mkpath(dir + QStringLiteral("/pics"));
-        w.lblPicFolder->setText(dir + QStringLiteral("/pics/"));
+        control<QLabel>(&w, "lblPicFolder")->setText(dir + QStringLiteral("/pics/"));
         for (int round = 1; round <= 100000; ++round) {
             // Every file of a round holds the round's number.
             for (int i = 1; i <= kPictures; ++i) {

@@ -211,20 +211,20 @@ private slots:
         QCOMPARE(control<TStringGrid>(c, "sg")->Cell(2, 3), QStringLiteral("材料"));
         QCOMPARE(control<TStringGrid>(c, "sg")->Cell(11, 3), QStringLiteral("m.jpg"));
         QCOMPARE(control<TStringGrid>(c, "sg")->Cell(9, 4), QStringLiteral("AB"));
-        QCOMPARE(c->cbSingleEnd->currentText(), QStringLiteral("2"));
-        QCOMPARE(c->cbMultiBegin->currentText(), QStringLiteral("3"));
-        QCOMPARE(c->cbMultiEnd->currentText(), QStringLiteral("2")); // no multiple choice: nothing to save
-        QCOMPARE(c->cbCaseBegin->currentText(), QStringLiteral("3"));
-        QCOMPARE(c->cbCaseEnd->currentText(), QStringLiteral("4"));
+        QCOMPARE(control<QComboBox>(c, "cbSingleEnd")->currentText(), QStringLiteral("2"));
+        QCOMPARE(control<QComboBox>(c, "cbMultiBegin")->currentText(), QStringLiteral("3"));
+        QCOMPARE(control<QComboBox>(c, "cbMultiEnd")->currentText(), QStringLiteral("2")); // no multiple choice: nothing to save
+        QCOMPARE(control<QComboBox>(c, "cbCaseBegin")->currentText(), QStringLiteral("3"));
+        QCOMPARE(control<QComboBox>(c, "cbCaseEnd")->currentText(), QStringLiteral("4"));
 
         const int target = bank->addPaper(1, QStringLiteral("目标"));
         c->FillPaperList();
-        for (int i = 0; i < c->cbPaper->count(); ++i)
-            if (c->cbPaper->itemText(i).startsWith(QString::number(target) + QLatin1Char('.')))
-                c->cbPaper->setCurrentIndex(i);
-        c->btnSingle->click();
-        c->btnMulti->click();
-        c->btnCase->click();
+        for (int i = 0; i < control<QComboBox>(c, "cbPaper")->count(); ++i)
+            if (control<QComboBox>(c, "cbPaper")->itemText(i).startsWith(QString::number(target) + QLatin1Char('.')))
+                control<QComboBox>(c, "cbPaper")->setCurrentIndex(i);
+        control<QPushButton>(c, "btnSingle")->click();
+        control<QPushButton>(c, "btnMulti")->click();
+        control<QPushButton>(c, "btnCase")->click();
         QCOMPARE(
             bank->number(QStringLiteral("select count(*) from tb_Single1 where PaperID = %1").arg(target)),
             2);

@@ -42,34 +42,36 @@ private slots:
 
         QFile page(QFINDTESTDATA("data/sample_page.html"));
         QVERIFY(page.open(QIODevice::ReadOnly));
-        w->btnCleanMemHtml->click();
-        w->memHtml->setPlainText(QString::fromUtf8(page.readAll()));
+        control<QPushButton>(w, "btnCleanMemHtml")->click();
+        control<PageMemo>(w, "memHtml")->setPlainText(QString::fromUtf8(page.readAll()));
         TakeScreenshot(w, QStringLiteral("collect_before_analysis"));
-        w->btnHTML->click();
+        control<QPushButton>(w, "btnHTML")->click();
         TakeScreenshot(w, QStringLiteral("collect_after_analysis"));
-        QCOMPARE(w->lblMsg->text(), QStringLiteral("90"));
+        QCOMPARE(control<QLabel>(w, "lblMsg")->text(), QStringLiteral("90"));
 
         // By hand: the case texts and a picture, and option E where it belongs.
         control<TStringGrid>(w, "sg")->SetCell(2, 71, QStringLiteral("【案例一】甲有限责任公司的股权转让"));
         control<TStringGrid>(w, "sg")->SetCell(11, 71, QStringLiteral("case1.jpg"));
         control<TStringGrid>(w, "sg")->SetCell(2, 81, QStringLiteral("【案例二】乙公司的借款与担保"));
-        w->btnClearE->click();
+        control<QPushButton>(w, "btnClearE")->click();
 
-        w->cbKm->setCurrentIndex(0);
-        w->edBegin->setText(QStringLiteral("2015"));
-        w->edEnd->setText(QStringLiteral("2015"));
-        w->btnCreatePaper->click();
-        QCOMPARE(w->cbPaper->count(), 0);
-        w->cbKmSave->setCurrentIndex(1);
-        w->cbKmSave->setCurrentIndex(0);
-        QCOMPARE(w->cbPaper->currentText(), QStringLiteral("1.2015综合法律知识真题"));
-        w->btnSingle->click();
-        QCOMPARE(w->lblSave->text(), QStringLiteral("40"));
-        w->btnMulti->click();
-        QCOMPARE(w->lblSave->text(), QStringLiteral("30"));
-        w->btnCase->click();
-        QCOMPARE(w->lblCaption->text(), QStringLiteral("案例保存:"));
-        QCOMPARE(w->lblSave->text(), QStringLiteral("20"));
+        control<QComboBox>(w, "cbKm")->setCurrentIndex(0);
+        control<QLineEdit>(w, "edBegin")->setText(QStringLiteral("2015"));
+        control<QLineEdit>(w, "edEnd")->setText(QStringLiteral("2015"));
+        control<QPushButton>(w, "btnCreatePaper")->click();
+        // The new paper is listed at once, ready to save into.
+        QCOMPARE(control<QComboBox>(w, "cbPaper")->count(), 1);
+        QCOMPARE(control<QComboBox>(w, "cbPaper")->currentText(), QStringLiteral("1.2015综合法律知识真题"));
+        control<QComboBox>(w, "cbKmSave")->setCurrentIndex(1);
+        control<QComboBox>(w, "cbKmSave")->setCurrentIndex(0);
+        QCOMPARE(control<QComboBox>(w, "cbPaper")->currentText(), QStringLiteral("1.2015综合法律知识真题"));
+        control<QPushButton>(w, "btnSingle")->click();
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("40"));
+        control<QPushButton>(w, "btnMulti")->click();
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("30"));
+        control<QPushButton>(w, "btnCase")->click();
+        QCOMPARE(control<QLabel>(w, "lblCaption")->text(), QStringLiteral("案例保存:"));
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("20"));
         QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_CaseTopic1")), qint64(2));
 
         const QString folder = QDir(bank.dir()).filePath(QStringLiteral("pictures"));
@@ -79,8 +81,8 @@ private slots:
         picture.write(TestBank::jpeg(64, 48));
         picture.close();
         Dialogs::QueueAnswer(folder);
-        w->btnPicFolder->click();
-        w->btnImportPic->click();
+        control<QPushButton>(w, "btnPicFolder")->click();
+        control<QPushButton>(w, "btnImportPic")->click();
         QCOMPARE(Dialogs::ShownLog().last().text, QStringLiteral("成功导入图片数量:1"));
         for (const Dialogs::Shown& s : Dialogs::ShownLog())
             QVERIFY2(s.kind != QLatin1String("exception") && s.kind != QLatin1String("box"),

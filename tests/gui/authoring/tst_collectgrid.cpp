@@ -58,8 +58,8 @@ class TestCollectGrid : public QObject {
     std::unique_ptr<TFrmCollectData> w;
 
     void analyse(const QString& html) {
-        w->memHtml->setPlainText(html);
-        w->btnHTML->click();
+        control<PageMemo>(w, "memHtml")->setPlainText(html);
+        control<QPushButton>(w, "btnHTML")->click();
     }
     // Every stored cell of the first rows, visible or not.
     QStringList cells(int rows) const {
@@ -88,16 +88,16 @@ private slots:
         QCOMPARE(control<TStringGrid>(w, "sg")->FixedRows(), 0);
         QCOMPARE(cells(1), CollectRules::HeaderTexts());
         QCOMPARE(control<TStringGrid>(w, "sg")->Cell(11, 0), QStringLiteral("11图片名称"));
-        QCOMPARE(w->lblMsg->text(), QStringLiteral("0"));
-        QCOMPARE(w->lblPicFolder->text(), QStringLiteral("选择图片目录"));
-        QCOMPARE(w->edBegin->text(), QStringLiteral("2004"));
-        QCOMPARE(w->edEnd->text(), QStringLiteral("2013"));
-        QCOMPARE(w->cbKm->count(), 8);
-        QCOMPARE(w->cbKm->currentText(), QStringLiteral("综合法律知识真题"));
-        QCOMPARE(w->cbCaseEnd->currentText(), QStringLiteral("90"));
-        QCOMPARE(w->cbCaseEnd->itemText(99), QStringLiteral("100\t"));
+        QCOMPARE(control<QLabel>(w, "lblMsg")->text(), QStringLiteral("0"));
+        QCOMPARE(control<QLabel>(w, "lblPicFolder")->text(), QStringLiteral("选择图片目录"));
+        QCOMPARE(control<QLineEdit>(w, "edBegin")->text(), QStringLiteral("2004"));
+        QCOMPARE(control<QLineEdit>(w, "edEnd")->text(), QStringLiteral("2013"));
+        QCOMPARE(control<QComboBox>(w, "cbKm")->count(), 8);
+        QCOMPARE(control<QComboBox>(w, "cbKm")->currentText(), QStringLiteral("综合法律知识真题"));
+        QCOMPARE(control<QComboBox>(w, "cbCaseEnd")->currentText(), QStringLiteral("90"));
+        QCOMPARE(control<QComboBox>(w, "cbCaseEnd")->itemText(99), QStringLiteral("100\t"));
         QStringList menu;
-        for (QAction* a : w->popGo->actions())
+        for (QAction* a : control<QMenu>(w, "popGo")->actions())
             menu << a->text();
         QCOMPARE(menu, (QStringList{QStringLiteral("转到第 n 行"), QStringLiteral("转到第一行"),
                                     QStringLiteral("转到最后一行")}));
@@ -148,9 +148,9 @@ private slots:
         analyse(::samplePage());
         QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 92);
         QCOMPARE(control<TStringGrid>(w, "sg")->FixedRows(), 1);
-        QCOMPARE(w->lblMsg->text(), QStringLiteral("90"));
+        QCOMPARE(control<QLabel>(w, "lblMsg")->text(), QStringLiteral("90"));
         QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 91);
-        QCOMPARE(w->memLine->toPlainText().split(QLatin1Char('\n')).first(), QStringLiteral("【题号】"));
+        QCOMPARE(control<QPlainTextEdit>(w, "memLine")->toPlainText().split(QLatin1Char('\n')).first(), QStringLiteral("【题号】"));
         static const QRegularExpression letters(QStringLiteral("\\A[A-E]+\\z"));
         for (int r = 1; r <= 90; ++r) {
             const QString topic = control<TStringGrid>(w, "sg")->Cell(3, r);
@@ -194,7 +194,7 @@ private slots:
         analyse(QString());
         QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 19);
         QCOMPARE(control<TStringGrid>(w, "sg")->FixedRows(), 1);
-        QCOMPARE(w->lblMsg->text(), QStringLiteral("0"));
+        QCOMPARE(control<QLabel>(w, "lblMsg")->text(), QStringLiteral("0"));
         QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 18);
         for (int r = 1; r < 19; ++r)
             for (int c = 0; c < 12; ++c)
@@ -205,7 +205,7 @@ private slots:
         analyse(question(1, QStringLiteral("唯一"), {QStringLiteral("甲")}, QStringLiteral("A")));
         QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 3);
         QCOMPARE(control<TStringGrid>(w, "sg")->Cell(3, 1), QStringLiteral("唯一"));
-        QCOMPARE(w->lblMsg->text(), QStringLiteral("1"));
+        QCOMPARE(control<QLabel>(w, "lblMsg")->text(), QStringLiteral("1"));
     }
 
     void counterKeepsTheLastPassThatMatched() {
@@ -214,7 +214,7 @@ private slots:
                        question(2, QStringLiteral("乙"), {QStringLiteral("b")}, QStringLiteral("A"));
         page.remove(QStringLiteral("详细解答"));
         analyse(page);
-        QCOMPARE(w->lblMsg->text(), QStringLiteral("2"));
+        QCOMPARE(control<QLabel>(w, "lblMsg")->text(), QStringLiteral("2"));
         QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 6);
     }
 
@@ -234,26 +234,26 @@ private slots:
         analyse(page);
         QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 4);
         QCOMPARE(control<TStringGrid>(w, "sg")->Cell(4, 3), QStringLiteral("多一"));
-        w->btnSgAddRow->click();
+        control<QPushButton>(w, "btnSgAddRow")->click();
         QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 5);
         QCOMPARE(control<TStringGrid>(w, "sg")->Cell(4, 4), QStringLiteral("value='A'>&nbsp;&nbsp;多二<br>"));
 
         control<TStringGrid>(w, "sg")->SetCell(8, 6, QStringLiteral("beyond"));
-        w->btnClearE->click();
+        control<QPushButton>(w, "btnClearE")->click();
         QCOMPARE(control<TStringGrid>(w, "sg")->Cell(8, 6), QStringLiteral("beyond")); // beyond the row count: untouched
 
-        w->lblSave->setText(QStringLiteral("7"));
-        w->lblCaption->setText(QStringLiteral("多选保存:"));
-        w->btnCleanMemHtml->click();
+        control<QLabel>(w, "lblSave")->setText(QStringLiteral("7"));
+        control<QLabel>(w, "lblCaption")->setText(QStringLiteral("多选保存:"));
+        control<QPushButton>(w, "btnCleanMemHtml")->click();
         QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 1);
-        QVERIFY(w->memHtml->toPlainText().isEmpty());
-        QVERIFY(w->memLine->toPlainText().isEmpty());
-        QCOMPARE(w->lblSave->text(), QStringLiteral("0"));
-        QCOMPARE(w->lblMsg->text(), QStringLiteral("2"));
-        QCOMPARE(w->lblCaption->text(), QStringLiteral("多选保存:"));
+        QVERIFY(control<PageMemo>(w, "memHtml")->toPlainText().isEmpty());
+        QVERIFY(control<QPlainTextEdit>(w, "memLine")->toPlainText().isEmpty());
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("0"));
+        QCOMPARE(control<QLabel>(w, "lblMsg")->text(), QStringLiteral("2"));
+        QCOMPARE(control<QLabel>(w, "lblCaption")->text(), QStringLiteral("多选保存:"));
         QCOMPARE(cells(1), CollectRules::HeaderTexts());
         for (int i = 0; i < 8; ++i)
-            w->btnSgAddRow->click();
+            control<QPushButton>(w, "btnSgAddRow")->click();
         QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 9);
         QCOMPARE(control<TStringGrid>(w, "sg")->StoredCellCount(), 12); // only the header row is left
     }
@@ -262,7 +262,7 @@ private slots:
         const QString page = ::samplePage();
         analyse(page);
         const QStringList first = cells(95);
-        w->btnCleanMemHtml->click();
+        control<QPushButton>(w, "btnCleanMemHtml")->click();
         QCOMPARE(control<TStringGrid>(w, "sg")->FixedRows(), 0);
         analyse(page);
         QCOMPARE(cells(95), first);
@@ -286,11 +286,11 @@ private slots:
         QCOMPARE(control<TStringGrid>(w, "sg")->Cell(11, 2), QStringLiteral("p.jpg"));
         QCOMPARE(control<TStringGrid>(w, "sg")->StoredCellCount(), 12 + 3 + 11);
         QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 1);
-        QVERIFY(w->memLine->toPlainText().startsWith(QStringLiteral("【题号】1.\n")));
+        QVERIFY(control<QPlainTextEdit>(w, "memLine")->toPlainText().startsWith(QStringLiteral("【题号】1.\n")));
     }
 
     void manualNumbering() {
-        w->btnExamID->click();
+        control<QPushButton>(w, "btnExamID")->click();
         QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 91);
         QCOMPARE(control<TStringGrid>(w, "sg")->FixedRows(), 0);
         for (int r = 1; r <= 90; ++r)
@@ -299,11 +299,11 @@ private slots:
         QCOMPARE(control<TStringGrid>(w, "sg")->Cell(3, 5), QString());
         // The header is an ordinary row here; selecting it leaves the row view alone.
         control<TStringGrid>(w, "sg")->SetRow(5);
-        const QString view = w->memLine->toPlainText();
+        const QString view = control<QPlainTextEdit>(w, "memLine")->toPlainText();
         QVERIFY(view.startsWith(QStringLiteral("【题号】5\n")));
         control<TStringGrid>(w, "sg")->SetRow(0);
         QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 0);
-        QCOMPARE(w->memLine->toPlainText(), view);
+        QCOMPARE(control<QPlainTextEdit>(w, "memLine")->toPlainText(), view);
     }
 
     void rowView() {
@@ -311,7 +311,7 @@ private slots:
         control<TStringGrid>(w, "sg")->SetCell(2, 41, QStringLiteral("案例材料"));
         control<TStringGrid>(w, "sg")->SetCell(11, 41, QStringLiteral("p41.jpg"));
         control<TStringGrid>(w, "sg")->SetRow(41);
-        const QStringList lines = w->memLine->toPlainText().split(QLatin1Char('\n'));
+        const QStringList lines = control<QPlainTextEdit>(w, "memLine")->toPlainText().split(QLatin1Char('\n'));
         const QStringList expected = {
             QStringLiteral("【题号】41."),
             QStringLiteral("【案例】案例材料"),
@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(lines, expected);
         QVERIFY(control<TStringGrid>(w, "sg")->Cell(10, 41).startsWith(QStringLiteral("本题考查")));
         // Typing into the row view does not reach the grid.
-        w->memLine->setPlainText(QStringLiteral("改动"));
+        control<QPlainTextEdit>(w, "memLine")->setPlainText(QStringLiteral("改动"));
         QCOMPARE(control<TStringGrid>(w, "sg")->Cell(3, 41), expected[2].mid(4));
     }
 
@@ -351,26 +351,26 @@ private slots:
         Dialogs::ClearLog();
         for (const QString& a : answers)
             Dialogs::QueueAnswer(a);
-        w->menuNLine->trigger();
+        control<QAction>(w, "menuNLine")->trigger();
         QCOMPARE(control<TStringGrid>(w, "sg")->Row(), row);
         QCOMPARE(Dialogs::ShownLog().size(), 1); // the input box only, no error
         QCOMPARE(Dialogs::ShownLog()[0].caption, QStringLiteral("前往第 n 条记录"));
         QCOMPARE(Dialogs::ShownLog()[0].text, QStringLiteral("输入 1-91 范围的数字："));
-        QVERIFY(w->memLine->toPlainText().startsWith(QStringLiteral("【题号】") + control<TStringGrid>(w, "sg")->Cell(1, row)));
+        QVERIFY(control<QPlainTextEdit>(w, "memLine")->toPlainText().startsWith(QStringLiteral("【题号】") + control<TStringGrid>(w, "sg")->Cell(1, row)));
     }
 
     void firstAndLastRow() {
         analyse(::samplePage());
-        w->menuFirstLine->trigger();
+        control<QAction>(w, "menuFirstLine")->trigger();
         QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 1);
-        QVERIFY(w->memLine->toPlainText().startsWith(QStringLiteral("【题号】1.\n")));
-        w->menuLastLine->trigger();
+        QVERIFY(control<QPlainTextEdit>(w, "memLine")->toPlainText().startsWith(QStringLiteral("【题号】1.\n")));
+        control<QAction>(w, "menuLastLine")->trigger();
         QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 91);
         QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
     }
 
     void firstRowWithoutDataRows() {
-        w->menuFirstLine->trigger();
+        control<QAction>(w, "menuFirstLine")->trigger();
         QCOMPARE(ShownTexts(QStringLiteral("exception")).size(), 1);
         QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 0);
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, w->menuFirstLineClick());
@@ -392,8 +392,8 @@ private slots:
                                 : static_cast<QWidget*>(w.get());
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), receiver->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(receiver, &event);
-        QVERIFY(w->popGo->isVisible());
-        w->popGo->hide();
+        QVERIFY(control<QMenu>(w, "popGo")->isVisible());
+        control<QMenu>(w, "popGo")->hide();
     }
 
     // After an analysis the count of every column is shown, the short ones named.
@@ -421,11 +421,11 @@ private slots:
         QFETCH(QString, counts);
         QFETCH(bool, warned);
         analyse(page);
-        QCOMPARE(w->lblPassCounts->text(), counts);
-        QCOMPARE(w->lblPassCounts->textFormat(), Qt::PlainText);
-        QCOMPARE(w->lblPassCounts->styleSheet().contains(QLatin1String("color")), warned);
-        w->btnCleanMemHtml->click();
-        QVERIFY(w->lblPassCounts->text().isEmpty());
+        QCOMPARE(control<QLabel>(w, "lblPassCounts")->text(), counts);
+        QCOMPARE(control<QLabel>(w, "lblPassCounts")->textFormat(), Qt::PlainText);
+        QCOMPARE(control<QLabel>(w, "lblPassCounts")->styleSheet().contains(QLatin1String("color")), warned);
+        control<QPushButton>(w, "btnCleanMemHtml")->click();
+        QVERIFY(control<QLabel>(w, "lblPassCounts")->text().isEmpty());
     }
 
     // The grid is teal in every skin, and a short column stands out on it.
@@ -459,15 +459,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         control<TStringGrid>(w, "sg")->SetRow(2);
         control<TStringGrid>(w, "sg")->SetCol(3);
-        const QString view = w->memLine->toPlainText();
+        const QString view = control<QPlainTextEdit>(w, "memLine")->toPlainText();
         // Through the window, as the platform delivers it: press, then the menu request.
         const QPoint at = control<TStringGrid>(w, "sg")->viewport()->mapTo(w.get(), control<TStringGrid>(w, "sg")->CellRect(5, 4).center());
         QTest::mouseClick(w->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
-        QTRY_VERIFY(w->popGo->isVisible());
+        QTRY_VERIFY(control<QMenu>(w, "popGo")->isVisible());
         QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 2);
         QCOMPARE(control<TStringGrid>(w, "sg")->Col(), 3);
-        QCOMPARE(w->memLine->toPlainText(), view);
-        w->popGo->hide();
+        QCOMPARE(control<QPlainTextEdit>(w, "memLine")->toPlainText(), view);
+        control<QMenu>(w, "popGo")->hide();
         // The left button still moves it.
         QTest::mouseClick(control<TStringGrid>(w, "sg")->viewport(), Qt::LeftButton, Qt::NoModifier, control<TStringGrid>(w, "sg")->CellRect(5, 4).center());
         QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 4);

@@ -45,10 +45,10 @@ private slots:
                 page += filler;
             page += oneQuestion(n);
         }
-        w.memHtml->setPlainText(page);
+        control<PageMemo>(&w, "memHtml")->setPlainText(page);
         bool ticked = false;
         QTimer::singleShot(0, &w, [&] { ticked = true; });
-        w.btnHTML->click();
+        control<QPushButton>(&w, "btnHTML")->click();
         QVERIFY(ticked); // events ran while the page was analysed
         QCOMPARE(control<TStringGrid>(&w, "sg")->RowCount(), 5);
         QCOMPARE(control<TStringGrid>(&w, "sg")->Cell(3, 3), QStringLiteral("题干3"));
@@ -67,8 +67,8 @@ private slots:
         for (int i = 0; i < 20000; ++i)
             page += trap;
         page += QStringLiteral("题目分值");
-        w.memHtml->setPlainText(page);
-        w.btnHTML->click();
+        control<PageMemo>(&w, "memHtml")->setPlainText(page);
+        control<QPushButton>(&w, "btnHTML")->click();
         QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
         QCOMPARE(control<TStringGrid>(&w, "sg")->RowCount(), 3);
         QCOMPARE(control<TStringGrid>(&w, "sg")->Cell(9, 1), QStringLiteral("A"));
@@ -137,9 +137,9 @@ private slots:
         page.replace(QLatin1Char('\n'), QLatin1Char(' '));
         QVERIFY(page.size() > 20 * PageMemo::kPieceLength);
         QGuiApplication::clipboard()->setText(page);
-        w.memHtml->paste();
-        QCOMPARE(w.memHtml->PageText(), page);
-        w.btnHTML->click();
+        control<PageMemo>(&w, "memHtml")->paste();
+        QCOMPARE(control<PageMemo>(&w, "memHtml")->PageText(), page);
+        control<QPushButton>(&w, "btnHTML")->click();
         QCOMPARE(control<TStringGrid>(&w, "sg")->RowCount(), 402);
         QCOMPARE(control<TStringGrid>(&w, "sg")->Cell(3, 400), QStringLiteral("题干400"));
         QCOMPARE(control<TStringGrid>(&w, "sg")->Cell(10, 400), QStringLiteral("解析400"));
@@ -155,7 +155,7 @@ private slots:
         w.resize(1100, 700);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.cbPaper->itemText(0), QStringLiteral("1.") + markup);
+        QCOMPARE(control<QComboBox>(&w, "cbPaper")->itemText(0), QStringLiteral("1.") + markup);
         QCOMPARE(w.windowTitle(), QStringLiteral("试题采集模块"));
 
         // Grid cells and the row view: the tags are drawn as characters.
@@ -163,7 +163,7 @@ private slots:
         control<TStringGrid>(&w, "sg")->SetCell(3, 1, QStringLiteral("<b>粗</b>"));
         control<TStringGrid>(&w, "sg")->SetCell(3, 2, QStringLiteral("粗"));
         control<TStringGrid>(&w, "sg")->SetRow(1);
-        QCOMPARE(w.memLine->toPlainText().split(QLatin1Char('\n')).at(2), QStringLiteral("【题目】<b>粗</b>"));
+        QCOMPARE(control<QPlainTextEdit>(&w, "memLine")->toPlainText().split(QLatin1Char('\n')).at(2), QStringLiteral("【题目】<b>粗</b>"));
         control<TStringGrid>(&w, "sg")->SetRow(3);
         const QImage image = control<TStringGrid>(&w, "sg")->viewport()->grab().toImage();
         auto ink = [&](int row) {

@@ -139,7 +139,7 @@ private slots:
         mainWindow()->RecordAnswer(QStringLiteral("B"));
         mainWindow()->SetRemaining(4000);
         const QString page = mainWindow()->lblCurrentPage->text();
-        QTimer::singleShot(0, wrongTestWindow(), [] { wrongTestWindow()->sSpeedButton1->click(); });
+        QTimer::singleShot(0, wrongTestWindow(), [] { control<QToolButton>(wrongTestWindow(), "sSpeedButton1")->click(); });
         QTreeWidget* tv2 = subjectTree(2);
         ClickTreeItem(tv2, 0);
         QCOMPARE(mainWindow()->lblDJS->text(), QStringLiteral("01:06:40"));

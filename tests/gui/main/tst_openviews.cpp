@@ -92,7 +92,7 @@ private slots:
         QVERIFY(tv);
         QVERIFY(itemTexts(tv).contains(QStringLiteral("甲卷")));
         TFrmCollectData* collect = collectWindow();
-        QVERIFY(comboTexts(collect->cbPaper).contains(QStringLiteral("%1.甲卷").arg(first)));
+        QVERIFY(comboTexts(control<QComboBox>(collect, "cbPaper")).contains(QStringLiteral("%1.甲卷").arg(first)));
 
         // The second paper takes the first one's old title after it is freed.
         TFrmBankManager* w = manager();
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 1);
         QVERIFY(mainWindow()->memQuestion->toPlainText().contains(QStringLiteral("乙卷单选")));
 
-        const QStringList listed = comboTexts(collect->cbPaper);
+        const QStringList listed = comboTexts(control<QComboBox>(collect, "cbPaper"));
         QVERIFY(listed.contains(QStringLiteral("%1.丙卷").arg(first)));
         QVERIFY(listed.contains(QStringLiteral("%1.甲卷").arg(second)));
         QVERIFY(!engineWordsShown());
@@ -125,20 +125,20 @@ private slots:
     void paperCreatedInCollectionWindowIsListed() {
         QTreeWidget* tv = subjectTree();
         TFrmCollectData* collect = collectWindow();
-        collect->cbKmSave->setCurrentIndex(0);
-        const int chosen = int(comboTexts(collect->cbPaper).indexOf(QStringLiteral("%1.乙卷").arg(second)));
+        control<QComboBox>(collect, "cbKmSave")->setCurrentIndex(0);
+        const int chosen = int(comboTexts(control<QComboBox>(collect, "cbPaper")).indexOf(QStringLiteral("%1.乙卷").arg(second)));
         QVERIFY(chosen >= 0);
-        collect->cbPaper->setCurrentIndex(chosen);
-        collect->cbKm->setCurrentIndex(0);
-        collect->edBegin->setText(QStringLiteral("2031"));
-        collect->edEnd->setText(QStringLiteral("2031"));
-        collect->btnCreatePaper->click();
+        control<QComboBox>(collect, "cbPaper")->setCurrentIndex(chosen);
+        control<QComboBox>(collect, "cbKm")->setCurrentIndex(0);
+        control<QLineEdit>(collect, "edBegin")->setText(QStringLiteral("2031"));
+        control<QLineEdit>(collect, "edEnd")->setText(QStringLiteral("2031"));
+        control<QPushButton>(collect, "btnCreatePaper")->click();
         const QString title = bank->text(QStringLiteral("select Title from tb_Paper1 order by id desc limit 1"));
         QVERIFY(title.startsWith(QStringLiteral("2031")));
         QVERIFY(itemTexts(tv).contains(title));
         const int id = int(bank->number(QStringLiteral("select max(id) from tb_Paper1")));
-        QVERIFY(comboTexts(collect->cbPaper).contains(QStringLiteral("%1.%2").arg(id).arg(title)));
-        QCOMPARE(collect->cbPaper->currentText(), QStringLiteral("%1.乙卷").arg(second));
+        QVERIFY(comboTexts(control<QComboBox>(collect, "cbPaper")).contains(QStringLiteral("%1.%2").arg(id).arg(title)));
+        QCOMPARE(control<QComboBox>(collect, "cbPaper")->currentText(), QStringLiteral("%1.乙卷").arg(second));
     }
 
     // A question deleted while it is on the sheet leaves the sitting; the rest

@@ -166,22 +166,22 @@ private slots:
         auto* search = mainWindow()->findChild<TFrmSearch*>();
         QVERIFY(search);
         QVERIFY(search->isVisible());
-        search->edtSearch->setText(QStringLiteral("要约"));
-        QTest::keyClick(search->edtSearch, Qt::Key_A);
-        QTest::keyClick(search->edtSearch, Qt::Key_Backspace);
-        QTest::keyClick(search->edtSearch, Qt::Key_Return);
+        control<QLineEdit>(search, "edtSearch")->setText(QStringLiteral("要约"));
+        QTest::keyClick(control<QLineEdit>(search, "edtSearch"), Qt::Key_A);
+        QTest::keyClick(control<QLineEdit>(search, "edtSearch"), Qt::Key_Backspace);
+        QTest::keyClick(control<QLineEdit>(search, "edtSearch"), Qt::Key_Return);
         QCOMPARE(mainWindow()->CurrentAttempt().answeredCount(), 0);
         QCOMPARE(mainWindow()->lblUserAnswer->text(), QString());
-        QTreeWidget* lv = search->lvResult;
+        QTreeWidget* lv = control<QTreeWidget>(search, "lvResult");
         QCOMPARE(column(lv, 0), (QStringList{"综合法律知识", "综合法律知识", "综合法律知识", "经济与民商法律知识"}));
         QCOMPARE(column(lv, 2), (QStringList{"单选题", "单选题", "案例题", "多选题"}));
         QCOMPARE(column(lv, 3), (QStringList{"与【要约】无关", "关于<b>【要约】</b>的说法", "甲向乙发出【要约】",
                                              "【要约】邀请"}));
-        QCOMPARE(search->lblCount->text(), QStringLiteral("找到 4 题"));
+        QCOMPARE(control<QLabel>(search, "lblCount")->text(), QStringLiteral("找到 4 题"));
 
         // A blank search changes nothing.
-        search->edtSearch->setText(QStringLiteral("   "));
-        search->btnSearch->click();
+        control<QLineEdit>(search, "edtSearch")->setText(QStringLiteral("   "));
+        control<QPushButton>(search, "btnSearch")->click();
         QCOMPARE(lv->topLevelItemCount(), 4);
 
         // The case item opens within its subject's found set, on that question.
@@ -194,8 +194,8 @@ private slots:
 
         // Down from the box reaches the results and Return opens the chosen hit.
         lv->setCurrentItem(nullptr);
-        search->edtSearch->setFocus();
-        QTest::keyClick(search->edtSearch, Qt::Key_Down);
+        control<QLineEdit>(search, "edtSearch")->setFocus();
+        QTest::keyClick(control<QLineEdit>(search, "edtSearch"), Qt::Key_Down);
         QCOMPARE(lv->currentItem(), lv->topLevelItem(0));
         QTest::keyClick(lv, Qt::Key_Down);
         QTest::keyClick(lv, Qt::Key_Return);
@@ -204,16 +204,16 @@ private slots:
 
         // The chosen row's subject is practised from its first question.
         lv->setCurrentItem(lv->topLevelItem(3));
-        search->btnPractice->click();
+        control<QPushButton>(search, "btnPractice")->click();
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 1);
         QCOMPARE(mainWindow()->CurrentAttempt().paper().km, 2);
         QCOMPARE(mainWindow()->gbIndex->title(), QStringLiteral("多项选择题范围：1~1；"));
 
-        search->edtSearch->setText(QStringLiteral("没有这个词"));
-        search->btnSearch->click();
+        control<QLineEdit>(search, "edtSearch")->setText(QStringLiteral("没有这个词"));
+        control<QPushButton>(search, "btnSearch")->click();
         QCOMPARE(lv->topLevelItemCount(), 0);
-        QCOMPARE(search->lblCount->text(), QStringLiteral("找到 0 题"));
-        QVERIFY(!search->btnPractice->isEnabled());
+        QCOMPARE(control<QLabel>(search, "lblCount")->text(), QStringLiteral("找到 0 题"));
+        QVERIFY(!control<QPushButton>(search, "btnPractice")->isEnabled());
     }
 
     void wrongBankListSortsAndStarts() {
@@ -232,16 +232,16 @@ private slots:
         QStringList listed, byTimes, byKind;
         bool closedFirst = false;
         QTimer::singleShot(0, wrongTestWindow(), [&] {
-            closedFirst = !wrongTestWindow()->lvWrong->isVisible() && wrongTestWindow()->lvWrong->topLevelItemCount() == 0;
-            wrongTestWindow()->btnShowList->click();
-            lv = wrongTestWindow()->lvWrong;
+            closedFirst = !control<QTreeWidget>(wrongTestWindow(), "lvWrong")->isVisible() && control<QTreeWidget>(wrongTestWindow(), "lvWrong")->topLevelItemCount() == 0;
+            control<QToolButton>(wrongTestWindow(), "btnShowList")->click();
+            lv = control<QTreeWidget>(wrongTestWindow(), "lvWrong");
             listed = column(lv, 1);
             lv->sortByColumn(2, Qt::DescendingOrder);
             byTimes = column(lv, 2);
             lv->sortByColumn(0, Qt::AscendingOrder);
             byKind = column(lv, 0);
-            wrongTestWindow()->ckbByWrongTimes->setChecked(true);
-            wrongTestWindow()->sbtnStart->click();
+            control<QCheckBox>(wrongTestWindow(), "ckbByWrongTimes")->setChecked(true);
+            control<QToolButton>(wrongTestWindow(), "sbtnStart")->click();
         });
         ClickTreeItem(subjectTree(1), 0);
         QVERIFY(closedFirst);
@@ -256,10 +256,10 @@ private slots:
 
         // A double click starts the wrong bank (described order) on that question.
         QTimer::singleShot(0, wrongTestWindow(), [&] {
-            wrongTestWindow()->ckbByWrongTimes->setChecked(false);
-            QTreeWidgetItem* multi = wrongTestWindow()->lvWrong->findItems(QStringLiteral("多选二"), Qt::MatchExactly, 1).value(0);
+            control<QCheckBox>(wrongTestWindow(), "ckbByWrongTimes")->setChecked(false);
+            QTreeWidgetItem* multi = control<QTreeWidget>(wrongTestWindow(), "lvWrong")->findItems(QStringLiteral("多选二"), Qt::MatchExactly, 1).value(0);
             if (multi)
-                emit wrongTestWindow()->lvWrong->itemActivated(multi, 1);
+                emit control<QTreeWidget>(wrongTestWindow(), "lvWrong")->itemActivated(multi, 1);
             if (wrongTestWindow()->isVisible())
                 wrongTestWindow()->reject();
         });

@@ -60,8 +60,8 @@ TFrmSearch* search(const QString& phrase) {
         return nullptr;
     if (!QTest::qWaitForWindowActive(w))
         qWarning("the search window did not become active");
-    w->edtSearch->setText(phrase);
-    QTest::keyClick(w->edtSearch, Qt::Key_Return);
+    control<QLineEdit>(w, "edtSearch")->setText(phrase);
+    QTest::keyClick(control<QLineEdit>(w, "edtSearch"), Qt::Key_Return);
     QApplication::processEvents();
     return w;
 }
@@ -87,10 +87,10 @@ private slots:
 
         TFrmSearch* w = search(QStringLiteral("合同"));
         QVERIFY(w);
-        QVERIFY(w->lvResult->topLevelItemCount() > 0);
-        QVERIFY(w->lvResult->topLevelItem(0)->text(3).contains(QStringLiteral("【合同】")));
+        QVERIFY(control<QTreeWidget>(w, "lvResult")->topLevelItemCount() > 0);
+        QVERIFY(control<QTreeWidget>(w, "lvResult")->topLevelItem(0)->text(3).contains(QStringLiteral("【合同】")));
         TakeScreenshot(w, QStringLiteral("search_results"));
-        emit w->lvResult->itemActivated(w->lvResult->topLevelItem(0), 0);
+        emit control<QTreeWidget>(w, "lvResult")->itemActivated(control<QTreeWidget>(w, "lvResult")->topLevelItem(0), 0);
         QVERIFY(mainWindow()->lblCurrentPage->text().contains(QStringLiteral("搜索：合同")));
         w->close();
 
@@ -104,9 +104,9 @@ private slots:
         QVERIFY(mainWindow()->SubmitPaper());
         int listed = -1;
         QTimer::singleShot(300, wrongTestWindow(), [&] {
-            wrongTestWindow()->btnShowList->click();
+            control<QToolButton>(wrongTestWindow(), "btnShowList")->click();
             QApplication::processEvents();
-            listed = wrongTestWindow()->lvWrong->topLevelItemCount();
+            listed = control<QTreeWidget>(wrongTestWindow(), "lvWrong")->topLevelItemCount();
             TakeScreenshot(wrongTestWindow(), QStringLiteral("wrong_bank_list"));
             wrongTestWindow()->reject();
         });
@@ -128,10 +128,10 @@ private slots:
         TakeScreenshot(mainWindow(), QStringLiteral("random_sitting_big"));
         TFrmSearch* w = search(QStringLiteral("（第71组）"));
         QVERIFY(w);
-        QCOMPARE(w->lvResult->topLevelItemCount(), 1000);
-        QCOMPARE(w->lblCount->text(), QStringLiteral("找到超过 1000 题，只列出前 1000 题，请缩小搜索范围"));
+        QCOMPARE(control<QTreeWidget>(w, "lvResult")->topLevelItemCount(), 1000);
+        QCOMPARE(control<QLabel>(w, "lblCount")->text(), QStringLiteral("找到超过 1000 题，只列出前 1000 题，请缩小搜索范围"));
         TakeScreenshot(w, QStringLiteral("search_results_big"));
-        w->btnPractice->click();
+        control<QPushButton>(w, "btnPractice")->click();
         QVERIFY(mainWindow()->CurrentAttempt().count() > 0);
     }
 };

@@ -124,9 +124,9 @@ private slots:
         page = qobject_cast<TFrameKm*>(mainWindow()->sFrameBar1->Frame(0));
         QString counted;
         QTimer::singleShot(300, wrongTestWindow(), [&] {
-            counted = wrongTestWindow()->lblNum->text();
+            counted = control<QLabel>(wrongTestWindow(), "lblNum")->text();
             TakeScreenshot(wrongTestWindow(), QStringLiteral("wrong_bank"));
-            wrongTestWindow()->sbtnStart->click();
+            control<QToolButton>(wrongTestWindow(), "sbtnStart")->click();
         });
         ClickTreeItem(control<QTreeWidget>(page, "tv"), 0);
         QCOMPARE(counted, QStringLiteral("当前题库错题数量有：1 题"));

@@ -295,13 +295,13 @@ private slots:
         QVERIFY(withOther(Other::Search, settle, [](QWidget* w) {
             auto* search = qobject_cast<TFrmSearch*>(w);
             QVERIFY(search);
-            search->edtSearch->clear();
-            QTest::keyClicks(search->edtSearch, QStringLiteral("abcde"));
-            QTest::keyClick(search->edtSearch, Qt::Key_Left);
-            QTest::keyClick(search->edtSearch, Qt::Key_Backspace);
-            QCOMPARE(search->edtSearch->text(), QStringLiteral("abce"));
-            QTest::keyClick(search->edtSearch, Qt::Key_Return);
-            QCOMPARE(search->lblCount->text(), QStringLiteral("找到 0 题"));
+            control<QLineEdit>(search, "edtSearch")->clear();
+            QTest::keyClicks(control<QLineEdit>(search, "edtSearch"), QStringLiteral("abcde"));
+            QTest::keyClick(control<QLineEdit>(search, "edtSearch"), Qt::Key_Left);
+            QTest::keyClick(control<QLineEdit>(search, "edtSearch"), Qt::Key_Backspace);
+            QCOMPARE(control<QLineEdit>(search, "edtSearch")->text(), QStringLiteral("abce"));
+            QTest::keyClick(control<QLineEdit>(search, "edtSearch"), Qt::Key_Return);
+            QCOMPARE(control<QLabel>(search, "lblCount")->text(), QStringLiteral("找到 0 题"));
         }));
         QCOMPARE(sitting(), (Sitting{0, 1, QStringLiteral("A")}));
         QCOMPARE(clickCount(), 0);

@@ -42,7 +42,7 @@ QWidget* windowOf(Window w) {
 // What the window shows of the bank: its figures, titles and rows.
 QStringList shownData(Window w) {
     switch (w) {
-    case WrongBank: return {wrongTestWindow()->lblNum->text()};
+    case WrongBank: return {control<QLabel>(wrongTestWindow(), "lblNum")->text()};
     case Topics: return dataCells(control<TStringGrid>(statTopicWindow(), "sg"));
     case Papers: return dataCells(control<TStringGrid>(statPaperWindow(), "sg"));
     case Results: return dataCells(control<TStringGrid>(examResultWindow(), "sg")) << control<QLabel>(examResultWindow(), "lblAllAccuracyRate")->text();
@@ -52,7 +52,7 @@ QStringList shownData(Window w) {
 
 QList<QToolButton*> dataActions(Window w) {
     if (w == WrongBank)
-        return {wrongTestWindow()->sbtnClearWrongTimesZero, control<QToolButton>(wrongTestWindow(), "sbtnClear"), wrongTestWindow()->sbtnStart};
+        return {control<QToolButton>(wrongTestWindow(), "sbtnClearWrongTimesZero"), control<QToolButton>(wrongTestWindow(), "sbtnClear"), control<QToolButton>(wrongTestWindow(), "sbtnStart")};
     if (w == Results)
         return {control<QToolButton>(examResultWindow(), "sbtnClear")};
     return {};
@@ -128,7 +128,7 @@ private slots:
         for (QToolButton* b : dataActions(w))
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         if (w == WrongBank) // the window still closes
-            QVERIFY(wrongTestWindow()->sSpeedButton1->isEnabled());
+            QVERIFY(control<QToolButton>(wrongTestWindow(), "sSpeedButton1")->isEnabled());
     }
 
     // A filter click runs the same refresh through the click handler: one box, no stale rows.

@@ -80,32 +80,32 @@ private slots:
         TFrmWrongTest* w = wrongTestWindow();
         QCOMPARE(w->size(), QSize(427, 359));
         QCOMPARE(w->minimumSize(), w->maximumSize());
-        QCOMPARE(w->sLabel1->text(),
+        QCOMPARE(control<QLabel>(w, "sLabel1")->text(),
                  QStringLiteral(
                      "错题库说明：\n\n1、错题来源于：练习中手动设置为错题的试题；\n\n"
                      "2、错题来源于：交卷后，软件自动记录答错的试题；\n\n"
                      "3、交卷后，没有回答的试题不会记录为易错题；\n\n4、答对的试题会自动从错题库中去除；\n\n"
                      "5、试题每做错一次，软件会自动累计一次做错次数。"));
-        QCOMPARE(w->lblNum->text(), QStringLiteral("错题数量"));
-        QVERIFY(w->lblNum->font().bold() && w->lblMsg->font().bold());
+        QCOMPARE(control<QLabel>(w, "lblNum")->text(), QStringLiteral("错题数量"));
+        QVERIFY(control<QLabel>(w, "lblNum")->font().bold() && control<QLabel>(w, "lblMsg")->font().bold());
         const struct {
             QToolButton* button;
             const char* caption;
             const char* hint;
-        } buttons[] = {{w->sbtnClearWrongTimesZero, "清空累错次数", "清空做错累计次数！"},
+        } buttons[] = {{control<QToolButton>(w, "sbtnClearWrongTimesZero"), "清空累错次数", "清空做错累计次数！"},
                        {control<QToolButton>(w, "sbtnClear"), "清空错题库", "清空错题库！"},
-                       {w->sSpeedButton1, "关闭", "关闭当前窗口"},
-                       {w->sbtnStart, "开始练习", ""}};
+                       {control<QToolButton>(w, "sSpeedButton1"), "关闭", "关闭当前窗口"},
+                       {control<QToolButton>(w, "sbtnStart"), "开始练习", ""}};
         for (const auto& b : buttons) {
             QCOMPARE(b.button->text(), QString::fromUtf8(b.caption));
             QCOMPARE(b.button->toolTip(), QString::fromUtf8(b.hint));
         }
         // Left to right in that order, below the message.
         w->show();
-        QVERIFY(w->sbtnClearWrongTimesZero->x() < control<QToolButton>(w, "sbtnClear")->x());
-        QVERIFY(control<QToolButton>(w, "sbtnClear")->x() < w->sSpeedButton1->x());
-        QVERIFY(w->sSpeedButton1->x() < w->sbtnStart->x());
-        QVERIFY(w->lblMsg->geometry().bottom() < w->sbtnStart->y());
+        QVERIFY(control<QToolButton>(w, "sbtnClearWrongTimesZero")->x() < control<QToolButton>(w, "sbtnClear")->x());
+        QVERIFY(control<QToolButton>(w, "sbtnClear")->x() < control<QToolButton>(w, "sSpeedButton1")->x());
+        QVERIFY(control<QToolButton>(w, "sSpeedButton1")->x() < control<QToolButton>(w, "sbtnStart")->x());
+        QVERIFY(control<QLabel>(w, "lblMsg")->geometry().bottom() < control<QToolButton>(w, "sbtnStart")->y());
         QCOMPARE(w->size(), QSize(427, 359));
     }
 
@@ -134,10 +134,10 @@ private slots:
 
         wrongTestWindow()->Km = 2;
         wrongTestWindow()->show();
-        QCOMPARE(wrongTestWindow()->lblNum->text(),
+        QCOMPARE(control<QLabel>(wrongTestWindow(), "lblNum")->text(),
                  QStringLiteral("当前题库错题数量有：") + shown + QStringLiteral(" 题"));
-        QCOMPARE(wrongTestWindow()->sbtnStart->isEnabled(), shown != QLatin1String("0"));
-        QCOMPARE(wrongTestWindow()->lblMsg->text(), QString());
+        QCOMPARE(control<QToolButton>(wrongTestWindow(), "sbtnStart")->isEnabled(), shown != QLatin1String("0"));
+        QCOMPARE(control<QLabel>(wrongTestWindow(), "lblMsg")->text(), QString());
     }
 
     // The count shown is what a practice of the wrong bank loads.
@@ -175,9 +175,9 @@ private slots:
         mainWindow()->show();
         wrongTestWindow()->Km = 2;
         wrongTestWindow()->show();
-        QCOMPARE(wrongTestWindow()->lblNum->text(),
+        QCOMPARE(control<QLabel>(wrongTestWindow(), "lblNum")->text(),
                  QStringLiteral("当前题库错题数量有：%1 题").arg(count));
-        QCOMPARE(wrongTestWindow()->sbtnStart->isEnabled(), count > 0);
+        QCOMPARE(control<QToolButton>(wrongTestWindow(), "sbtnStart")->isEnabled(), count > 0);
         wrongTestWindow()->hide();
         mainWindow()->LoadPaper(2, PaperSelector::WrongBank, QStringLiteral("无"));
         QCOMPARE(mainWindow()->CurrentAttempt().count(), count);
@@ -209,11 +209,11 @@ private slots:
         }
         wrongTestWindow()->Km = 2;
         wrongTestWindow()->show();
-        QVERIFY(wrongTestWindow()->sbtnStart->isEnabled());
+        QVERIFY(control<QToolButton>(wrongTestWindow(), "sbtnStart")->isEnabled());
         Dialogs::ClearLog();
         if (!answer.isEmpty())
             Dialogs::QueueAnswer(answer);
-        (bankNotTimes ? control<QToolButton>(wrongTestWindow(), "sbtnClear") : wrongTestWindow()->sbtnClearWrongTimesZero)->click();
+        (bankNotTimes ? control<QToolButton>(wrongTestWindow(), "sbtnClear") : control<QToolButton>(wrongTestWindow(), "sbtnClearWrongTimesZero"))->click();
 
         const QStringList confirmations = ShownTexts(QStringLiteral("confirm"));
         QCOMPARE(confirmations.size(), bankNotTimes ? 1 : 0);
@@ -227,22 +227,22 @@ private slots:
             }
         }
         if (!cleared) {
-            QCOMPARE(wrongTestWindow()->lblMsg->text(), QString());
-            QCOMPARE(wrongTestWindow()->lblNum->text(), QStringLiteral("当前题库错题数量有：3 题"));
-            QVERIFY(wrongTestWindow()->sbtnStart->isEnabled());
+            QCOMPARE(control<QLabel>(wrongTestWindow(), "lblMsg")->text(), QString());
+            QCOMPARE(control<QLabel>(wrongTestWindow(), "lblNum")->text(), QStringLiteral("当前题库错题数量有：3 题"));
+            QVERIFY(control<QToolButton>(wrongTestWindow(), "sbtnStart")->isEnabled());
         } else if (bankNotTimes) {
-            QCOMPARE(wrongTestWindow()->lblMsg->text(), QStringLiteral("清空错题库成功！"));
-            QCOMPARE(wrongTestWindow()->lblNum->text(), QStringLiteral("当前题库错题数量有：0 题"));
-            QVERIFY(!wrongTestWindow()->sbtnStart->isEnabled());
+            QCOMPARE(control<QLabel>(wrongTestWindow(), "lblMsg")->text(), QStringLiteral("清空错题库成功！"));
+            QCOMPARE(control<QLabel>(wrongTestWindow(), "lblNum")->text(), QStringLiteral("当前题库错题数量有：0 题"));
+            QVERIFY(!control<QToolButton>(wrongTestWindow(), "sbtnStart")->isEnabled());
         } else {
-            QCOMPARE(wrongTestWindow()->lblMsg->text(), QStringLiteral("清空累错次数成功！"));
-            QCOMPARE(wrongTestWindow()->lblNum->text(), QStringLiteral("当前题库错题数量有：3 题"));
-            QVERIFY(wrongTestWindow()->sbtnStart->isEnabled());
+            QCOMPARE(control<QLabel>(wrongTestWindow(), "lblMsg")->text(), QStringLiteral("清空累错次数成功！"));
+            QCOMPARE(control<QLabel>(wrongTestWindow(), "lblNum")->text(), QStringLiteral("当前题库错题数量有：3 题"));
+            QVERIFY(control<QToolButton>(wrongTestWindow(), "sbtnStart")->isEnabled());
         }
         // A reopening recounts and forgets the message.
         wrongTestWindow()->hide();
         wrongTestWindow()->show();
-        QCOMPARE(wrongTestWindow()->lblMsg->text(), QString());
+        QCOMPARE(control<QLabel>(wrongTestWindow(), "lblMsg")->text(), QString());
     }
 
     void failingStatementIsReportedAndTheOthersStillRun() {
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(Dialogs::ShownLog().first().kind, QStringLiteral("message"));
         QCOMPARE(bank->number("select WrongTimes from tb_Single3"), 0);
         QCOMPARE(bank->number("select WrongTimes from tb_CaseItem3"), 0);
-        QCOMPARE(wrongTestWindow()->lblMsg->text(), QStringLiteral("清空累错次数成功！"));
+        QCOMPARE(control<QLabel>(wrongTestWindow(), "lblMsg")->text(), QStringLiteral("清空累错次数成功！"));
     }
 
     void practiceFromTheSubjectPage() {
@@ -276,10 +276,10 @@ private slots:
         QString countShown;
         QString caption;
         whenShown([&] {
-            countShown = wrongTestWindow()->lblNum->text();
+            countShown = control<QLabel>(wrongTestWindow(), "lblNum")->text();
             caption = wrongTestWindow()->windowTitle();
             QVERIFY(wrongTestWindow()->isModal());
-            wrongTestWindow()->sbtnStart->click();
+            control<QToolButton>(wrongTestWindow(), "sbtnStart")->click();
         });
         clickWrongBankItem(2);
         QCOMPARE(caption, QStringLiteral("《经济与民商法律知识》错题库"));
@@ -299,7 +299,7 @@ private slots:
         bank->exec(QStringLiteral("update tb_Single1 set isWrong = 1 where id = %1").arg(wrong));
         mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
         const QString before = slotText(mainWindow()->CurrentAttempt(), 0, 0) + slotText(mainWindow()->CurrentAttempt(), 1, 0);
-        whenShown([] { wrongTestWindow()->sSpeedButton1->click(); });
+        whenShown([] { control<QToolButton>(wrongTestWindow(), "sSpeedButton1")->click(); });
         clickWrongBankItem(1);
         QVERIFY(!wrongTestWindow()->isVisible());
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 2);
