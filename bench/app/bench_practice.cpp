@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         return 1;
     LawApp windows;
     TFrmMain* m = windows.mainWindow();
-    m->ckbAutoNext->setChecked(false);
+    m->findChild<QCheckBox*>(QStringLiteral("ckbAutoNext"))->setChecked(false);
     const QString title = QStringLiteral("2002综合法律知识真题"); // paper 13 of subject 1
 
     print("load_paper_ms", timeIt(30, nullptr, [&] { m->LoadPaper(1, PaperSelector::Normal, title); }));

@@ -116,6 +116,16 @@ TFrmMain::TFrmMain(QWidget* parent) : QWidget(parent) {
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     buildControls();
+    NameControls({{sFrameBar1, "sFrameBar1"},       {lblTotalTime, "lblTotalTime"},
+                  {lblDJSCaption, "lblDJSCaption"}, {lblDJS, "lblDJS"},
+                  {btnPre, "btnPre"},               {btnNext, "btnNext"},
+                  {btnSetWrong, "btnSetWrong"},     {btnShowAnswer, "btnShowAnswer"},
+                  {btnShowAnalysis, "btnShowAnalysis"}, {ckbAutoNext, "ckbAutoNext"},
+                  {lblAnswerCaption, "lblAnswerCaption"}, {lblAnswer, "lblAnswer"},
+                  {lblUserAnswerCaption, "lblUserAnswerCaption"}, {lblUserAnswer, "lblUserAnswer"},
+                  {imgRight, "imgRight"},           {imgWrong, "imgWrong"},
+                  {rgFilter, "rgFilter"},           {btnCollectTest, "btnCollectTest"},
+                  {sSkinManager1, "sSkinManager1"}, {Timer1, "Timer1"}});
     connectHandlers();
     buildShortcuts();
 }

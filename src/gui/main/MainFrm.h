@@ -54,7 +54,8 @@ public:
     // The sitting on the sheet: the paper, the answers, the time.
     const Attempt& CurrentAttempt() const { return m_attempt; }
 
-    // ---- controls ----
+private:
+    // ---- controls (reached from outside by their object names) ----
     TFrameBar* sFrameBar1;
     QSplitter* sSplitter1;
     QGroupBox* gbQuestion;
@@ -97,6 +98,8 @@ public:
     TSkinManager* sSkinManager1;
     QTimer* Timer1;
     QVector<QIcon> ImgList; // 22 icons of 20 × 20
+
+public:
 
     // ---- start-up and layout (MainFrm.cpp) ----
     void FormShow();

@@ -122,8 +122,8 @@ private slots:
 
         // Practise the new paper: question 1 carries the corrected answer.
         mainWindow()->activateWindow();
-        click(mainWindow()->sFrameBar1->TitleButton(0));
-        auto* page = qobject_cast<TFrameKm*>(mainWindow()->sFrameBar1->Frame(0));
+        click(control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleButton(0));
+        auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
         QVERIFY(page);
         int index = -1;
         for (int i = 0; i < control<QTreeWidget>(page, "tv")->topLevelItemCount(); ++i)
@@ -132,11 +132,11 @@ private slots:
         QVERIFY(index > 0);
         ClickTreeItem(control<QTreeWidget>(page, "tv"), index);
         QApplication::processEvents();
-        QCOMPARE(mainWindow()->lblCurrentPage->text(), QStringLiteral("当前试卷：《%1》").arg(title));
-        QVERIFY(mainWindow()->memQuestion->toPlainText().contains(QStringLiteral("（修订）")));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->text(), QStringLiteral("当前试卷：《%1》").arg(title));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().contains(QStringLiteral("（修订）")));
         QCOMPARE(mainWindow()->CurrentAttempt().question(mainWindow()->CurrentAttempt().shown()).answer, right);
-        click(mainWindow()->btnShowAnswer);
-        QVERIFY(mainWindow()->lblAnswer->text().contains(right));
+        click(control<QPushButton>(mainWindow(), "btnShowAnswer"));
+        QVERIFY(control<QLabel>(mainWindow(), "lblAnswer")->text().contains(right));
         TakeScreenshot(mainWindow(), QStringLiteral("practice_corrected"));
     }
 };

@@ -34,8 +34,8 @@ private slots:
         bank.writeConfig(QStringLiteral("[Main]\nWho=quix\n"));
         FormsFixture forms;
         mainWindow()->show();
-        QVERIFY(!mainWindow()->btnCollectTest->isHidden());
-        mainWindow()->btnCollectTest->click();
+        QVERIFY(!control<QPushButton>(mainWindow(), "btnCollectTest")->isHidden());
+        control<QPushButton>(mainWindow(), "btnCollectTest")->click();
         TFrmCollectData* w = collectWindow();
         QVERIFY(w->isVisible());
         QVERIFY(w->windowState() & Qt::WindowMaximized);
@@ -90,9 +90,9 @@ private slots:
 
         // The new paper is listed in the navigator and opens from there.
         w->close();
-        mainWindow()->ckbAutoNext->setChecked(false);
-        mainWindow()->sFrameBar1->TitleClicked(0);
-        auto* page1 = qobject_cast<TFrameKm*>(mainWindow()->sFrameBar1->Frame(0));
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
+        control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleClicked(0);
+        auto* page1 = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
         QVERIFY(page1);
         QCOMPARE(control<QTreeWidget>(page1, "tv")->topLevelItemCount(), 3);
         QTreeWidgetItem* item = control<QTreeWidget>(page1, "tv")->topLevelItem(2);
@@ -100,9 +100,9 @@ private slots:
         control<QTreeWidget>(page1, "tv")->setCurrentItem(item);
         page1->tvClick();
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 90);
-        QCOMPARE(mainWindow()->gbIndex->title(),
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(),
                  QStringLiteral("单项选择题范围：1~40；多项选择题范围：41~70；案例分析题范围：71~90；"));
-        QVERIFY(mainWindow()->memQuestion->toPlainText().startsWith(
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(
             QStringLiteral("1. 根据我国有关法律的规定，下列关于要约的撤回的表述中，正确的是（ ）。")));
         mainWindow()->RecordAnswer(QStringLiteral("D"));
         QVERIFY2(slotText(mainWindow()->CurrentAttempt(), 0, 0).contains(QStringLiteral("{D}<1>")),
@@ -115,9 +115,9 @@ private slots:
         QVERIFY2(slotText(mainWindow()->CurrentAttempt(), 4, 2).contains(QStringLiteral("{ACD}<2>")),
                  qPrintable(slotText(mainWindow()->CurrentAttempt(), 4, 2)));
         mainWindow()->SelectNumber(71);
-        QVERIFY(mainWindow()->memQuestion->toPlainText().startsWith(
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(
             QStringLiteral("【案例一】甲有限责任公司的股权转让")));
-        QVERIFY(!mainWindow()->pngImg->isHidden());
+        QVERIFY(!control<QWidget>(mainWindow(), "pngImg")->isHidden());
         TakeScreenshot(mainWindow(), QStringLiteral("collected_paper_practised"));
     }
 };

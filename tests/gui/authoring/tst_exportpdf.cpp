@@ -189,11 +189,11 @@ private slots:
         auto* b = mainWindow()->findChild<QToolButton*>(QStringLiteral("btnExportPdf"));
         QVERIFY(b);
         QCOMPARE(b->text(), QStringLiteral("导出PDF"));
-        QVERIFY(mainWindow()->btnCollectTest->isHidden());
+        QVERIFY(control<QPushButton>(mainWindow(), "btnCollectTest")->isHidden());
         QVERIFY(!b->isHidden());
-        mainWindow()->btnCollectTest->show();
+        control<QPushButton>(mainWindow(), "btnCollectTest")->show();
         QVERIFY(b->isHidden());
-        mainWindow()->btnCollectTest->hide();
+        control<QPushButton>(mainWindow(), "btnCollectTest")->hide();
         QVERIFY(!b->isHidden());
     }
 

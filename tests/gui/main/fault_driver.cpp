@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     }
     if (scenario == QLatin1String("submit")) {
         FormsFixture forms;
-        mainWindow()->ckbAutoNext->setChecked(false);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
         for (int round = 1; round <= 100000; ++round) {
             mainWindow()->FCurrentKm = QStringLiteral("综合法律知识");
             mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     if (scenario == QLatin1String("answer")) {
         // Letters cycle so that every saved answer can be told from the one before.
         FormsFixture forms;
-        mainWindow()->ckbAutoNext->setChecked(true);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(true);
         const QString title = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("P");
         const int km = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 1;
         const int stopAfter = argc > 5 ? QString::fromLocal8Bit(argv[5]).toInt() : 100000;
@@ -106,11 +106,11 @@ int main(int argc, char** argv) {
     if (scenario == QLatin1String("readonly")) {
         FormsFixture forms;
         mainWindow()->show();
-        mainWindow()->ckbAutoNext->setChecked(false);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
         mainWindow()->FCurrentKm = QStringLiteral("综合法律知识");
         mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
         mainWindow()->RecordAnswer(QStringLiteral("A"));  // right: clears the flag, which fails
-        mainWindow()->btnSetWrong->click();               // fails
+        control<QPushButton>(mainWindow(), "btnSetWrong")->click();               // fails
         mainWindow()->SubmitPaper();                       // every write fails
         say(QStringLiteral("sheet ") + slotText(mainWindow()->CurrentAttempt(), 0, 0));
         say(QStringLiteral("mode %1").arg(mainWindow()->CurrentAttempt().examMode() ? 1 : 0));

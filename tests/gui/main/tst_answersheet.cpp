@@ -74,21 +74,21 @@ private slots:
         mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("2004综合法律知识真题"));
         const int total = singles + multis + cases;
         QCOMPARE(mainWindow()->CurrentAttempt().count(), total);
-        QCOMPARE(mainWindow()->gbIndex->title(), caption);
-        QCOMPARE(mainWindow()->sgShow->RowCount(), rows);
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), caption);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->RowCount(), rows);
         // Numbers run row by row; cells after the last question are empty in both grids.
         for (int n = 1; n <= rows * 18; ++n) {
             const int c = (n - 1) % 18, r = (n - 1) / 18;
-            QCOMPARE(mainWindow()->sgShow->Cell(c, r), n <= total ? QString::number(n) : QString());
+            QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->Cell(c, r), n <= total ? QString::number(n) : QString());
             QCOMPARE(slotText(mainWindow()->CurrentAttempt(), c, r).isEmpty(), n > total);
             if (n <= total)
                 QVERIFY(slotText(mainWindow()->CurrentAttempt(), c, r).startsWith(QString::number(n) + QLatin1String(".[")));
         }
         // Question 1 is current and shown.
-        QCOMPARE(mainWindow()->sgShow->Col(), 0);
-        QCOMPARE(mainWindow()->sgShow->Row(), 0);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->Col(), 0);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->Row(), 0);
         QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("1"));
-        QVERIFY(mainWindow()->memQuestion->toPlainText().contains(QLatin1String("1. ")));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().contains(QLatin1String("1. ")));
     }
 
     void slotStringsInOrder() {
@@ -145,23 +145,23 @@ private slots:
         QCOMPARE(TextBetween(slotText(mainWindow()->CurrentAttempt(), 0, 0), "[", "]"), QString::number(qMin(b, c)));
         QCOMPARE(TextBetween(slotText(mainWindow()->CurrentAttempt(), 1, 0), "[", "]"), QString::number(qMax(b, c)));
         QCOMPARE(TextBetween(slotText(mainWindow()->CurrentAttempt(), 2, 0), "[", "]"), QString::number(a));
-        QCOMPARE(mainWindow()->gbIndex->title(), QStringLiteral("单项选择题范围：1~2；多项选择题范围：3~3；"));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QStringLiteral("单项选择题范围：1~2；多项选择题范围：3~3；"));
     }
 
     void emptyResultKeepsQuestionArea() {
         makePaper(*bank, QStringLiteral("P"), 20, 0, 0);
         mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-        const QString shown = mainWindow()->memQuestion->toPlainText();
+        const QString shown = control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText();
         mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("没有这套试卷"));
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 0);
-        QCOMPARE(mainWindow()->sgShow->RowCount(), 1);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->RowCount(), 1);
         for (int c = 0; c < 18; ++c)
-            QVERIFY(mainWindow()->sgShow->Cell(c, 0).isEmpty() && slotText(mainWindow()->CurrentAttempt(), c, 0).isEmpty());
-        QCOMPARE(mainWindow()->gbIndex->title(), QString());
-        QCOMPARE(mainWindow()->memQuestion->toPlainText(), shown);
+            QVERIFY(control<TStringGrid>(mainWindow(), "sgShow")->Cell(c, 0).isEmpty() && slotText(mainWindow()->CurrentAttempt(), c, 0).isEmpty());
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QString());
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText(), shown);
         // No paper on the sheet: nothing to answer.
-        QVERIFY(!mainWindow()->btnA->isEnabled() && !mainWindow()->sbtnSubmit->isEnabled());
-        QVERIFY(!mainWindow()->Timer1->isActive());
+        QVERIFY(!control<QPushButton>(mainWindow(), "btnA")->isEnabled() && !control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
+        QVERIFY(!control<QTimer>(mainWindow(), "Timer1")->isActive());
     }
 
     void failingQueryKeepsPreviousPaper() {
@@ -180,7 +180,7 @@ private slots:
             bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("odd"), abcd(), QStringLiteral("AB"));
         bank->exec(QStringLiteral("update tb_Single1 set tbName = 'tb_Multi1' where id = %1").arg(odd));
         mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-        QCOMPARE(mainWindow()->gbIndex->title(), QStringLiteral("单项选择题范围：1~1；多项选择题范围：2~2；"));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QStringLiteral("单项选择题范围：1~1；多项选择题范围：2~2；"));
     }
 
     void clickOnEmptyCellPassesThroughNewColumnOldRow() {
@@ -191,10 +191,10 @@ private slots:
         mainWindow()->SelectNumber(1);
         // A click on the empty cell (5,1): the twin grid moves its column first, so
         // question 6 in (5,0) is decoded and shown on the way, then the empty cell.
-        mainWindow()->sgShow->FocusCell(5, 1);
+        control<TStringGrid>(mainWindow(), "sgShow")->FocusCell(5, 1);
         QCOMPARE(currentSlot(mainWindow()->CurrentAttempt()), QString());
         QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("6"));
-        QVERIFY(mainWindow()->memQuestion->toPlainText().startsWith(QLatin1String("6. ")));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QLatin1String("6. ")));
         QCOMPARE(mainWindow()->CurrentAttempt().cell() % 18, 5);
         QCOMPARE(mainWindow()->CurrentAttempt().cell() / 18, 1);
     }
@@ -205,7 +205,7 @@ private slots:
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("zero"), abcd(), QStringLiteral("A"),
                           QStringLiteral("0"));
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("wrong"), abcd(), QStringLiteral("A"));
-        mainWindow()->ckbAutoNext->setChecked(true);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(true);
         mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
         const QColor teal(0, 128, 128), olive(128, 128, 0), red(255, 0, 0), green(0, 128, 0);
         QCOMPARE(mainWindow()->SheetCellColor(0, 0), teal);

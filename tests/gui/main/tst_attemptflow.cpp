@@ -50,8 +50,8 @@ int paperOf(const TestBank& bank, int km, const QString& title, int singles, int
 }
 
 QTreeWidget* subjectTree(int km) {
-    mainWindow()->sFrameBar1->OpenItem(km - 1);
-    auto* page = qobject_cast<TFrameKm*>(mainWindow()->sFrameBar1->Frame(km - 1));
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(km - 1);
+    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(km - 1));
     return page ? control<QTreeWidget>(page, "tv") : nullptr;
 }
 
@@ -95,12 +95,12 @@ private slots:
         QTreeWidget* tv = subjectTree(1);
         QVERIFY(tv);
         ClickTreeItem(tv, 2);
-        QCOMPARE(mainWindow()->gbIndex->title(), QStringLiteral("单项选择题范围：1~5；案例分析题范围：6~7；"));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QStringLiteral("单项选择题范围：1~5；案例分析题范围：6~7；"));
 
         Probe probe;
         QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
         postClick(tv, 3);                                  // another paper
-        QCoreApplication::postEvent(mainWindow()->sFrameBar1->TitleButton(0),
+        QCoreApplication::postEvent(control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleButton(0),
                                     new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
         probe.loading = true;
@@ -108,26 +108,26 @@ private slots:
         probe.loading = false;
         QCOMPARE(probe.deliveredWhileLoading, 0);
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 7);
-        QCOMPARE(mainWindow()->gbIndex->title(), QStringLiteral("单项选择题范围：1~5；案例分析题范围：6~7；"));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QStringLiteral("单项选择题范围：1~5；案例分析题范围：6~7；"));
 
         QCoreApplication::processEvents(); // now the queued click loads the other paper, whole
         QCOMPARE(mainWindow()->CurrentAttempt().paper().title, QStringLiteral("P2"));
-        QCOMPARE(mainWindow()->gbIndex->title(), QStringLiteral("单项选择题范围：1~30；"));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QStringLiteral("单项选择题范围：1~30；"));
         for (int i = 0; i < 30; ++i)
             QVERIFY(slotText(mainWindow()->CurrentAttempt(), i).startsWith(QString::number(i + 1) + QLatin1String(".[")));
     }
 
     void nothingToActOnBeforeAPaper() {
-        for (QWidget* w : std::initializer_list<QWidget*>{mainWindow()->btnA, mainWindow()->btnB, mainWindow()->btnC, mainWindow()->btnD,
-                                                           mainWindow()->btnE, mainWindow()->sbtnSelectedOK, mainWindow()->btnShowAnswer,
-                                                           mainWindow()->btnShowAnalysis, mainWindow()->btnSetWrong,
-                                                           mainWindow()->sbtnSubmit, mainWindow()->sbtnPause})
+        for (QWidget* w : std::initializer_list<QWidget*>{control<QPushButton>(mainWindow(), "btnA"), control<QPushButton>(mainWindow(), "btnB"), control<QPushButton>(mainWindow(), "btnC"), control<QPushButton>(mainWindow(), "btnD"),
+                                                           control<QPushButton>(mainWindow(), "btnE"), control<QToolButton>(mainWindow(), "sbtnSelectedOK"), control<QPushButton>(mainWindow(), "btnShowAnswer"),
+                                                           control<QPushButton>(mainWindow(), "btnShowAnalysis"), control<QPushButton>(mainWindow(), "btnSetWrong"),
+                                                           control<QToolButton>(mainWindow(), "sbtnSubmit"), control<QToolButton>(mainWindow(), "sbtnPause")})
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-        QCOMPARE(mainWindow()->lblUserAnswer->text(), QString());
-        QCOMPARE(mainWindow()->lblAnswer->text(), QString());
+        QCOMPARE(control<QLabel>(mainWindow(), "lblUserAnswer")->text(), QString());
+        QCOMPARE(control<QLabel>(mainWindow(), "lblAnswer")->text(), QString());
         QTest::keyClick(mainWindow(), Qt::Key_A);
-        QCOMPARE(mainWindow()->lblUserAnswer->text(), QString());
-        QVERIFY(!mainWindow()->Timer1->isActive());
+        QCOMPARE(control<QLabel>(mainWindow(), "lblUserAnswer")->text(), QString());
+        QVERIFY(!control<QTimer>(mainWindow(), "Timer1")->isActive());
     }
 
     // Opening the wrong bank only to read its count changes nothing of the
@@ -138,15 +138,15 @@ private slots:
         ClickTreeItem(tv, 2);
         mainWindow()->RecordAnswer(QStringLiteral("B"));
         mainWindow()->SetRemaining(4000);
-        const QString page = mainWindow()->lblCurrentPage->text();
+        const QString page = control<QLabel>(mainWindow(), "lblCurrentPage")->text();
         QTimer::singleShot(0, wrongTestWindow(), [] { control<QToolButton>(wrongTestWindow(), "sSpeedButton1")->click(); });
         QTreeWidget* tv2 = subjectTree(2);
         ClickTreeItem(tv2, 0);
-        QCOMPARE(mainWindow()->lblDJS->text(), QStringLiteral("01:06:40"));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("01:06:40"));
         QCOMPARE(mainWindow()->FCurrentKm, kKm1);
-        QCOMPARE(mainWindow()->lblCurrentPage->text(), page);
-        QVERIFY(mainWindow()->sbtnSubmit->isEnabled());
-        QVERIFY(mainWindow()->Timer1->isActive());
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->text(), page);
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
+        QVERIFY(control<QTimer>(mainWindow(), "Timer1")->isActive());
         QCOMPARE(mainWindow()->CurrentAttempt().answeredCount(), 1);
         mainWindow()->SubmitPaper();
         QCOMPARE(bank->text(QStringLiteral("select group_concat(distinct Km) from tb_ExamResult")), kKm1);
@@ -180,12 +180,12 @@ private slots:
                  asked ? QStringList{QStringLiteral("当前试卷尚未交卷，已答 2 题。放弃本次作答吗？")} : QStringList());
         QCOMPARE(mainWindow()->CurrentAttempt().paper().title, loaded);
         QCOMPARE(mainWindow()->CurrentAttempt().answeredCount(), loaded == QLatin1String("P1") ? answered : 0);
-        QVERIFY(mainWindow()->Timer1->isActive());
+        QVERIFY(control<QTimer>(mainWindow(), "Timer1")->isActive());
     }
 
     void resumeRestoresTheSitting() {
         paperOf(*bank, 1, QStringLiteral("P"), 4, 1);
-        mainWindow()->ckbAutoNext->setChecked(true);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(true);
         QTreeWidget* tv = subjectTree(1);
         ClickTreeItem(tv, 2);
         mainWindow()->SetRemaining(1234);
@@ -203,18 +203,18 @@ private slots:
         QCOMPARE(a.answer(0).earned, QStringLiteral("1"));
         QCOMPARE(a.answer(1).earned, QStringLiteral("0"));
         QCOMPARE(shownNo(a), QStringLiteral("3"));
-        QVERIFY2(mainWindow()->memQuestion->toPlainText().startsWith(QStringLiteral("3. 单选3")),
-                 qPrintable(mainWindow()->memQuestion->toPlainText()));
-        QCOMPARE(mainWindow()->lblDJS->text(), QStringLiteral("00:20:34"));
-        QCOMPARE(mainWindow()->lblCurrentPage->text(), QStringLiteral("当前试卷：《P》"));
+        QVERIFY2(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QStringLiteral("3. 单选3")),
+                 qPrintable(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText()));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("00:20:34"));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->text(), QStringLiteral("当前试卷：《P》"));
         QCOMPARE(mainWindow()->FCurrentKm, kKm1);
-        QVERIFY(mainWindow()->Timer1->isActive());
-        QVERIFY(mainWindow()->sbtnSubmit->isEnabled());
+        QVERIFY(control<QTimer>(mainWindow(), "Timer1")->isActive());
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
         QCOMPARE(mainWindow()->SheetCellColor(0, 0), QColor(128, 128, 0));
 
         // Finishing it: the results are stored once and the saved sitting goes.
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        mainWindow()->sbtnSubmit->click();
+        control<QToolButton>(mainWindow(), "sbtnSubmit")->click();
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_ExamResult")), 2);
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Attempt")), 0);
         restartGui();
@@ -260,23 +260,23 @@ private slots:
         restartGui();
         Dialogs::QueueAnswer(QStringLiteral("继续"));
         QVERIFY(mainWindow()->OfferResume());
-        QCOMPARE(mainWindow()->lblDJS->text(), QStringLiteral("00:09:55"));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("00:09:55"));
     }
 
     void pauseHidesTheQuestionAndStopsTheClock() {
         paperOf(*bank, 1, QStringLiteral("P"), 3);
         ClickTreeItem(subjectTree(1), 2);
-        QVERIFY(mainWindow()->btnC->isEnabled());
-        mainWindow()->sbtnPause->click();
-        QCOMPARE(mainWindow()->sbtnPause->text(), QStringLiteral("继续"));
-        QVERIFY(!mainWindow()->memQuestion->isVisible());
-        QVERIFY(!mainWindow()->Timer1->isActive());
-        QVERIFY(!mainWindow()->btnA->isEnabled() && !mainWindow()->btnC->isEnabled());
-        mainWindow()->sbtnPause->click();
-        QCOMPARE(mainWindow()->sbtnPause->text(), QStringLiteral("暂停"));
-        QVERIFY(mainWindow()->memQuestion->isVisible());
-        QVERIFY(mainWindow()->Timer1->isActive());
-        QVERIFY(mainWindow()->btnA->isEnabled() && mainWindow()->btnC->isEnabled());
+        QVERIFY(control<QPushButton>(mainWindow(), "btnC")->isEnabled());
+        control<QToolButton>(mainWindow(), "sbtnPause")->click();
+        QCOMPARE(control<QToolButton>(mainWindow(), "sbtnPause")->text(), QStringLiteral("继续"));
+        QVERIFY(!control<QPlainTextEdit>(mainWindow(), "memQuestion")->isVisible());
+        QVERIFY(!control<QTimer>(mainWindow(), "Timer1")->isActive());
+        QVERIFY(!control<QPushButton>(mainWindow(), "btnA")->isEnabled() && !control<QPushButton>(mainWindow(), "btnC")->isEnabled());
+        control<QToolButton>(mainWindow(), "sbtnPause")->click();
+        QCOMPARE(control<QToolButton>(mainWindow(), "sbtnPause")->text(), QStringLiteral("暂停"));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->isVisible());
+        QVERIFY(control<QTimer>(mainWindow(), "Timer1")->isActive());
+        QVERIFY(control<QPushButton>(mainWindow(), "btnA")->isEnabled() && control<QPushButton>(mainWindow(), "btnC")->isEnabled());
     }
 
     void lastMinutesAreShownWithoutABox_data() {
@@ -297,16 +297,16 @@ private slots:
         mainWindow()->SetRemaining(before);
         Dialogs::ClearLog();
         mainWindow()->Timer1Timer();
-        QCOMPARE(mainWindow()->lblDJS->styleSheet().contains(QLatin1String("#d00000")), red);
-        QCOMPARE(mainWindow()->lblTimeNotice->isVisible(), !notice.isEmpty());
+        QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->styleSheet().contains(QLatin1String("#d00000")), red);
+        QCOMPARE(control<QLabel>(mainWindow(), "lblTimeNotice")->isVisible(), !notice.isEmpty());
         if (!notice.isEmpty())
-            QCOMPARE(mainWindow()->lblTimeNotice->text(), notice);
+            QCOMPARE(control<QLabel>(mainWindow(), "lblTimeNotice")->text(), notice);
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
     void reviewFilterLimitsTheMoves() {
         paperOf(*bank, 1, QStringLiteral("P"), 5);
-        mainWindow()->ckbAutoNext->setChecked(true);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(true);
         ClickTreeItem(subjectTree(1), 2);
         for (const char* letter : {"A", "B", "", "C", "A"}) { // 1 right, 2 wrong, 3 open, 4 wrong, 5 right
             if (*letter)
@@ -314,10 +314,10 @@ private slots:
             else
                 mainWindow()->MoveQuestion(MoveDirection::Next);
         }
-        QVERIFY(!mainWindow()->gbFilter->isEnabled());
+        QVERIFY(!control<QWidget>(mainWindow(), "gbFilter")->isEnabled());
         mainWindow()->SubmitPaper();
-        QVERIFY(mainWindow()->gbFilter->isEnabled());
-        mainWindow()->rgFilter->button(1)->click(); // 只看错题
+        QVERIFY(control<QWidget>(mainWindow(), "gbFilter")->isEnabled());
+        control<QButtonGroup>(mainWindow(), "rgFilter")->button(1)->click(); // 只看错题
         QStringList seen;
         for (int i = 0; i < 4; ++i) {
             mainWindow()->MoveQuestion(MoveDirection::Next);
@@ -327,11 +327,11 @@ private slots:
         mainWindow()->MoveQuestion(MoveDirection::Previous);
         mainWindow()->MoveQuestion(MoveDirection::Previous); // no wrap backwards
         QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("2"));
-        mainWindow()->rgFilter->button(2)->click(); // 只看未答
+        control<QButtonGroup>(mainWindow(), "rgFilter")->button(2)->click(); // 只看未答
         mainWindow()->MoveQuestion(MoveDirection::Next);
         QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("3"));
-        QVERIFY(mainWindow()->memQuestion->toPlainText().startsWith(QLatin1String("3. ")));
-        mainWindow()->rgFilter->button(0)->click();
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QLatin1String("3. ")));
+        control<QButtonGroup>(mainWindow(), "rgFilter")->button(0)->click();
         mainWindow()->MoveQuestion(MoveDirection::Next);
         QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("4"));
     }
@@ -363,14 +363,14 @@ private slots:
         done = true;
         watch.join();
         QVERIFY(!opened);
-        QCOMPARE(mainWindow()->lblCurrentPage->textFormat(), Qt::PlainText);
-        QCOMPARE(mainWindow()->lblCurrentPage->property("fullText").toString(),
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->textFormat(), Qt::PlainText);
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->property("fullText").toString(),
                  QStringLiteral("当前试卷：《") + title + QStringLiteral("》"));
-        QVERIFY(mainWindow()->lblCurrentPage->text().startsWith(QStringLiteral("当前试卷：《<img src=")));
-        QCOMPARE(mainWindow()->lblAnswer->textFormat(), Qt::PlainText);
-        QCOMPARE(mainWindow()->lblAnswer->text(), QStringLiteral("<img src=\"%1\">").arg(fifo));
-        QVERIFY(mainWindow()->memQuestion->toPlainText().startsWith(QStringLiteral("1. <b>题</b>\nA. <i>a</i>")));
-        QVERIFY(mainWindow()->lblCurrentPage->toolTip().contains(QStringLiteral("&lt;img src=")));
+        QVERIFY(control<QLabel>(mainWindow(), "lblCurrentPage")->text().startsWith(QStringLiteral("当前试卷：《<img src=")));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblAnswer")->textFormat(), Qt::PlainText);
+        QCOMPARE(control<QLabel>(mainWindow(), "lblAnswer")->text(), QStringLiteral("<img src=\"%1\">").arg(fifo));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QStringLiteral("1. <b>题</b>\nA. <i>a</i>")));
+        QVERIFY(control<QLabel>(mainWindow(), "lblCurrentPage")->toolTip().contains(QStringLiteral("&lt;img src=")));
     }
 
     // A very long title is cut in its label, whole in the tooltip, and never
@@ -383,9 +383,9 @@ private slots:
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 2);
         QVERIFY(mainWindow()->minimumSizeHint().width() <= before);
         QVERIFY(mainWindow()->width() < 2000);
-        QVERIFY(mainWindow()->lblCurrentPage->text().size() < 1000);
-        QVERIFY(mainWindow()->lblCurrentPage->toolTip().contains(title));
-        QVERIFY(mainWindow()->sbtnSubmit->geometry().right() <= mainWindow()->gbAnswer->width());
+        QVERIFY(control<QLabel>(mainWindow(), "lblCurrentPage")->text().size() < 1000);
+        QVERIFY(control<QLabel>(mainWindow(), "lblCurrentPage")->toolTip().contains(title));
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSubmit")->geometry().right() <= control<QGroupBox>(mainWindow(), "gbAnswer")->width());
 
         Dialogs::ClearLog();
         mainWindow()->BeginPractice(1, PaperSelector::Normal, QStringLiteral("不存在的\uFFFD试卷"));
@@ -395,8 +395,8 @@ private slots:
 
 private:
     void btnShowAnswerReveal() {
-        if (mainWindow()->btnShowAnswer->text() == QStringLiteral("显示答案"))
-            mainWindow()->btnShowAnswer->click();
+        if (control<QPushButton>(mainWindow(), "btnShowAnswer")->text() == QStringLiteral("显示答案"))
+            control<QPushButton>(mainWindow(), "btnShowAnswer")->click();
     }
 };
 

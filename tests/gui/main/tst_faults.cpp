@@ -181,17 +181,17 @@ private slots:
         mainWindow()->show();
         mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
         QVERIFY(QFile::remove(bank.bankPath()));
-        QTest::mouseClick(mainWindow()->btnNext, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnNext"), Qt::LeftButton);
         QVERIFY(!Dialogs::ShownLog().isEmpty());
         QCOMPARE(Dialogs::ShownLog().last().kind, QStringLiteral("exception"));
         QVERIFY(Dialogs::ShownLog().last().text.contains(QStringLiteral("no such table")));
         // The failed display left the sheet where it was; an answer is still kept on it.
-        QTest::mouseClick(mainWindow()->btnA, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnA"), Qt::LeftButton);
         QCOMPARE(mainWindow()->CurrentAttempt().answer(1).given, QStringLiteral("A")); // question 2, moved to by 下一题
         // The submission cannot be stored: one message, and the paper stays open.
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        QTest::mouseClick(mainWindow()->sbtnSubmit, Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>(mainWindow(), "sbtnSubmit"), Qt::LeftButton);
         QVERIFY(!mainWindow()->CurrentAttempt().examMode());
         QCOMPARE(Dialogs::ShownLog().size(), 2); // the question, then the one message
         QVERIFY(Dialogs::ShownLog().last().text.contains(QStringLiteral("成绩没有保存")));
@@ -243,8 +243,8 @@ private slots:
         f.close();
         FormsFixture forms;
         mainWindow()->show();
-        QCOMPARE(mainWindow()->cbFontSize->currentIndex(), fontIndex);
-        QCOMPARE(mainWindow()->ckbAutoNext->isChecked(), autoNext);
+        QCOMPARE(control<QComboBox>(mainWindow(), "cbFontSize")->currentIndex(), fontIndex);
+        QCOMPARE(control<QCheckBox>(mainWindow(), "ckbAutoNext")->isChecked(), autoNext);
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
@@ -255,9 +255,9 @@ private slots:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         FormsFixture forms;
         mainWindow()->show();
-        QCOMPARE(mainWindow()->cbFontSize->currentIndex(), 3);
-        mainWindow()->cbFontSize->setCurrentIndex(9); // applies on screen, cannot be kept
-        QCOMPARE(mainWindow()->memQuestion->font().pointSize(), 22);
+        QCOMPARE(control<QComboBox>(mainWindow(), "cbFontSize")->currentIndex(), 3);
+        control<QComboBox>(mainWindow(), "cbFontSize")->setCurrentIndex(9); // applies on screen, cannot be kept
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pointSize(), 22);
         QCOMPARE(bank.readConfig(), QStringLiteral("[Main]\r\nFontSize=3\r\n"));
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }

@@ -32,8 +32,8 @@ QByteArray fileHash(const QString& path) {
 
 // Opens subject page 1 the way a click on its title does; returns its tree.
 QTreeWidget* openSubjectPage() {
-    mainWindow()->sFrameBar1->TitleClicked(0);
-    auto* page = qobject_cast<TFrameKm*>(mainWindow()->sFrameBar1->Frame(0));
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleClicked(0);
+    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
     return page ? control<QTreeWidget>(page, "tv") : nullptr;
 }
 
@@ -121,8 +121,8 @@ private slots:
         mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 2);
         QCOMPARE(slotText(mainWindow()->CurrentAttempt(), 0, 0), QStringLiteral("1.[7]()【】{}<0>《tb_Single1》〖〗"));
-        QCOMPARE(mainWindow()->memQuestion->toPlainText(), QStringLiteral("1. \nA. \nB. "));
-        QCOMPARE(mainWindow()->gbAnswer->title(), QStringLiteral("【本题已做错  次】"));
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText(), QStringLiteral("1. \nA. \nB. "));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbAnswer")->title(), QStringLiteral("【本题已做错  次】"));
         mainWindow()->RecordAnswer(QStringLiteral("A"));
         mainWindow()->SubmitPaper();
         QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_ExamResult")), 1);
@@ -146,7 +146,7 @@ private slots:
                       .arg(paper));
         FormsFixture forms;
         mainWindow()->show();
-        mainWindow()->ckbAutoNext->setChecked(false);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
         QVERIFY_THROWS_EXCEPTION(ESqliteException, mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P")));
         // A valid id with a hostile case text id.
         QVERIFY_THROWS_EXCEPTION(ESqliteException, mainWindow()->SelectNumber(2));
@@ -179,7 +179,7 @@ private slots:
         FormsFixture forms;
         mainWindow()->show();
         mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-        const QString shown = mainWindow()->memQuestion->toPlainText();
+        const QString shown = control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText();
         QVERIFY(shown.startsWith(QStringLiteral("1. 0000")));
         QVERIFY(shown.size() < 1024 * 1024); // a readable part, marked as cut
         QVERIFY(shown.contains(QStringLiteral("内容过长")));

@@ -81,8 +81,8 @@ private slots:
         QFETCH(QByteArray, config);
         QFETCH(bool, visible);
         QVERIFY(showMain(config));
-        QCOMPARE(!mainWindow()->btnCollectTest->isHidden(), visible);
-        QCOMPARE(mainWindow()->btnCollectTest->text(), QStringLiteral("试题采集模块"));
+        QCOMPARE(!control<QPushButton>(mainWindow(), "btnCollectTest")->isHidden(), visible);
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnCollectTest")->text(), QStringLiteral("试题采集模块"));
         // The bank manager is the author's too: it stands and goes with the authoring button.
         QCOMPARE(!mainWindow()->findChild<QPushButton*>(QStringLiteral("btnBankManager"))->isHidden(), visible);
     }
@@ -106,22 +106,22 @@ private slots:
         QFETCH(int, index);
         QFETCH(int, points);
         QVERIFY(showMain(config));
-        QCOMPARE(mainWindow()->cbFontSize->currentIndex(), index);
+        QCOMPARE(control<QComboBox>(mainWindow(), "cbFontSize")->currentIndex(), index);
         if (points == 0) {
-            QCOMPARE(mainWindow()->cbFontSize->currentText(), QStringLiteral("题目字体大小"));
-            QCOMPARE(mainWindow()->memQuestion->font().pixelSize(), 21);
-            QCOMPARE(mainWindow()->memAnalysis->font().pixelSize(), 17);
+            QCOMPARE(control<QComboBox>(mainWindow(), "cbFontSize")->currentText(), QStringLiteral("题目字体大小"));
+            QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pixelSize(), 21);
+            QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memAnalysis")->font().pixelSize(), 17);
         } else {
-            QCOMPARE(mainWindow()->cbFontSize->currentText(), QString::number(points) + QStringLiteral(" px"));
-            QCOMPARE(mainWindow()->memQuestion->font().pointSize(), points);
-            QCOMPARE(mainWindow()->memAnalysis->font().pointSize(), points);
+            QCOMPARE(control<QComboBox>(mainWindow(), "cbFontSize")->currentText(), QString::number(points) + QStringLiteral(" px"));
+            QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pointSize(), points);
+            QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memAnalysis")->font().pointSize(), points);
         }
-        QCOMPARE(mainWindow()->memQuestion->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().family(), QStringLiteral("Tahoma"));
         if (config.contains("AutoNext=0")) {
-            QVERIFY(!mainWindow()->ckbAutoNext->isChecked());
-            QVERIFY(!mainWindow()->btnCollectTest->isHidden());
-            QCOMPARE(columnWidths(mainWindow()->sgShow),
-                     QList<int>(18, sheetColumnWidth(mainWindow()->sgShow->width())));
+            QVERIFY(!control<QCheckBox>(mainWindow(), "ckbAutoNext")->isChecked());
+            QVERIFY(!control<QPushButton>(mainWindow(), "btnCollectTest")->isHidden());
+            QCOMPARE(columnWidths(control<TStringGrid>(mainWindow(), "sgShow")),
+                     QList<int>(18, sheetColumnWidth(control<TStringGrid>(mainWindow(), "sgShow")->width())));
         }
     }
 
@@ -139,8 +139,8 @@ private slots:
         QFETCH(QByteArray, config);
         QFETCH(bool, checked);
         QVERIFY(showMain(config));
-        QCOMPARE(mainWindow()->ckbAutoNext->isChecked(), checked);
-        QCOMPARE(mainWindow()->ckbAutoNext->text(), QStringLiteral("回答后自动转到下一题"));
+        QCOMPARE(control<QCheckBox>(mainWindow(), "ckbAutoNext")->isChecked(), checked);
+        QCOMPARE(control<QCheckBox>(mainWindow(), "ckbAutoNext")->text(), QStringLiteral("回答后自动转到下一题"));
     }
 
     // Reading the settings at the start writes nothing back.
@@ -182,26 +182,26 @@ private slots:
         }
         QCOMPARE(got, captions);
 
-        QCOMPARE(mainWindow()->sFrameBar1->Count(), 6);
+        QCOMPARE(control<TFrameBar>(mainWindow(), "sFrameBar1")->Count(), 6);
         QStringList titles;
-        for (int i = 0; i < mainWindow()->sFrameBar1->Count(); ++i)
-            titles << mainWindow()->sFrameBar1->Title(i);
+        for (int i = 0; i < control<TFrameBar>(mainWindow(), "sFrameBar1")->Count(); ++i)
+            titles << control<TFrameBar>(mainWindow(), "sFrameBar1")->Title(i);
         QCOMPARE(titles, (QStringList{"综合法律知识", "经济与民商法律知识", "企业管理知识", "企业法律顾问实务",
                                       "统计分析", "界面风格"}));
-        QCOMPARE(mainWindow()->sFrameBar1->OpenIndex(), -1);
-        QVERIFY(mainWindow()->sFrameBar1->AllowAllClose());
+        QCOMPARE(control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenIndex(), -1);
+        QVERIFY(control<TFrameBar>(mainWindow(), "sFrameBar1")->AllowAllClose());
 
-        QCOMPARE(mainWindow()->sgShow->ColCount(), 18);
-        QCOMPARE(mainWindow()->sgShow->RowCount(), 3);
-        QCOMPARE(mainWindow()->sgShow->FixedRows(), 0);
-        QCOMPARE(mainWindow()->sgShow->DefaultRowHeight(), 25);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->ColCount(), 18);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->RowCount(), 3);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->FixedRows(), 0);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->DefaultRowHeight(), 25);
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 18; ++c)
-                QVERIFY(mainWindow()->sgShow->Cell(c, r).isEmpty());
+                QVERIFY(control<TStringGrid>(mainWindow(), "sgShow")->Cell(c, r).isEmpty());
 
         QStringList sizes;
-        for (int i = 0; i < mainWindow()->cbFontSize->count(); ++i)
-            sizes << mainWindow()->cbFontSize->itemText(i);
+        for (int i = 0; i < control<QComboBox>(mainWindow(), "cbFontSize")->count(); ++i)
+            sizes << control<QComboBox>(mainWindow(), "cbFontSize")->itemText(i);
         QStringList expectedSizes{QStringLiteral("题目字体大小")};
         for (int px = 14; px <= 30; ++px)
             expectedSizes << QString::number(px) + QStringLiteral(" px");
@@ -210,16 +210,16 @@ private slots:
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 0);
         QVERIFY(!mainWindow()->CurrentAttempt().examMode());
         QVERIFY(mainWindow()->FCurrentKm.isEmpty());
-        QCOMPARE(mainWindow()->lblDJS->text(), QStringLiteral("02:30:00"));
-        QVERIFY(!mainWindow()->Timer1->isActive());
-        QVERIFY(!mainWindow()->sbtnSubmit->isEnabled());
-        QVERIFY(!mainWindow()->sbtnSelectedOK->isEnabled());
-        QVERIFY(mainWindow()->gbIndex->title().isEmpty());
-        for (QWidget* hidden : std::initializer_list<QWidget*>{mainWindow()->lblAnswerCaption, mainWindow()->lblAnswer,
-                                                                 mainWindow()->memAnalysis, mainWindow()->pngImg,
-                                                                 mainWindow()->imgRight, mainWindow()->imgWrong})
+        QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("02:30:00"));
+        QVERIFY(!control<QTimer>(mainWindow(), "Timer1")->isActive());
+        QVERIFY(!control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
+        QVERIFY(!control<QToolButton>(mainWindow(), "sbtnSelectedOK")->isEnabled());
+        QVERIFY(control<QGroupBox>(mainWindow(), "gbIndex")->title().isEmpty());
+        for (QWidget* hidden : std::initializer_list<QWidget*>{control<QLabel>(mainWindow(), "lblAnswerCaption"), control<QLabel>(mainWindow(), "lblAnswer"),
+                                                                 control<QPlainTextEdit>(mainWindow(), "memAnalysis"), control<QWidget>(mainWindow(), "pngImg"),
+                                                                 control<QLabel>(mainWindow(), "imgRight"), control<QLabel>(mainWindow(), "imgWrong")})
             QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
-        QVERIFY(!mainWindow()->memQuestion->toPlainText().isEmpty());
+        QVERIFY(!control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().isEmpty());
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
@@ -228,23 +228,23 @@ private slots:
     void subjectPageBuiltAnew() {
         QVERIFY(showMain(QByteArray()));
         bank->addPaper(1, QStringLiteral("2004综合法律知识真题"), 1);
-        mainWindow()->sFrameBar1->TitleClicked(0);
-        QPointer<TFrameKm> first = qobject_cast<TFrameKm*>(mainWindow()->sFrameBar1->Frame(0));
+        control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleClicked(0);
+        QPointer<TFrameKm> first = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
         QVERIFY(first);
         QCOMPARE(treeTexts(control<QTreeWidget>(first, "tv")), (QStringList{"错题库练习", "随机组卷", "2004综合法律知识真题"}));
         control<QTreeWidget>(first, "tv")->setCurrentItem(control<QTreeWidget>(first, "tv")->topLevelItem(2));
 
         bank->addPaper(1, QStringLiteral("2003综合法律知识模拟"), 0);
-        mainWindow()->sFrameBar1->TitleClicked(4);
-        QCOMPARE(mainWindow()->sFrameBar1->OpenIndex(), 4);
+        control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleClicked(4);
+        QCOMPARE(control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenIndex(), 4);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(first.isNull());
-        QVERIFY(mainWindow()->sFrameBar1->Frame(4));
+        QVERIFY(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(4));
 
-        mainWindow()->sFrameBar1->TitleClicked(0);
-        auto* second = qobject_cast<TFrameKm*>(mainWindow()->sFrameBar1->Frame(0));
+        control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleClicked(0);
+        auto* second = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
         QVERIFY(second);
-        QVERIFY(!mainWindow()->sFrameBar1->Frame(4));
+        QVERIFY(!control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(4));
         QCOMPARE(treeTexts(control<QTreeWidget>(second, "tv")),
                  (QStringList{"错题库练习", "随机组卷", "2004综合法律知识真题", "2003综合法律知识模拟"}));
         QVERIFY(control<QTreeWidget>(second, "tv")->selectedItems().isEmpty());
@@ -265,7 +265,7 @@ private slots:
         mainWindow()->resize(size);
         QTRY_COMPARE(mainWindow()->size(), size);
         QCoreApplication::processEvents();
-        QCOMPARE(columnWidths(mainWindow()->sgShow), QList<int>(18, sheetColumnWidth(mainWindow()->sgShow->width())));
+        QCOMPARE(columnWidths(control<TStringGrid>(mainWindow(), "sgShow")), QList<int>(18, sheetColumnWidth(control<TStringGrid>(mainWindow(), "sgShow")->width())));
     }
 
     // The grid's own width at the rounding edges: halves go to the even neighbour.
@@ -284,9 +284,9 @@ private slots:
         QFETCH(int, columnWidth);
         QVERIFY(showMain(QByteArray()));
         QCOMPARE(sheetColumnWidth(gridWidth), columnWidth);
-        mainWindow()->sgShow->resize(gridWidth, mainWindow()->sgShow->height());
+        control<TStringGrid>(mainWindow(), "sgShow")->resize(gridWidth, control<TStringGrid>(mainWindow(), "sgShow")->height());
         mainWindow()->LayoutAnswerSheet();
-        QCOMPARE(columnWidths(mainWindow()->sgShow), QList<int>(18, columnWidth));
+        QCOMPARE(columnWidths(control<TStringGrid>(mainWindow(), "sgShow")), QList<int>(18, columnWidth));
     }
 
 private:

@@ -35,8 +35,8 @@ QStringList comboTexts(QComboBox* combo) {
 }
 
 QTreeWidget* subjectTree() {
-    mainWindow()->sFrameBar1->OpenItem(0);
-    auto* page = qobject_cast<TFrameKm*>(mainWindow()->sFrameBar1->Frame(0));
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(0);
+    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
     return page ? control<QTreeWidget>(page, "tv") : nullptr;
 }
 
@@ -46,7 +46,7 @@ bool engineWordsShown() {
         if (s.kind == QLatin1String("exception") || s.text.contains(QLatin1String("Not found")) ||
             s.text.contains(QLatin1String("Empty dataset")))
             return true;
-    return mainWindow()->memQuestion->toPlainText().contains(QLatin1String("Not found"));
+    return control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().contains(QLatin1String("Not found"));
 }
 } // namespace
 
@@ -109,10 +109,10 @@ private slots:
         ClickTreeItem(tv, 2);
         QCOMPARE(mainWindow()->CurrentAttempt().paper().title, QStringLiteral("丙卷"));
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 3);
-        QVERIFY(mainWindow()->memQuestion->toPlainText().contains(QStringLiteral("甲卷单选")));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().contains(QStringLiteral("甲卷单选")));
         ClickTreeItem(tv, 3);
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 1);
-        QVERIFY(mainWindow()->memQuestion->toPlainText().contains(QStringLiteral("乙卷单选")));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().contains(QStringLiteral("乙卷单选")));
 
         const QStringList listed = comboTexts(control<QComboBox>(collect, "cbPaper"));
         QVERIFY(listed.contains(QStringLiteral("%1.丙卷").arg(first)));
@@ -159,7 +159,7 @@ private slots:
         QFETCH(int, deleted);
         QFETCH(QString, said);
         QFETCH(QString, shownAfter);
-        mainWindow()->ckbAutoNext->setChecked(false);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
         mainWindow()->BeginPractice(1, PaperSelector::Normal, QStringLiteral("甲卷"));
         mainWindow()->SelectNumber(1);
         mainWindow()->RecordAnswer(QStringLiteral("A"));
@@ -175,10 +175,10 @@ private slots:
         QCOMPARE(a.count(), 2);
         QVERIFY(ShownTexts(QStringLiteral("box")).value(0).startsWith(said));
         QVERIFY(!engineWordsShown());
-        QVERIFY(mainWindow()->memQuestion->toPlainText().contains(shownAfter));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().contains(shownAfter));
         // The answer given to the first question stays with it while it is there.
         QCOMPARE(a.answeredCount(), deleted == 1 ? 0 : 1);
-        QVERIFY(mainWindow()->sbtnSubmit->isEnabled());
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
         // Moving on works without the engine's words.
         mainWindow()->SelectNumber(1);
         mainWindow()->SelectNumber(2);
@@ -197,10 +197,10 @@ private slots:
 
         QVERIFY(!mainWindow()->CurrentAttempt().hasPaper());
         QVERIFY(ShownTexts(QStringLiteral("box")).value(0).startsWith(QStringLiteral("本试卷已从题库删除")));
-        QVERIFY(mainWindow()->memQuestion->toPlainText().startsWith(QStringLiteral("本试卷已从题库删除")));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QStringLiteral("本试卷已从题库删除")));
         QVERIFY(!engineWordsShown());
-        QVERIFY(!mainWindow()->sbtnSubmit->isEnabled());
-        QVERIFY(!mainWindow()->btnA->isEnabled());
+        QVERIFY(!control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
+        QVERIFY(!control<QPushButton>(mainWindow(), "btnA")->isEnabled());
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Attempt")), 0);
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_ExamResult")), 0);
         // The navigator no longer offers it.
@@ -209,7 +209,7 @@ private slots:
 
     // Handing in after a deletion records results for the questions still there.
     void noResultRowsForDeletedQuestions() {
-        mainWindow()->ckbAutoNext->setChecked(false);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
         mainWindow()->BeginPractice(1, PaperSelector::Normal, QStringLiteral("甲卷"));
         mainWindow()->SelectNumber(1);
         mainWindow()->RecordAnswer(QStringLiteral("A"));

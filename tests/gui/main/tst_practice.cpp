@@ -27,7 +27,7 @@
 namespace {
 const QString kTitle = QStringLiteral("2010综合法律知识真题");
 
-QStringList memoLines() { return mainWindow()->memQuestion->toPlainText().split(QLatin1Char('\n')); }
+QStringList memoLines() { return control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().split(QLatin1Char('\n')); }
 } // namespace
 
 class TestPractice : public GuiTest {
@@ -65,21 +65,21 @@ private slots:
         bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("题干"), options, answer);
         mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
         QCOMPARE(memoLines(), lines);
-        QCOMPARE(mainWindow()->btnC->isEnabled(), enabled.contains('C'));
-        QCOMPARE(mainWindow()->btnD->isEnabled(), enabled.contains('D'));
-        QCOMPARE(mainWindow()->btnE->isEnabled(), enabled.contains('E'));
-        QCOMPARE(mainWindow()->sbtnSelectedOK->isEnabled(), enabled.contains(QLatin1String("OK")));
-        QCOMPARE(mainWindow()->lblAnswer->text(), answer);
-        QCOMPARE(mainWindow()->lblUserAnswer->text(), QString());
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnC")->isEnabled(), enabled.contains('C'));
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnD")->isEnabled(), enabled.contains('D'));
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnE")->isEnabled(), enabled.contains('E'));
+        QCOMPARE(control<QToolButton>(mainWindow(), "sbtnSelectedOK")->isEnabled(), enabled.contains(QLatin1String("OK")));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblAnswer")->text(), answer);
+        QCOMPARE(control<QLabel>(mainWindow(), "lblUserAnswer")->text(), QString());
     }
 
     void okButtonFollowsAnswerLengthNotTable() {
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s"), {"a", "b"}, QStringLiteral("AB"));
         bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("m"), {"a", "b"}, QStringLiteral("B"));
         mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
-        QVERIFY(mainWindow()->sbtnSelectedOK->isEnabled());
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSelectedOK")->isEnabled());
         mainWindow()->SelectNumber(2);
-        QVERIFY(!mainWindow()->sbtnSelectedOK->isEnabled());
+        QVERIFY(!control<QToolButton>(mainWindow(), "sbtnSelectedOK")->isEnabled());
     }
 
     void errorCountAndMark_data() {
@@ -102,8 +102,8 @@ private slots:
                        .arg(isWrong, wrongTimes)
                        .arg(id));
         mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
-        QCOMPARE(mainWindow()->gbAnswer->title(), caption);
-        QCOMPARE(mainWindow()->btnSetWrong->text(), button);
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbAnswer")->title(), caption);
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnSetWrong")->text(), button);
     }
 
     void caseQuestionWithPicture() {
@@ -116,12 +116,12 @@ private slots:
                           QStringLiteral("AB"), QStringLiteral("2"), topic);
         mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
         QCOMPARE(memoLines(), (QStringList{"甲公司与乙公司签订合同。", "后发生争议。", "1. 问一", "A. a", "B. b", "C. c"}));
-        QVERIFY(!mainWindow()->pngImg->isHidden());
+        QVERIFY(!control<QWidget>(mainWindow(), "pngImg")->isHidden());
         QCOMPARE(control<TImage>(mainWindow(), "imgTest")->Image().size(), QSize(64, 48));
         mainWindow()->SelectNumber(2);
         QCOMPARE(memoLines().mid(2), (QStringList{"2. 问二", "A. a", "B. b"}));
-        QVERIFY(!mainWindow()->pngImg->isHidden()); // the case text's picture for every question of the case
-        QVERIFY(mainWindow()->sbtnSelectedOK->isEnabled());
+        QVERIFY(!control<QWidget>(mainWindow(), "pngImg")->isHidden()); // the case text's picture for every question of the case
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSelectedOK")->isEnabled());
     }
 
     // The question speaks of its picture: one that cannot be shown leaves a
@@ -141,7 +141,7 @@ private slots:
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s"), {"a", "b"}, QStringLiteral("A"),
                           QStringLiteral("1"), 0, QStringLiteral("p.jpg"));
         mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
-        QVERIFY(!mainWindow()->pngImg->isHidden());
+        QVERIFY(!control<QWidget>(mainWindow(), "pngImg")->isHidden());
         QCOMPARE(control<TImage>(mainWindow(), "imgTest")->Notice(), notice);
         QCOMPARE(control<TImage>(mainWindow(), "imgTest")->HasImage(), notice.isEmpty());
         QVERIFY(Dialogs::ShownLog().isEmpty());
@@ -151,7 +151,7 @@ private slots:
         const int id = bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s"), {"a", "b"},
                                          QStringLiteral("B"));
         bank->exec(QStringLiteral("update tb_Single1 set isWrong = 1 where id = %1").arg(id));
-        mainWindow()->ckbAutoNext->setChecked(false);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
         mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
         mainWindow()->RecordAnswer(QStringLiteral("A"));
         QCOMPARE(slotText(mainWindow()->CurrentAttempt(), 0, 0), QStringLiteral("1.[%1](B)【1】{A}<0>《tb_Single1》〖0〗").arg(id));
@@ -159,7 +159,7 @@ private slots:
         mainWindow()->RecordAnswer(QStringLiteral("B"));
         QCOMPARE(slotText(mainWindow()->CurrentAttempt(), 0, 0), QStringLiteral("1.[%1](B)【1】{B}<1>《tb_Single1》〖0〗").arg(id));
         QCOMPARE(bank->text(QStringLiteral("select isWrong from tb_Single1")), QStringLiteral("0"));
-        QCOMPARE(mainWindow()->btnSetWrong->text(), QStringLiteral("取消易错题")); // the mark shown stays until shown again
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnSetWrong")->text(), QStringLiteral("取消易错题")); // the mark shown stays until shown again
         mainWindow()->RecordAnswer(QStringLiteral("B"));
         QVERIFY(slotText(mainWindow()->CurrentAttempt(), 0, 0).contains(QLatin1String("{B}<1>")));
     }
@@ -169,16 +169,16 @@ private slots:
                                          {"a", "b", "c", "d"}, QStringLiteral("AB"), QStringLiteral("2"));
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s"), {"a", "b"}, QStringLiteral("A"));
         bank->exec(QStringLiteral("update tb_Multi1 set isWrong = 1"));
-        mainWindow()->ckbAutoNext->setChecked(true);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(true);
         mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
         mainWindow()->SelectNumber(2); // the multiple-choice question follows the single one
         const QString before = slotText(mainWindow()->CurrentAttempt(), 1, 0);
         mainWindow()->RecordAnswer(QStringLiteral("A"));
         mainWindow()->RecordAnswer(QStringLiteral("D"));
         mainWindow()->RecordAnswer(QStringLiteral("B"));
-        QCOMPARE(mainWindow()->lblUserAnswer->text(), QStringLiteral("ABD"));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblUserAnswer")->text(), QStringLiteral("ABD"));
         mainWindow()->RecordAnswer(QStringLiteral("D"));
-        QCOMPARE(mainWindow()->lblUserAnswer->text(), QStringLiteral("AB"));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblUserAnswer")->text(), QStringLiteral("AB"));
         QCOMPARE(slotText(mainWindow()->CurrentAttempt(), 1, 0), before); // nothing recorded before "选好了"
         QCOMPARE(bank->text(QStringLiteral("select isWrong from tb_Multi1")), QStringLiteral("0"));
         mainWindow()->RecordAnswer(QStringLiteral("OK"));
@@ -189,7 +189,7 @@ private slots:
     void okWithNothingRecordsEmptyAnswer() {
         bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("m"), {"a", "b"}, QStringLiteral("AB"));
         bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("m2"), {"a", "b"}, QStringLiteral("AB"));
-        mainWindow()->ckbAutoNext->setChecked(true);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(true);
         mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
         mainWindow()->RecordAnswer(QStringLiteral("OK"));
         QVERIFY(slotText(mainWindow()->CurrentAttempt(), 0, 0).contains(QLatin1String("{}<0>")));
@@ -198,9 +198,9 @@ private slots:
 
     void emptyCorrectAnswerWritesAtEveryClick() {
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s"), {"a", "b"}, QStringLiteral(" "));
-        mainWindow()->ckbAutoNext->setChecked(false);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
         mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
-        QVERIFY(!mainWindow()->sbtnSelectedOK->isEnabled());
+        QVERIFY(!control<QToolButton>(mainWindow(), "sbtnSelectedOK")->isEnabled());
         mainWindow()->RecordAnswer(QStringLiteral("B"));
         mainWindow()->RecordAnswer(QStringLiteral("A"));
         QVERIFY(slotText(mainWindow()->CurrentAttempt(), 0, 0).contains(QLatin1String("{AB}<0>")));
@@ -208,7 +208,7 @@ private slots:
 
     void unorderedStoredAnswerNeverMatches() {
         bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("m"), {"a", "b", "c"}, QStringLiteral("CA"));
-        mainWindow()->ckbAutoNext->setChecked(false);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
         mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
         mainWindow()->RecordAnswer(QStringLiteral("C"));
         mainWindow()->RecordAnswer(QStringLiteral("A"));
@@ -221,9 +221,9 @@ private slots:
             bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("q%1").arg(i), {"a", "b"},
                               QStringLiteral("A"));
         // With no paper loaded both directions select the first cell and show nothing.
-        const QString placeholder = mainWindow()->memQuestion->toPlainText();
+        const QString placeholder = control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText();
         mainWindow()->MoveQuestion(MoveDirection::Next);
-        QCOMPARE(mainWindow()->memQuestion->toPlainText(), placeholder);
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText(), placeholder);
 
         mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
         mainWindow()->MoveQuestion(MoveDirection::Previous);
@@ -234,43 +234,43 @@ private slots:
         QVERIFY(memoLines().first().startsWith(QLatin1String("3. ")));
         mainWindow()->MoveQuestion(MoveDirection::Next);
         QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("1"));
-        QCOMPARE(mainWindow()->sgShow->Col(), 0);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->Col(), 0);
     }
 
     void revealTogglesKeepTheirState() {
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("q"), {"a", "b"}, QStringLiteral("A"));
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("q2"), {"a", "b"}, QStringLiteral("B"));
         mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
-        QTest::mouseClick(mainWindow()->btnShowAnswer, Qt::LeftButton);
-        QTest::mouseClick(mainWindow()->btnShowAnalysis, Qt::LeftButton);
-        QCOMPARE(mainWindow()->btnShowAnswer->text(), QStringLiteral("隐藏答案"));
-        QVERIFY(!mainWindow()->lblAnswer->isHidden() && !mainWindow()->lblAnswerCaption->isHidden());
-        QVERIFY(!mainWindow()->memAnalysis->isHidden());
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnShowAnswer"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnShowAnalysis"), Qt::LeftButton);
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnShowAnswer")->text(), QStringLiteral("隐藏答案"));
+        QVERIFY(!control<QLabel>(mainWindow(), "lblAnswer")->isHidden() && !control<QLabel>(mainWindow(), "lblAnswerCaption")->isHidden());
+        QVERIFY(!control<QPlainTextEdit>(mainWindow(), "memAnalysis")->isHidden());
         mainWindow()->MoveQuestion(MoveDirection::Next);
-        QCOMPARE(mainWindow()->lblAnswer->text(), QStringLiteral("B"));
-        QVERIFY(!mainWindow()->lblAnswer->isHidden() && !mainWindow()->memAnalysis->isHidden());
-        QTest::mouseClick(mainWindow()->btnShowAnswer, Qt::LeftButton);
-        QTest::mouseClick(mainWindow()->btnShowAnalysis, Qt::LeftButton);
-        QCOMPARE(mainWindow()->btnShowAnalysis->text(), QStringLiteral("显示分析"));
-        QVERIFY(mainWindow()->lblAnswer->isHidden() && mainWindow()->memAnalysis->isHidden());
+        QCOMPARE(control<QLabel>(mainWindow(), "lblAnswer")->text(), QStringLiteral("B"));
+        QVERIFY(!control<QLabel>(mainWindow(), "lblAnswer")->isHidden() && !control<QPlainTextEdit>(mainWindow(), "memAnalysis")->isHidden());
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnShowAnswer"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnShowAnalysis"), Qt::LeftButton);
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnShowAnalysis")->text(), QStringLiteral("显示分析"));
+        QVERIFY(control<QLabel>(mainWindow(), "lblAnswer")->isHidden() && control<QPlainTextEdit>(mainWindow(), "memAnalysis")->isHidden());
     }
 
     void setWrongButton() {
         const int id = bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("q"), {"a", "b"},
                                          QStringLiteral("A"));
         // Before any paper the button does nothing.
-        QTest::mouseClick(mainWindow()->btnSetWrong, Qt::LeftButton);
-        QCOMPARE(mainWindow()->btnSetWrong->text(), QStringLiteral("设为易错题"));
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnSetWrong"), Qt::LeftButton);
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnSetWrong")->text(), QStringLiteral("设为易错题"));
         QVERIFY(Dialogs::ShownLog().isEmpty());
 
         mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
-        QTest::mouseClick(mainWindow()->btnSetWrong, Qt::LeftButton);
-        QCOMPARE(mainWindow()->btnSetWrong->text(), QStringLiteral("取消易错题"));
-        QCOMPARE(mainWindow()->gbAnswer->title(), QStringLiteral("【本题已做错 0 次】【易错题】"));
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnSetWrong"), Qt::LeftButton);
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnSetWrong")->text(), QStringLiteral("取消易错题"));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbAnswer")->title(), QStringLiteral("【本题已做错 0 次】【易错题】"));
         QCOMPARE(bank->text(QStringLiteral("select isWrong from tb_Single1 where id = %1").arg(id)), QStringLiteral("1"));
-        QTest::mouseClick(mainWindow()->btnSetWrong, Qt::LeftButton);
-        QCOMPARE(mainWindow()->btnSetWrong->text(), QStringLiteral("设为易错题"));
-        QCOMPARE(mainWindow()->gbAnswer->title(), QStringLiteral("【本题已做错 0 次】"));
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnSetWrong"), Qt::LeftButton);
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnSetWrong")->text(), QStringLiteral("设为易错题"));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbAnswer")->title(), QStringLiteral("【本题已做错 0 次】"));
         QCOMPARE(bank->text(QStringLiteral("select isWrong || '/' || WrongTimes from tb_Single1")), QStringLiteral("0/0"));
     }
 
@@ -289,7 +289,7 @@ private slots:
         bank->exec(QStringLiteral("update tb_Single1 set tbName = %1 where id = %2")
                        .arg(StringHelper::QuotedStr(tbName))
                        .arg(id));
-        mainWindow()->ckbAutoNext->setChecked(false);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
         // Showing the hostile question is refused before any statement runs.
         QVERIFY_THROWS_EXCEPTION(ESqliteException, mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle));
         mainWindow()->RecordAnswer(QStringLiteral("B"));
@@ -307,7 +307,7 @@ private slots:
     void keysActLikeButtons() {
         bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("m"), {"a", "b", "c"}, QStringLiteral("AC"));
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s"), {"a", "b"}, QStringLiteral("B"));
-        mainWindow()->ckbAutoNext->setChecked(false);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
         mainWindow()->show();
         mainWindow()->activateWindow();
         QApplication::setActiveWindow(mainWindow());
@@ -333,28 +333,28 @@ private slots:
 
     void fontSizeAndAutoNextSurviveRestart() {
         mainWindow()->show();
-        mainWindow()->cbFontSize->setCurrentIndex(7); // "20 px"
-        QCOMPARE(mainWindow()->memQuestion->font().pointSize(), 20);
-        QCOMPARE(mainWindow()->memAnalysis->font().pointSize(), 20);
-        QTest::mouseClick(mainWindow()->ckbAutoNext, Qt::LeftButton, {}, QPoint(5, mainWindow()->ckbAutoNext->height() / 2));
-        QVERIFY(!mainWindow()->ckbAutoNext->isChecked());
+        control<QComboBox>(mainWindow(), "cbFontSize")->setCurrentIndex(7); // "20 px"
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pointSize(), 20);
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memAnalysis")->font().pointSize(), 20);
+        QTest::mouseClick(control<QCheckBox>(mainWindow(), "ckbAutoNext"), Qt::LeftButton, {}, QPoint(5, control<QCheckBox>(mainWindow(), "ckbAutoNext")->height() / 2));
+        QVERIFY(!control<QCheckBox>(mainWindow(), "ckbAutoNext")->isChecked());
         QCOMPARE(ReadIniString("Main", "FontSize", ""), QStringLiteral("7"));
         QCOMPARE(ReadIniString("Main", "AutoNext", ""), QStringLiteral("0"));
 
         restartGui();
         mainWindow()->show();
-        QCOMPARE(mainWindow()->cbFontSize->currentText(), QStringLiteral("20 px"));
-        QCOMPARE(mainWindow()->memQuestion->font().pointSize(), 20);
-        QVERIFY(!mainWindow()->ckbAutoNext->isChecked());
+        QCOMPARE(control<QComboBox>(mainWindow(), "cbFontSize")->currentText(), QStringLiteral("20 px"));
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pointSize(), 20);
+        QVERIFY(!control<QCheckBox>(mainWindow(), "ckbAutoNext")->isChecked());
 
         // Item 0 stores 0 and keeps the size shown; the next start uses the design fonts.
-        mainWindow()->cbFontSize->setCurrentIndex(0);
+        control<QComboBox>(mainWindow(), "cbFontSize")->setCurrentIndex(0);
         QCOMPARE(ReadIniString("Main", "FontSize", ""), QStringLiteral("0"));
-        QCOMPARE(mainWindow()->memQuestion->font().pointSize(), 20);
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pointSize(), 20);
         restartGui();
         mainWindow()->show();
-        QCOMPARE(mainWindow()->memQuestion->font().pixelSize(), 21);
-        QCOMPARE(mainWindow()->memAnalysis->font().pixelSize(), 17);
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pixelSize(), 21);
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memAnalysis")->font().pixelSize(), 17);
     }
 
     void bigPicture() {

@@ -33,8 +33,8 @@ namespace {
 const QStringList kOps{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁")};
 
 QTreeWidget* subjectTree(int km) {
-    mainWindow()->sFrameBar1->OpenItem(km - 1);
-    auto* page = qobject_cast<TFrameKm*>(mainWindow()->sFrameBar1->Frame(km - 1));
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(km - 1);
+    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(km - 1));
     return page ? control<QTreeWidget>(page, "tv") : nullptr;
 }
 
@@ -122,10 +122,10 @@ private slots:
         QCOMPARE(offered, (RandomPaper::Counts{3, 2, 2}));
         const Attempt& a = mainWindow()->CurrentAttempt();
         QCOMPARE(a.paper().title, QStringLiteral("随机组卷"));
-        QCOMPARE(mainWindow()->gbIndex->title(), range);
-        QCOMPARE(mainWindow()->lblCurrentPage->text(), QStringLiteral("当前试卷：《随机组卷》"));
-        QVERIFY(mainWindow()->Timer1->isActive());
-        QVERIFY(mainWindow()->memQuestion->toPlainText().startsWith(QStringLiteral("1. 单选")));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), range);
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->text(), QStringLiteral("当前试卷：《随机组卷》"));
+        QVERIFY(control<QTimer>(mainWindow(), "Timer1")->isActive());
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QStringLiteral("1. 单选")));
         QCOMPARE(ShownTexts(QStringLiteral("box")).size(), shortage ? 1 : 0);
         if (shortage)
             QVERIFY(ShownTexts(QStringLiteral("box")).first().contains(QStringLiteral("要求 50 题，现有 6 题")));
@@ -161,7 +161,7 @@ private slots:
 
         // A sitting behind: keys typed into the search must not answer it.
         QVERIFY(mainWindow()->BeginPractice(1, PaperSelector::Normal, QStringLiteral("一卷")));
-        QVERIFY(mainWindow()->btnA->isEnabled());
+        QVERIFY(control<QPushButton>(mainWindow(), "btnA")->isEnabled());
         QTest::keyClick(mainWindow(), Qt::Key_F, Qt::ControlModifier);
         auto* search = mainWindow()->findChild<TFrmSearch*>();
         QVERIFY(search);
@@ -171,7 +171,7 @@ private slots:
         QTest::keyClick(control<QLineEdit>(search, "edtSearch"), Qt::Key_Backspace);
         QTest::keyClick(control<QLineEdit>(search, "edtSearch"), Qt::Key_Return);
         QCOMPARE(mainWindow()->CurrentAttempt().answeredCount(), 0);
-        QCOMPARE(mainWindow()->lblUserAnswer->text(), QString());
+        QCOMPARE(control<QLabel>(mainWindow(), "lblUserAnswer")->text(), QString());
         QTreeWidget* lv = control<QTreeWidget>(search, "lvResult");
         QCOMPARE(column(lv, 0), (QStringList{"综合法律知识", "综合法律知识", "综合法律知识", "经济与民商法律知识"}));
         QCOMPARE(column(lv, 2), (QStringList{"单选题", "单选题", "案例题", "多选题"}));
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(a.count(), 3);
         QCOMPARE(a.shown(), 2);
         QCOMPARE(shownTable(), QStringLiteral("tb_CaseItem1"));
-        QCOMPARE(mainWindow()->lblCurrentPage->text(), QStringLiteral("当前试卷：《搜索：要约》"));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->text(), QStringLiteral("当前试卷：《搜索：要约》"));
 
         // Down from the box reaches the results and Return opens the chosen hit.
         lv->setCurrentItem(nullptr);
@@ -207,7 +207,7 @@ private slots:
         control<QPushButton>(search, "btnPractice")->click();
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 1);
         QCOMPARE(mainWindow()->CurrentAttempt().paper().km, 2);
-        QCOMPARE(mainWindow()->gbIndex->title(), QStringLiteral("多项选择题范围：1~1；"));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QStringLiteral("多项选择题范围：1~1；"));
 
         control<QLineEdit>(search, "edtSearch")->setText(QStringLiteral("没有这个词"));
         control<QPushButton>(search, "btnSearch")->click();
@@ -249,9 +249,9 @@ private slots:
         QCOMPARE(byTimes, (QStringList{"10", "9", "2", "1"})); // as numbers, not as text
         QCOMPARE(byKind, (QStringList{"单选题", "单选题", "单选题", "多选题"}));
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 4);
-        QCOMPARE(mainWindow()->gbIndex->title(), QStringLiteral("单项选择题范围：1~3；多项选择题范围：4~4；"));
-        QCOMPARE(mainWindow()->lblCurrentPage->text(), QStringLiteral("当前试卷：《错题库练习》"));
-        QVERIFY(mainWindow()->memQuestion->toPlainText().startsWith(QStringLiteral("1. 单选十")));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QStringLiteral("单项选择题范围：1~3；多项选择题范围：4~4；"));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->text(), QStringLiteral("当前试卷：《错题库练习》"));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QStringLiteral("1. 单选十")));
         QVERIFY(!wrongTestWindow()->isVisible());
 
         // A double click starts the wrong bank (described order) on that question.
@@ -266,7 +266,7 @@ private slots:
         ClickTreeItem(subjectTree(1), 0);
         QCOMPARE(mainWindow()->CurrentAttempt().shown(), 3);
         QCOMPARE(shownTable(), QStringLiteral("tb_Multi1"));
-        QVERIFY(mainWindow()->memQuestion->toPlainText().startsWith(QStringLiteral("4. 多选二")));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QStringLiteral("4. 多选二")));
     }
 };
 

@@ -28,8 +28,8 @@
 
 namespace {
 TFrameKm* subjectPage(int km) {
-    mainWindow()->sFrameBar1->OpenItem(km - 1);
-    return qobject_cast<TFrameKm*>(mainWindow()->sFrameBar1->Frame(km - 1));
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(km - 1);
+    return qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(km - 1));
 }
 
 // Draws a random paper through the dialog, taking a screenshot of it on the way.
@@ -82,7 +82,7 @@ private slots:
 
         randomPaper(QStringLiteral("random_dialog"), 5, 5, 4);
         QCOMPARE(mainWindow()->CurrentAttempt().paper().title, QStringLiteral("随机组卷"));
-        QVERIFY(mainWindow()->gbIndex->title().startsWith(QStringLiteral("单项选择题范围：1~")));
+        QVERIFY(control<QGroupBox>(mainWindow(), "gbIndex")->title().startsWith(QStringLiteral("单项选择题范围：1~")));
         TakeScreenshot(mainWindow(), QStringLiteral("random_sitting"));
 
         TFrmSearch* w = search(QStringLiteral("合同"));
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(control<QTreeWidget>(w, "lvResult")->topLevelItem(0)->text(3).contains(QStringLiteral("【合同】")));
         TakeScreenshot(w, QStringLiteral("search_results"));
         emit control<QTreeWidget>(w, "lvResult")->itemActivated(control<QTreeWidget>(w, "lvResult")->topLevelItem(0), 0);
-        QVERIFY(mainWindow()->lblCurrentPage->text().contains(QStringLiteral("搜索：合同")));
+        QVERIFY(control<QLabel>(mainWindow(), "lblCurrentPage")->text().contains(QStringLiteral("搜索：合同")));
         w->close();
 
         // A wrong answer puts a question in the wrong bank; the list shows it.
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
         randomPaper(QStringLiteral("random_dialog_big"), 40, 30, 20);
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 90);
-        QCOMPARE(mainWindow()->gbIndex->title(),
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(),
                  QStringLiteral("单项选择题范围：1~40；多项选择题范围：41~70；案例分析题范围：71~90；"));
         TakeScreenshot(mainWindow(), QStringLiteral("random_sitting_big"));
         TFrmSearch* w = search(QStringLiteral("（第71组）"));

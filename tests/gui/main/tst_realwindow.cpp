@@ -55,38 +55,38 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
         QVERIFY(QGuiApplication::platformName() != QLatin1String("offscreen"));
 
-        click(mainWindow()->sFrameBar1->TitleButton(0));
-        auto* page = qobject_cast<TFrameKm*>(mainWindow()->sFrameBar1->Frame(0));
+        click(control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleButton(0));
+        auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
         QVERIFY(page);
         QVERIFY(control<QTreeWidget>(page, "tv")->topLevelItemCount() >= 4); // the wrong bank and random paper items and two papers
         QCOMPARE(control<QTreeWidget>(page, "tv")->topLevelItem(2)->text(0), QStringLiteral("2012综合法律知识真题"));
         ClickTreeItem(control<QTreeWidget>(page, "tv"), 2);
         QApplication::processEvents();
-        QCOMPARE(mainWindow()->lblCurrentPage->text(), QStringLiteral("当前试卷：《2012综合法律知识真题》"));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->text(), QStringLiteral("当前试卷：《2012综合法律知识真题》"));
         QVERIFY(mainWindow()->CurrentAttempt().count() > 20);
-        QVERIFY(mainWindow()->sbtnSubmit->isEnabled());
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
         screenshot(QStringLiteral("paper_loaded"));
 
         // Single choice: question 1, answered wrongly on purpose.
         const QString right1 = mainWindow()->CurrentAttempt().question(mainWindow()->CurrentAttempt().shown()).answer;
-        click(right1 == QLatin1String("A") ? mainWindow()->btnB : mainWindow()->btnA);
+        click(right1 == QLatin1String("A") ? control<QPushButton>(mainWindow(), "btnB") : control<QPushButton>(mainWindow(), "btnA"));
         // Multiple choice: the first question after the single-choice range.
         mainWindow()->SelectNumber(11);
         QVERIFY(mainWindow()->CurrentAttempt().question(mainWindow()->CurrentAttempt().shown()).table.startsWith(QLatin1String("tb_Multi")));
         const QString multiAnswer = mainWindow()->CurrentAttempt().question(mainWindow()->CurrentAttempt().shown()).answer; // each click decodes the slot anew
         for (const QChar letter : multiAnswer)
             click(mainWindow()->findChild<QPushButton*>(QStringLiteral("btn") + letter));
-        click(mainWindow()->sbtnSelectedOK);
+        click(control<QToolButton>(mainWindow(), "sbtnSelectedOK"));
         // Case question: the first one after the multiple-choice range.
         mainWindow()->SelectNumber(17);
         QVERIFY(mainWindow()->CurrentAttempt().question(mainWindow()->CurrentAttempt().shown()).table.startsWith(QLatin1String("tb_CaseItem")));
-        QVERIFY(mainWindow()->memQuestion->toPlainText().contains(QLatin1String("17. ")));
-        click(mainWindow()->btnShowAnalysis);
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().contains(QLatin1String("17. ")));
+        click(control<QPushButton>(mainWindow(), "btnShowAnalysis"));
         screenshot(QStringLiteral("case_question"));
-        click(mainWindow()->btnShowAnalysis);
+        click(control<QPushButton>(mainWindow(), "btnShowAnalysis"));
 
         Dialogs::QueueAnswer(QStringLiteral("yes")); // 确定交卷吗？
-        click(mainWindow()->sbtnSubmit);
+        click(control<QToolButton>(mainWindow(), "sbtnSubmit"));
         QVERIFY(mainWindow()->CurrentAttempt().examMode());
         const Dialogs::Shown report = Dialogs::ShownLog().last();
         QCOMPARE(report.caption, QStringLiteral("提示"));
@@ -99,8 +99,8 @@ private slots:
         QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_Single1 where isWrong = 1 and WrongTimes = 1")), 1);
 
         // Looking back: the history with its rows and average, the two statistics windows.
-        click(mainWindow()->sFrameBar1->TitleButton(4));
-        auto* stat = qobject_cast<TFrameStat*>(mainWindow()->sFrameBar1->Frame(4));
+        click(control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleButton(4));
+        auto* stat = qobject_cast<TFrameStat*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(4));
         QVERIFY(stat);
         for (int node = 0; node < 3; ++node) {
             control<QTreeWidget>(stat, "sTreeView1")->setCurrentItem(control<QTreeWidget>(stat, "sTreeView1")->topLevelItem(node));
@@ -120,8 +120,8 @@ private slots:
 
         // The wrong bank of the subject counts the wrongly answered question and
         // practice starts from it.
-        click(mainWindow()->sFrameBar1->TitleButton(0));
-        page = qobject_cast<TFrameKm*>(mainWindow()->sFrameBar1->Frame(0));
+        click(control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleButton(0));
+        page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
         QString counted;
         QTimer::singleShot(300, wrongTestWindow(), [&] {
             counted = control<QLabel>(wrongTestWindow(), "lblNum")->text();
@@ -168,16 +168,16 @@ private slots:
 
         const int open = mainWindow()->CurrentAttempt().count() - 12;
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        click(mainWindow()->sbtnSubmit);
+        click(control<QToolButton>(mainWindow(), "sbtnSubmit"));
         QVERIFY(ShownTexts(QStringLiteral("confirm")).contains(QStringLiteral("还有 %1 题未作答，确定交卷吗？").arg(open)));
         QVERIFY(mainWindow()->CurrentAttempt().examMode());
         QVERIFY(Dialogs::ShownLog().last().text.endsWith(QStringLiteral("（其中未作答 %1 题）\r\n").arg(open)));
         screenshot(QStringLiteral("resumed_submitted"));
 
-        click(mainWindow()->rgFilter->button(1)); // 只看错题
-        click(mainWindow()->btnNext);
+        click(control<QButtonGroup>(mainWindow(), "rgFilter")->button(1)); // 只看错题
+        click(control<QPushButton>(mainWindow(), "btnNext"));
         QVERIFY(mainWindow()->CurrentAttempt().isWrong(mainWindow()->CurrentAttempt().shown()));
-        QVERIFY(mainWindow()->lblAnswer->isVisible() && mainWindow()->lblUserAnswer->isVisible());
+        QVERIFY(control<QLabel>(mainWindow(), "lblAnswer")->isVisible() && control<QLabel>(mainWindow(), "lblUserAnswer")->isVisible());
         screenshot(QStringLiteral("review_wrong_only"));
     }
 };

@@ -33,10 +33,10 @@ private slots:
     void init() {
         startGui();
         paper = bank->addPaper(2, kTitle);
-        mainWindow()->ckbAutoNext->setChecked(true);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(true);
         mainWindow()->FCurrentKm = kKm;
-        mainWindow()->sbtnSubmit->setEnabled(true);
-        mainWindow()->Timer1->start();
+        control<QToolButton>(mainWindow(), "sbtnSubmit")->setEnabled(true);
+        control<QTimer>(mainWindow(), "Timer1")->start();
     }
     void cleanup() {
         stopGui();
@@ -88,8 +88,8 @@ private slots:
                  QStringLiteral("0:0,0:0"));
 
         QVERIFY(mainWindow()->CurrentAttempt().examMode());
-        QVERIFY(!mainWindow()->sbtnSubmit->isEnabled());
-        QVERIFY(!mainWindow()->Timer1->isActive());
+        QVERIFY(!control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
+        QVERIFY(!control<QTimer>(mainWindow(), "Timer1")->isActive());
         // Nothing is current until a cell is chosen again.
         QVERIFY(currentSlot(mainWindow()->CurrentAttempt()).isEmpty());
         QCOMPARE(mainWindow()->CurrentAttempt().shown(), -1);
@@ -97,14 +97,14 @@ private slots:
         QCOMPARE(mainWindow()->SheetCellColor(1, 0), QColor(255, 0, 0));
         // Right after submission both directions lead to question 1, and show it
         // although it is the current cell already.
-        mainWindow()->memQuestion->clear();
+        control<QPlainTextEdit>(mainWindow(), "memQuestion")->clear();
         mainWindow()->MoveQuestion(MoveDirection::Previous);
         QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("1"));
-        QVERIFY(mainWindow()->memQuestion->toPlainText().startsWith(QLatin1String("1. s")));
-        QVERIFY(mainWindow()->imgRight->isVisibleTo(mainWindow()));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QLatin1String("1. s")));
+        QVERIFY(control<QLabel>(mainWindow(), "imgRight")->isVisibleTo(mainWindow()));
         // Both answers are shown after submission.
-        QVERIFY(mainWindow()->lblAnswer->isVisibleTo(mainWindow()));
-        QCOMPARE(mainWindow()->lblAnswer->text(), QStringLiteral("A"));
+        QVERIFY(control<QLabel>(mainWindow(), "lblAnswer")->isVisibleTo(mainWindow()));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblAnswer")->text(), QStringLiteral("A"));
     }
 
     void reportShapes_data() {
@@ -168,13 +168,13 @@ private slots:
         bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
         mainWindow()->LoadPaper(2, PaperSelector::Normal, kTitle);
         mainWindow()->Timer1Timer();
-        QCOMPARE(mainWindow()->lblDJS->text(), QStringLiteral("02:29:59"));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("02:29:59"));
         QVERIFY(!mainWindow()->CurrentAttempt().examMode());
         mainWindow()->SetRemaining(1);
         mainWindow()->Timer1Timer();
-        QCOMPARE(mainWindow()->lblDJS->text(), QStringLiteral("00:00:00"));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("00:00:00"));
         QVERIFY(mainWindow()->CurrentAttempt().examMode());
-        QVERIFY(!mainWindow()->Timer1->isActive());
+        QVERIFY(!control<QTimer>(mainWindow(), "Timer1")->isActive());
         QCOMPARE(bank->number("select count(*) from tb_ExamResult"), 1);
     }
 
@@ -183,11 +183,11 @@ private slots:
         mainWindow()->LoadPaper(2, PaperSelector::Normal, kTitle);
         mainWindow()->SetRemaining(3723);
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        QTest::mouseClick(mainWindow()->sbtnSubmit, Qt::LeftButton);
-        QCOMPARE(mainWindow()->lblDJS->text(), QStringLiteral("01:02:03"));
-        QVERIFY(!mainWindow()->sbtnSubmit->isEnabled());
+        QTest::mouseClick(control<QToolButton>(mainWindow(), "sbtnSubmit"), Qt::LeftButton);
+        QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("01:02:03"));
+        QVERIFY(!control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
         // A second press is impossible until the next navigator click.
-        QTest::mouseClick(mainWindow()->sbtnSubmit, Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>(mainWindow(), "sbtnSubmit"), Qt::LeftButton);
         QCOMPARE(bank->number("select count(*) from tb_ExamResult"), 1);
     }
 
@@ -221,11 +221,11 @@ private slots:
             mainWindow()->RecordAnswer("B");
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(answer);
-        mainWindow()->sbtnSubmit->click();
+        control<QToolButton>(mainWindow(), "sbtnSubmit")->click();
         QCOMPARE(Dialogs::ShownLog().first().kind, QStringLiteral("confirm"));
         QCOMPARE(Dialogs::ShownLog().first().text, question);
         QCOMPARE(mainWindow()->CurrentAttempt().examMode(), submitted);
-        QCOMPARE(mainWindow()->Timer1->isActive(), !submitted);
+        QCOMPARE(control<QTimer>(mainWindow(), "Timer1")->isActive(), !submitted);
         QCOMPARE(bank->number("select count(*) from tb_ExamResult"), submitted ? 1 : 0);
     }
 
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(Dialogs::ShownLog().first().text.contains(QStringLiteral("成绩没有保存：题库文件正被其他程序占用")));
         QVERIFY(Dialogs::ShownLog().first().details.contains(QStringLiteral("locked")));
         QVERIFY(!mainWindow()->CurrentAttempt().examMode());
-        QVERIFY(mainWindow()->sbtnSubmit->isEnabled());
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
         QCOMPARE(bank->number("select count(*) from tb_ExamResult"), 0);
         QCOMPARE(bank->number("select count(*) from tb_Single2 where isWrong = 1 or WrongTimes > 0"), 0);
         QVERIFY(mainWindow()->SubmitPaper());

@@ -109,12 +109,12 @@ QWidget* visibleWindow(const QString& objectName) {
 }
 
 TFrameStat* statPage() {
-    mainWindow()->sFrameBar1->OpenItem(4);
-    return qobject_cast<TFrameStat*>(mainWindow()->sFrameBar1->Frame(4));
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(4);
+    return qobject_cast<TFrameStat*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(4));
 }
 QTreeWidget* subjectTree() {
-    mainWindow()->sFrameBar1->OpenItem(0);
-    auto* page = qobject_cast<TFrameKm*>(mainWindow()->sFrameBar1->Frame(0));
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(0);
+    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
     return page ? control<QTreeWidget>(page, "tv") : nullptr;
 }
 
@@ -220,14 +220,14 @@ private:
                           QStringLiteral("AB"));
         bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("多二"), kFive,
                           QStringLiteral("CD"));
-        mainWindow()->ckbAutoNext->setChecked(false);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
         mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
         mainWindow()->SelectNumber(2);
         mainWindow()->RecordAnswer(QStringLiteral("A"));
         clicks.clear();
         for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
-                 mainWindow()->btnA, mainWindow()->btnB, mainWindow()->btnC, mainWindow()->btnD, mainWindow()->btnE,
-                 mainWindow()->sbtnSelectedOK, mainWindow()->btnPre, mainWindow()->btnNext})
+                 control<QPushButton>(mainWindow(), "btnA"), control<QPushButton>(mainWindow(), "btnB"), control<QPushButton>(mainWindow(), "btnC"), control<QPushButton>(mainWindow(), "btnD"), control<QPushButton>(mainWindow(), "btnE"),
+                 control<QToolButton>(mainWindow(), "sbtnSelectedOK"), control<QPushButton>(mainWindow(), "btnPre"), control<QPushButton>(mainWindow(), "btnNext")})
             clicks.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked));
     }
     int clickCount() const {
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(makeActive(mainWindow()));
         startSitting();
         QCOMPARE(sitting(), (Sitting{0, 1, QStringLiteral("A")}));
-        QVERIFY(mainWindow()->sbtnSelectedOK->isEnabled());
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSelectedOK")->isEnabled());
     }
     void cleanup() {
         clicks.clear();

@@ -309,7 +309,7 @@ private slots:
     void timeColumnShowsTheWholeTime() {
         QFETCH(QString, skin);
         QFETCH(int, pointSize);
-        mainWindow()->sSkinManager1->SetSkinName(skin);
+        control<TSkinManager>(mainWindow(), "sSkinManager1")->SetSkinName(skin);
         TStringGrid* sg = control<TStringGrid>(examResultWindow(), "sg");
         if (pointSize > 0) {
             QFont f = sg->font();

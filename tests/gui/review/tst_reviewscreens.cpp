@@ -65,7 +65,7 @@ private slots:
                                       "AnswerWrong, AccuracyRate, CreateDate) values ('经济与民商法律知识', "
                                       "'多项选择题', 30, 20, 10, 0.6667, '2026-12-12 18:2%1:05')")
                            .arg(i));
-        mainWindow()->sSkinManager1->SetSkinName(name);
+        control<TSkinManager>(mainWindow(), "sSkinManager1")->SetSkinName(name);
         TFrmStatEXamResult* w = examResultWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));

@@ -21,8 +21,8 @@ namespace {
 const int kSkinPage = 5;
 
 TFrameSkin* openSkinPage() {
-    mainWindow()->sFrameBar1->OpenItem(kSkinPage);
-    return qobject_cast<TFrameSkin*>(mainWindow()->sFrameBar1->Frame(kSkinPage));
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(kSkinPage);
+    return qobject_cast<TFrameSkin*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(kSkinPage));
 }
 
 void clickNode(TFrameSkin* page, int index) { ClickTreeItem(control<QTreeWidget>(page, "tv"), index); }
@@ -66,7 +66,7 @@ private slots:
         if (!config.isEmpty())
             bank->writeConfig(config);
         mainWindow()->show();
-        QCOMPARE(mainWindow()->sSkinManager1->SkinName(), skin);
+        QCOMPARE(control<TSkinManager>(mainWindow(), "sSkinManager1")->SkinName(), skin);
         QCOMPARE(qApp->styleSheet(), LookOfSkin(skin).styleSheet);
     }
 
@@ -79,10 +79,10 @@ private slots:
     void outOfRangeKeepsTheActiveSkin() {
         QFETCH(QString, value);
         mainWindow()->show();
-        mainWindow()->sSkinManager1->SetSkinName(QStringLiteral("Garnet (internal)"));
+        control<TSkinManager>(mainWindow(), "sSkinManager1")->SetSkinName(QStringLiteral("Garnet (internal)"));
         WriteIniString(QStringLiteral("Main"), QStringLiteral("Skin"), value);
         mainWindow()->ApplySkin();
-        QCOMPARE(mainWindow()->sSkinManager1->SkinName(), QStringLiteral("Garnet (internal)"));
+        QCOMPARE(control<TSkinManager>(mainWindow(), "sSkinManager1")->SkinName(), QStringLiteral("Garnet (internal)"));
     }
 
     void pageNodes() {
@@ -117,7 +117,7 @@ private slots:
 
         const SkinLook look = LookOfSkin(name);
         QCOMPARE(storedSkin(), QString::number(node + 1));
-        QCOMPARE(mainWindow()->sSkinManager1->SkinName(), name);
+        QCOMPARE(control<TSkinManager>(mainWindow(), "sSkinManager1")->SkinName(), name);
         QCOMPARE(qApp->styleSheet(), look.styleSheet);
         QCOMPARE(QApplication::palette().color(QPalette::Window), look.palette.color(QPalette::Window));
         // Windows already on screen follow at once.
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(mainWindow()->palette().color(QPalette::Window), look.palette.color(QPalette::Window));
         QVERIFY(before != statTopicWindow()->palette().color(QPalette::Window));
         // The question text stays black on white whatever the skin.
-        const QImage memo = mainWindow()->memQuestion->viewport()->grab().toImage();
+        const QImage memo = control<QPlainTextEdit>(mainWindow(), "memQuestion")->viewport()->grab().toImage();
         QCOMPARE(memo.pixelColor(memo.width() - 3, memo.height() - 3), QColor(Qt::white));
     }
 
@@ -166,12 +166,12 @@ private slots:
         mainWindow()->show();
         TFrameSkin* page = openSkinPage();
         clickNode(page, 2);
-        QCOMPARE(mainWindow()->sSkinManager1->SkinName(), QStringLiteral("Wood (internal)"));
+        QCOMPARE(control<TSkinManager>(mainWindow(), "sSkinManager1")->SkinName(), QStringLiteral("Wood (internal)"));
         const QString sheet = qApp->styleSheet();
         bank->writeConfig(QStringLiteral("[Main]\r\nSkin=9\r\n"));
         clickNode(page, 2);
         QCOMPARE(storedSkin(), QStringLiteral("3"));
-        QCOMPARE(mainWindow()->sSkinManager1->SkinName(), QStringLiteral("Wood (internal)"));
+        QCOMPARE(control<TSkinManager>(mainWindow(), "sSkinManager1")->SkinName(), QStringLiteral("Wood (internal)"));
         QCOMPARE(qApp->styleSheet(), sheet);
     }
 
@@ -187,7 +187,7 @@ private slots:
         control<QTreeWidget>(page, "tv")->clearSelection();
         page->tvClick();
         QCOMPARE(bank->readConfig(), config);
-        QCOMPARE(mainWindow()->sSkinManager1->SkinName(), QStringLiteral("TheFrog (internal)"));
+        QCOMPARE(control<TSkinManager>(mainWindow(), "sSkinManager1")->SkinName(), QStringLiteral("TheFrog (internal)"));
         QCOMPARE(qApp->styleSheet(), sheet);
     }
 

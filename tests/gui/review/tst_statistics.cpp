@@ -27,8 +27,8 @@ QStringList column(TStringGrid* grid, int col) {
 }
 
 TFrameStat* openStatPage() {
-    mainWindow()->sFrameBar1->OpenItem(kStatPage);
-    return qobject_cast<TFrameStat*>(mainWindow()->sFrameBar1->Frame(kStatPage));
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(kStatPage);
+    return qobject_cast<TFrameStat*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(kStatPage));
 }
 
 // A click on a node as the user makes it.

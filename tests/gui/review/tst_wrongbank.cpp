@@ -39,8 +39,8 @@ void whenShown(std::function<void()> action) {
 
 // The subject page's first item, clicked as the user clicks it.
 void clickWrongBankItem(int km) {
-    mainWindow()->sFrameBar1->OpenItem(km - 1);
-    auto* page = qobject_cast<TFrameKm*>(mainWindow()->sFrameBar1->Frame(km - 1));
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(km - 1);
+    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(km - 1));
     QVERIFY(page);
     ClickTreeItem(control<QTreeWidget>(page, "tv"), 0);
 }
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 2); // …as it is not loaded
         QCOMPARE(TextBetween(slotText(mainWindow()->CurrentAttempt(), 0, 0), "[", "]"), QString::number(a));
         QCOMPARE(TextBetween(slotText(mainWindow()->CurrentAttempt(), 1, 0), "[", "]"), QString::number(b));
-        QVERIFY(mainWindow()->memQuestion->toPlainText().contains(QLatin1String("wrong one")));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().contains(QLatin1String("wrong one")));
     }
 
     void closingLeavesTheSheetAsItWas() {
