@@ -1,7 +1,7 @@
 // The program. Options: --help, --version, --bank FILE. The bank law.dll is the
 // one in the working directory when it exists, else the user's own (copied from the
 // installed demo bank at first start); Config.ini is found by IniHelper.
-#include "main/Forms.h"
+#include "main/LawApp.h"
 #include "main/MainFrm.h"
 #include "widgets/Dialogs.h"
 #include "widgets/LawApplication.h"
@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 namespace {
@@ -77,12 +78,12 @@ void printDialogs() {
     std::fflush(stdout);
 }
 
-void armStartupProbe() {
+void armStartupProbe(TFrmMain* main) {
     if (!probeWanted())
         return;
-    QTimer::singleShot(0, FrmMain, [quit = qgetenv("LAW_STARTUP_PROBE") == "quit"] {
+    QTimer::singleShot(0, main, [main, quit = qgetenv("LAW_STARTUP_PROBE") == "quit"] {
         std::printf("startup-probe %lld %s\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
-                    FrmMain->windowTitle().toUtf8().constData());
+                    main->windowTitle().toUtf8().constData());
         printDialogs();
         if (quit)
             QCoreApplication::quit();
@@ -123,17 +124,18 @@ int main(int argc, char** argv) {
     checkBank();
     QApplication::setQuitOnLastWindowClosed(true);
     int rc = 0;
+    std::unique_ptr<LawApp> windows;
     try {
-        CreateForms();
+        windows = std::make_unique<LawApp>();
     } catch (const std::exception& e) {
         Dialogs::ShowException(QString::fromUtf8(e.what()));
     }
-    if (FrmMain) {
-        FrmMain->showMaximized();
-        armStartupProbe();
+    if (windows) {
+        windows->mainWindow()->showMaximized();
+        armStartupProbe(windows->mainWindow());
         rc = app.exec();
     }
-    DestroyForms();
+    windows.reset();
     if (probeWanted())
         printDialogs();
     return rc;

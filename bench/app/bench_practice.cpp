@@ -5,7 +5,7 @@
 #include "BankBuilder.h"
 #include "BenchBank.h"
 #include "BenchUtil.h"
-#include "main/Forms.h"
+#include "main/LawApp.h"
 #include "main/MainFrm.h"
 #include "practice/AttemptStore.h"
 #include "widgets/Dialogs.h"
@@ -31,9 +31,9 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     if (!bench::UseGeneratedBank(dir, 25, "bench_practice"))
         return 1;
-    CreateForms();
-    TFrmMain* m = FrmMain;
-    m->ckbAutoNext->setChecked(false);
+    LawApp windows;
+    TFrmMain* m = windows.mainWindow();
+    m->findChild<QCheckBox*>(QStringLiteral("ckbAutoNext"))->setChecked(false);
     const QString title = QStringLiteral("2002综合法律知识真题"); // paper 13 of subject 1
 
     print("load_paper_ms", timeIt(30, nullptr, [&] { m->LoadPaper(1, PaperSelector::Normal, title); }));
@@ -60,6 +60,5 @@ int main(int argc, char** argv) {
     print("resume_ms", timeIt(30, [&] { Dialogs::QueueAnswer(QStringLiteral("继续")); },
                               [&] { m->OfferResume(); }));
     print("submit_90_wrong_ms", timeIt(7, answerAllWrong, [&] { m->SubmitPaper(); }));
-    DestroyForms();
     return 0;
 }

@@ -84,6 +84,14 @@ int main(int argc, char** argv) {
     }
 
     TFrmCollectData w;
+    // The window's controls, looked up once by their names.
+    auto* cbCaseEnd = w.findChild<QComboBox*>(QStringLiteral("cbCaseEnd"));
+    auto* cbMultiBegin = w.findChild<QComboBox*>(QStringLiteral("cbMultiBegin"));
+    auto* cbMultiEnd = w.findChild<QComboBox*>(QStringLiteral("cbMultiEnd"));
+    auto* edBegin = w.findChild<QLineEdit*>(QStringLiteral("edBegin"));
+    auto* edEnd = w.findChild<QLineEdit*>(QStringLiteral("edEnd"));
+    auto* memHtml = w.findChild<PageMemo*>(QStringLiteral("memHtml"));
+    auto* sg = w.findChild<TStringGrid*>(QStringLiteral("sg"));
     w.show();
     QCoreApplication::processEvents();
 
@@ -96,18 +104,18 @@ int main(int argc, char** argv) {
             unbroken += piece;
         QGuiApplication::clipboard()->setText(unbroken);
         print("paste_10mb_ms", timeIt(
-                                   3, [&] { w.memHtml->clear(); QCoreApplication::processEvents(); },
+                                   3, [&] { memHtml->clear(); QCoreApplication::processEvents(); },
                                    [&] {
-                                       w.memHtml->setFocus();
-                                       w.memHtml->paste();
-                                       w.memHtml->repaint();
+                                       memHtml->setFocus();
+                                       memHtml->paste();
+                                       memHtml->repaint();
                                        QCoreApplication::processEvents();
                                    }));
-        if (w.memHtml->PageText() != unbroken) {
+        if (memHtml->PageText() != unbroken) {
             std::fprintf(stderr, "bench_collect: the pasted page differs\n");
             return 1;
         }
-        w.memHtml->clear();
+        memHtml->clear();
     }
 
     const QString page = testPage(100);
@@ -117,12 +125,12 @@ int main(int argc, char** argv) {
                                  7,
                                  [&] {
                                      w.btnCleanMemHtmlClick();
-                                     w.memHtml->setPlainText(page);
+                                     memHtml->setPlainText(page);
                                      QCoreApplication::processEvents();
                                  },
                                  [&] { w.btnHTMLClick(); }));
-    if (w.sg->RowCount() != 102 || w.sg->Cell(9, 90) != QLatin1String("AC")) {
-        std::fprintf(stderr, "bench_collect: unexpected analysis (%d rows)\n", w.sg->RowCount());
+    if (sg->RowCount() != 102 || sg->Cell(9, 90) != QLatin1String("AC")) {
+        std::fprintf(stderr, "bench_collect: unexpected analysis (%d rows)\n", sg->RowCount());
         return 1;
     }
 
@@ -131,38 +139,38 @@ int main(int argc, char** argv) {
                                  3,
                                  [&] {
                                      w.btnCleanMemHtmlClick();
-                                     w.memHtml->setPlainText(big);
+                                     memHtml->setPlainText(big);
                                      QCoreApplication::processEvents();
                                  },
                                  [&] { w.btnHTMLClick(); }));
-    if (w.sg->RowCount() != 2402) {
-        std::fprintf(stderr, "bench_collect: unexpected analysis (%d rows)\n", w.sg->RowCount());
+    if (sg->RowCount() != 2402) {
+        std::fprintf(stderr, "bench_collect: unexpected analysis (%d rows)\n", sg->RowCount());
         return 1;
     }
     w.btnCleanMemHtmlClick();
-    w.memHtml->setPlainText(page);
+    memHtml->setPlainText(page);
     w.btnHTMLClick();
 
     // Four-option single choices: option E belongs to the later questions.
     for (int r = 1; r <= 40; ++r)
-        w.sg->SetCell(8, r, QString());
-    w.sg->SetCell(2, 71, QStringLiteral("案例一"));
-    w.sg->SetCell(2, 81, QStringLiteral("案例二"));
-    w.sg->SetCell(2, 91, QStringLiteral("案例三"));
-    w.cbCaseEnd->setEditText(QStringLiteral("100"));
-    w.edBegin->setText(QStringLiteral("2015"));
-    w.edEnd->setText(QStringLiteral("2015"));
+        sg->SetCell(8, r, QString());
+    sg->SetCell(2, 71, QStringLiteral("案例一"));
+    sg->SetCell(2, 81, QStringLiteral("案例二"));
+    sg->SetCell(2, 91, QStringLiteral("案例三"));
+    cbCaseEnd->setEditText(QStringLiteral("100"));
+    edBegin->setText(QStringLiteral("2015"));
+    edEnd->setText(QStringLiteral("2015"));
     w.btnCreatePaperClick();
     w.FillPaperList();
     // One save command of 100 rows, then the paper as the author saves it: three commands.
-    w.cbMultiBegin->setEditText(QStringLiteral("1"));
-    w.cbMultiEnd->setEditText(QStringLiteral("100"));
+    cbMultiBegin->setEditText(QStringLiteral("1"));
+    cbMultiEnd->setEditText(QStringLiteral("100"));
     print("save_rows_ms", timeIt(7, nullptr, [&] { w.SaveRange(2); }));
     // The same command for one row: what the commit itself costs on this disk.
-    w.cbMultiEnd->setEditText(QStringLiteral("1"));
+    cbMultiEnd->setEditText(QStringLiteral("1"));
     print("save_one_row_ms", timeIt(7, nullptr, [&] { w.SaveRange(2); }));
-    w.cbMultiBegin->setEditText(QStringLiteral("41"));
-    w.cbMultiEnd->setEditText(QStringLiteral("70"));
+    cbMultiBegin->setEditText(QStringLiteral("41"));
+    cbMultiEnd->setEditText(QStringLiteral("70"));
     print("save_paper_ms", timeIt(7, nullptr, [&] {
               w.SaveRange(1);
               w.SaveRange(2);

@@ -6,7 +6,7 @@
 //               paper (TFrmMain::LoadPaper) from a bank of 100,080 questions.
 #include "BankBuilder.h"
 #include "BenchUtil.h"
-#include "main/Forms.h"
+#include "main/LawApp.h"
 #include "main/MainFrm.h"
 #include "widgets/Dialogs.h"
 #include "widgets/LawApplication.h"
@@ -43,14 +43,16 @@ int measureResident(int argc, char** argv, const QString& bankDir) {
     Dialogs::SetTestMode(true);
     QDir::setCurrent(bankDir);
     IniHelper::SetConfigDirForTesting(bankDir);
-    CreateForms();
-    FrmMain->show();
-    QCoreApplication::processEvents();
-    FrmMain->LoadPaper(1, PaperSelector::Normal, kPaperTitle);
-    QCoreApplication::processEvents();
-    const int loaded = FrmMain->CurrentAttempt().count();
-    std::printf("%.3f %d\n", residentMb(), loaded);
-    DestroyForms();
+    {
+        LawApp windows;
+        TFrmMain* main = windows.mainWindow();
+        main->show();
+        QCoreApplication::processEvents();
+        main->LoadPaper(1, PaperSelector::Normal, kPaperTitle);
+        QCoreApplication::processEvents();
+        const int loaded = main->CurrentAttempt().count();
+        std::printf("%.3f %d\n", residentMb(), loaded);
+    }
     return 0;
 }
 

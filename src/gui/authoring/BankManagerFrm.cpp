@@ -2,8 +2,6 @@
 
 #include "authoring/ExportPdfFrm.h"
 
-#include "main/Forms.h"
-#include "authoring/CollectDataFrm.h"
 #include "authoring/CollectRules.h"
 #include "widgets/Dialogs.h"
 #include "widgets/StringGrid.h"
@@ -22,6 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -91,10 +90,6 @@ private:
     QWidget* m_follower;
 };
 
-QPointer<TFrmBankManager>& instance() {
-    static QPointer<TFrmBankManager> w;
-    return w;
-}
 } // namespace
 
 QPushButton* TFrmBankManager::AddButtonBeside(QBoxLayout* layout, QPushButton* authoring) {
@@ -102,20 +97,14 @@ QPushButton* TFrmBankManager::AddButtonBeside(QBoxLayout* layout, QPushButton* a
     b->setObjectName(QStringLiteral("btnBankManager"));
     layout->insertWidget(layout->indexOf(authoring) + 1, b);
     new VisibilityFollower(authoring, b);
-    QWidget* owner = authoring->window();
-    QObject::connect(b, &QPushButton::clicked, b, [owner] { Guarded([owner] { Open(owner); }); });
     return b;
 }
 
-TFrmBankManager* TFrmBankManager::Open(QWidget* owner) {
-    if (!instance())
-        instance() = new TFrmBankManager(owner);
-    TFrmBankManager* w = instance();
-    w->RefreshTree();
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return w;
+void TFrmBankManager::Open() {
+    RefreshTree();
+    show();
+    raise();
+    activateWindow();
 }
 
 TFrmBankManager::TFrmBankManager(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -522,6 +511,7 @@ void TFrmBankManager::RenamePaper() {
     if (title.trimmed() == old)
         return;
     BankEditor::RenamePaper(CurrentSubject(), CurrentPaper(), title);
+    emit bankChanged();
     RefreshTree();
     report(QStringLiteral("已改名为：") + title.trimmed());
 }
@@ -529,6 +519,7 @@ void TFrmBankManager::RenamePaper() {
 void TFrmBankManager::TogglePaperShown() {
     const bool hidden = tvBank->currentItem()->text(1).contains(QStringLiteral("隐藏"));
     BankEditor::SetPaperShown(CurrentSubject(), CurrentPaper(), hidden);
+    emit bankChanged();
     RefreshTree();
     report(hidden ? QStringLiteral("试卷已显示在试卷列表中")
                   : QStringLiteral("试卷已隐藏，不再显示在试卷列表中"));
@@ -537,6 +528,7 @@ void TFrmBankManager::TogglePaperShown() {
 void TFrmBankManager::TogglePaperReal() {
     const bool real = !tvBank->currentItem()->text(1).startsWith(QStringLiteral("真题"));
     BankEditor::SetPaperReal(CurrentSubject(), CurrentPaper(), real);
+    emit bankChanged();
     RefreshTree();
     report(real ? QStringLiteral("试卷已设为真题") : QStringLiteral("试卷已设为模拟"));
 }
@@ -553,6 +545,7 @@ void TFrmBankManager::DeletePaper() {
                 .arg(n)))
         return;
     const int removed = BankEditor::DeletePaper(subject, paper);
+    emit bankChanged();
     SelectPaper(subject, 0);
     RefreshTree();
     report(QStringLiteral("已删除试卷“%1”和 %2 道题目").arg(title).arg(removed));
@@ -564,6 +557,7 @@ void TFrmBankManager::RemovePaperPictures() {
             QStringLiteral("去掉本卷所有题目和案例材料的图片，并删除题库中不再使用的这些图片？")))
         return;
     const int n = BankEditor::RemovePaperPictures(CurrentSubject(), CurrentPaper());
+    emit bankChanged();
     loadQuestions();
     report(QStringLiteral("已去掉 %1 处图片").arg(n));
 }
@@ -602,37 +596,17 @@ bool TFrmBankManager::readPaperFile(const QString& caption, PaperText::Paper* pa
 }
 
 void TFrmBankManager::SendToCollectGrid() {
-    TFrmCollectData* collect = FrmCollectData;
-    if (!collect)
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TFrmBankManager::rowsSent)))
         throw BankEditor::Refused(QStringLiteral("采集窗口不可用"));
     PaperText::Paper paper;
     if (!readPaperFile(QStringLiteral("送到采集窗口"), &paper))
         return;
     const QVector<QStringList> rows = PaperText::GridRows(paper);
-    TStringGrid* sg = collect->sg;
-    sg->ClearCells();
-    const QStringList header = CollectRules::HeaderTexts();
-    for (int c = 0; c < CollectRules::ColumnCount; ++c)
-        sg->SetCell(c, 0, header[c]);
-    sg->SetRowCount(int(rows.size()) + 1);
-    sg->SetFixedRows(1);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < CollectRules::ColumnCount; ++c)
-            sg->SetCell(c, r + 1, rows[r].value(c));
     int count[4] = {0, 0, 0, 0};
     for (const PaperText::Question& q : paper.questions)
         ++count[q.kind];
-    // The save ranges of the three kinds; an empty kind gets an end before its begin.
+    emit rowsSent(rows, count[1], count[2], count[3]);
     const int multiBegin = count[1] + 1, caseBegin = multiBegin + count[2];
-    const QPair<QComboBox*, int> ranges[] = {
-        {collect->cbSingleBegin, 1},         {collect->cbSingleEnd, count[1]},
-        {collect->cbMultiBegin, multiBegin}, {collect->cbMultiEnd, caseBegin - 1},
-        {collect->cbCaseBegin, caseBegin},   {collect->cbCaseEnd, caseBegin + count[3] - 1}};
-    for (const auto& range : ranges)
-        range.first->setCurrentText(QString::number(range.second));
-    collect->show();
-    collect->raise();
-    collect->activateWindow();
     const QString done =
         QStringLiteral(
             "已把 %1 道题放入采集窗口的表格：单选 1-%2，多选 %3-%4，案例 %5-%6（保存范围已填好）。\n"
@@ -664,6 +638,7 @@ void TFrmBankManager::ImportPaper() {
                                    QStringLiteral("\n\n导入为“%1”的新试卷“%2”？").arg(subjectName, title)))
         return;
     const BankEditor::ImportResult r = BankEditor::ImportPaper(subject, paper, title);
+    emit bankChanged();
     RefreshTree();
     SelectPaper(subject, r.paperId);
     QString done = QStringLiteral("已导入试卷“%1”：%2 道题").arg(title).arg(r.questions);
@@ -689,6 +664,7 @@ void TFrmBankManager::SaveQuestion() {
     q.caseArticle = edCaseArticle->toPlainText();
     q.casePicName = edCasePicName->text();
     const QStringList doubts = BankEditor::SaveQuestion(CurrentSubject(), q);
+    emit bankChanged();
     const int row = m_row;
     loadQuestions();
     SelectQuestion(row);
@@ -711,6 +687,7 @@ void TFrmBankManager::DeleteQuestion() {
     if (!Dialogs::ConfirmYesNo(QStringLiteral("删除题目"), text))
         return;
     BankEditor::DeleteQuestion(CurrentSubject(), q.table, q.id);
+    emit bankChanged();
     const int row = m_row;
     m_row = -1;
     loadQuestions();
@@ -750,6 +727,7 @@ void TFrmBankManager::ReplacePicture() {
         (m_questions[m_row].kind == PaperText::Case ? edCasePicName : edPicName)->setText(name);
     }
     BankEditor::ReplacePicture(name, file.readAll());
+    emit bankChanged();
     ShowPicture();
     report(named ? QStringLiteral("图片“%1”已替换").arg(name)
                  : QStringLiteral("图片已存为“%1”，请“保存本题”让这道题使用它").arg(name));

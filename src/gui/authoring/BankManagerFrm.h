@@ -22,10 +22,11 @@ class TFrmBankManager : public QWidget {
 public:
     explicit TFrmBankManager(QWidget* parent = nullptr);
 
-    // The "题库管理" button beside the authoring button: shown and hidden with it.
+    // The "题库管理" button beside the authoring button: shown and hidden with it;
+    // its owner opens the manager.
     static QPushButton* AddButtonBeside(QBoxLayout* layout, QPushButton* authoring);
-    // The one manager window, made on first use as a window of owner.
-    static TFrmBankManager* Open(QWidget* owner);
+    // Reads the bank again and brings the window to the front.
+    void Open();
 
     QTreeWidget* tvBank;
     QPushButton* btnRename;
@@ -78,6 +79,13 @@ public:
 
     int CurrentSubject() const;  // 0 when nothing is chosen
     qint64 CurrentPaper() const; // 0 when no paper is chosen
+
+signals:
+    // After every write to the bank made here.
+    void bankChanged();
+    // A paper file's questions for the collection grid, rows in the grid's columns
+    // and the number of questions of each kind (single, multiple, case).
+    void rowsSent(const QVector<QStringList>& rows, int singles, int multis, int cases);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -6,6 +6,7 @@
 #include "authoring/PageMemo.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Fonts.h"
+#include "widgets/FormFrame.h"
 #include "widgets/StringGrid.h"
 
 #include <QAction>
@@ -75,7 +76,6 @@ TFrmCollectData::TFrmCollectData(QWidget* parent) : QWidget(parent) {
 
 TFrmCollectData::~TFrmCollectData() {
     // The grid's click handler reaches into the memo; silence it before the children go.
-    sg->OnClick = nullptr;
     sg->OnDrawCell = nullptr;
 }
 
@@ -108,6 +108,16 @@ void TFrmCollectData::buildControls() {
     menuNLine = popGo->addAction(QStringLiteral("转到第 n 行"));
     menuFirstLine = popGo->addAction(QStringLiteral("转到第一行"));
     menuLastLine = popGo->addAction(QStringLiteral("转到最后一行"));
+    NameControls({{gbGetData, "gbGetData"},         {lblMsgCaption, "lblMsgCaption"}, {btnPicFolder, "btnPicFolder"},
+                  {btnImportPic, "btnImportPic"},   {btnSgAddRow, "btnSgAddRow"},     {btnClearE, "btnClearE"},
+                  {btnCleanMemHtml, "btnCleanMemHtml"}, {btnHTML, "btnHTML"},       {gbCreateList, "gbCreateList"},
+                  {cbKm, "cbKm"},                   {edBegin, "edBegin"},             {edEnd, "edEnd"},
+                  {btnCreatePaper, "btnCreatePaper"}, {btnExamID, "btnExamID"},     {gbSaveData, "gbSaveData"},
+                  {cbKmSave, "cbKmSave"},           {cbPaper, "cbPaper"},             {cbSingleBegin, "cbSingleBegin"},
+                  {cbSingleEnd, "cbSingleEnd"},     {cbMultiBegin, "cbMultiBegin"},   {cbMultiEnd, "cbMultiEnd"},
+                  {cbCaseBegin, "cbCaseBegin"},     {cbCaseEnd, "cbCaseEnd"},         {btnSingle, "btnSingle"},
+                  {btnMulti, "btnMulti"},           {btnCase, "btnCase"},             {lblCaption, "lblCaption"},
+                  {menuNLine, "menuNLine"},         {menuFirstLine, "menuFirstLine"}, {menuLastLine, "menuLastLine"}});
 }
 
 void TFrmCollectData::buildGetDataBox() {
@@ -351,7 +361,7 @@ void TFrmCollectData::connectHandlers() {
     connect(menuNLine, &QAction::triggered, this, guarded([this] { menuNLineClick(); }));
     connect(menuFirstLine, &QAction::triggered, this, guarded([this] { menuFirstLineClick(); }));
     connect(menuLastLine, &QAction::triggered, this, guarded([this] { menuLastLineClick(); }));
-    sg->OnClick = [this] { sgClick(); };
+    connect(sg, &TStringGrid::cellClicked, this, &TFrmCollectData::sgClick);
     sg->OnDrawCell = [this](int col, int row, const QRect& rect, QPainter& painter) {
         sgDrawCell(col, row, rect, painter);
     };

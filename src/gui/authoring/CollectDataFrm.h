@@ -37,53 +37,6 @@ public:
     explicit TFrmCollectData(QWidget* parent = nullptr);
     ~TFrmCollectData() override;
 
-    // ---- controls ----
-    QGroupBox* gbGetData;
-    PageMemo* memHtml;
-    QLabel* lblMsgCaption;
-    QLabel* lblMsg;
-    // Progress of a running analysis; hidden otherwise.
-    QProgressBar* pbAnalyse;
-    // Match count of each column after an analysis; short columns are named.
-    QLabel* lblPassCounts;
-    QLabel* lblPicFolder;
-    QPushButton* btnPicFolder;
-    QPushButton* btnImportPic;
-    QPushButton* btnSgAddRow;
-    QPushButton* btnClearE;
-    QPushButton* btnCleanMemHtml;
-    QPushButton* btnHTML;
-
-    QGroupBox* gbCreateList;
-    QComboBox* cbKm;
-    QLineEdit* edBegin;
-    QLineEdit* edEnd;
-    QPushButton* btnCreatePaper;
-    QPushButton* btnExamID;
-
-    QGroupBox* gbSaveData;
-    QComboBox* cbKmSave;
-    QComboBox* cbPaper;
-    QComboBox* cbSingleBegin;
-    QComboBox* cbSingleEnd;
-    QComboBox* cbMultiBegin;
-    QComboBox* cbMultiEnd;
-    QComboBox* cbCaseBegin;
-    QComboBox* cbCaseEnd;
-    QPushButton* btnSingle;
-    QPushButton* btnMulti;
-    QPushButton* btnCase;
-    QLabel* lblCaption;
-    QLabel* lblSave;
-
-    QPlainTextEdit* memLine;
-    TStringGrid* sg;
-
-    QMenu* popGo;
-    QAction* menuNLine;
-    QAction* menuFirstLine;
-    QAction* menuLastLine;
-
     // ---- creation and layout (CollectDataFrm.cpp) ----
     void FormCreate();
     void FormResize();
@@ -132,6 +85,14 @@ public:
     void btnPicFolderClick();
     void btnImportPicClick();
 
+    // Puts rows read elsewhere (a paper file) into the grid with the save ranges of
+    // their kinds filled in, and brings the window to the front.
+    void TakeRows(const QVector<QStringList>& rows, int singles, int multis, int cases);
+
+signals:
+    // After papers were created or questions stored here.
+    void bankChanged();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -172,4 +133,48 @@ private:
         QStaticText layout;
     };
     QHash<quint64, CellText> m_cellTexts;
+
+private:
+    // ---- controls (reached from outside by their object names) ----
+    QGroupBox* gbGetData;
+    PageMemo* memHtml;
+    QLabel* lblMsgCaption;
+    QLabel* lblMsg;
+    // Progress of a running analysis; hidden otherwise.
+    QProgressBar* pbAnalyse;
+    // Match count of each column after an analysis; short columns are named.
+    QLabel* lblPassCounts;
+    QLabel* lblPicFolder;
+    QPushButton* btnPicFolder;
+    QPushButton* btnImportPic;
+    QPushButton* btnSgAddRow;
+    QPushButton* btnClearE;
+    QPushButton* btnCleanMemHtml;
+    QPushButton* btnHTML;
+    QGroupBox* gbCreateList;
+    QComboBox* cbKm;
+    QLineEdit* edBegin;
+    QLineEdit* edEnd;
+    QPushButton* btnCreatePaper;
+    QPushButton* btnExamID;
+    QGroupBox* gbSaveData;
+    QComboBox* cbKmSave;
+    QComboBox* cbPaper;
+    QComboBox* cbSingleBegin;
+    QComboBox* cbSingleEnd;
+    QComboBox* cbMultiBegin;
+    QComboBox* cbMultiEnd;
+    QComboBox* cbCaseBegin;
+    QComboBox* cbCaseEnd;
+    QPushButton* btnSingle;
+    QPushButton* btnMulti;
+    QPushButton* btnCase;
+    QLabel* lblCaption;
+    QLabel* lblSave;
+    QPlainTextEdit* memLine;
+    TStringGrid* sg;
+    QMenu* popGo;
+    QAction* menuNLine;
+    QAction* menuFirstLine;
+    QAction* menuLastLine;
 };

@@ -7,6 +7,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/StringGrid.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -131,4 +132,26 @@ void TFrmCollectData::menuNLineClick() {
     } catch (const std::exception&) {
         // A wrong number or a row outside the grid leaves the current row.
     }
+}
+
+void TFrmCollectData::TakeRows(const QVector<QStringList>& rows, int singles, int multis, int cases) {
+    sg->ClearCells();
+    const QStringList header = CollectRules::HeaderTexts();
+    for (int c = 0; c < CollectRules::ColumnCount; ++c)
+        sg->SetCell(c, 0, header[c]);
+    sg->SetRowCount(int(rows.size()) + 1);
+    sg->SetFixedRows(1);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < CollectRules::ColumnCount; ++c)
+            sg->SetCell(c, r + 1, rows[r].value(c));
+    // The save ranges of the three kinds; an empty kind gets an end before its begin.
+    const int multiBegin = singles + 1, caseBegin = multiBegin + multis;
+    const QPair<QComboBox*, int> ranges[] = {
+        {cbSingleBegin, 1},         {cbSingleEnd, singles},       {cbMultiBegin, multiBegin},
+        {cbMultiEnd, caseBegin - 1}, {cbCaseBegin, caseBegin}, {cbCaseEnd, caseBegin + cases - 1}};
+    for (const auto& range : ranges)
+        range.first->setCurrentText(QString::number(range.second));
+    show();
+    raise();
+    activateWindow();
 }

@@ -65,6 +65,8 @@ void TFrmCollectData::btnCreatePaperClick() {
                                        Dialogs::Icon::Error);
         return;
     }
+    if (existing.size() < b - a + 1)
+        emit bankChanged();
     if (!existing.isEmpty())
         Dialogs::MessageBox(QStringLiteral("创建试卷"),
                             QStringLiteral("以下试卷已存在，没有重复创建（") + QString::number(existing.size()) +
@@ -73,6 +75,9 @@ void TFrmCollectData::btnCreatePaperClick() {
 }
 
 void TFrmCollectData::FillPaperList() {
+    // The chosen paper stays chosen (by its id) when the list is read again after
+    // a change to the bank.
+    const QVariant chosen = cbPaper->currentData();
     const Subject subject = Subject(cbKmSave->currentIndex() + 1);
     FillComboBox(cbPaper, [subject] {
         QVector<ComboItem> items;
@@ -80,9 +85,15 @@ void TFrmCollectData::FillPaperList() {
             items.push_back({QString::number(paper.id), paper.title});
         return items;
     });
+    if (!chosen.isValid())
+        return;
+    const int i = cbPaper->findData(chosen);
+    if (i >= 0)
+        cbPaper->setCurrentIndex(i);
 }
 
 void TFrmCollectData::cbKmSaveChange() {
+    cbPaper->clear(); // another subject: its first paper is chosen, not one with the same id
     FillPaperList();
     const bool practice = cbKmSave->currentIndex() == 3;
     btnSingle->setText(practice ? QStringLiteral("单选 1-30") : QStringLiteral("单选 1-40"));
@@ -245,8 +256,10 @@ void TFrmCollectData::SaveRange(int kind) {
                                        Dialogs::Icon::Error);
         return;
     }
-    if (stored > 0)
+    if (stored > 0) {
         lblSave->setText(QString::number(stored));
+        emit bankChanged();
+    }
     if (!failed.isEmpty())
         Dialogs::MessageBoxWithDetails(lblCaption->text(),
                                        QStringLiteral("已保存 ") + QString::number(stored) +

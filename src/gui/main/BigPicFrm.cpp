@@ -16,13 +16,14 @@ TFrmBigPic::TFrmBigPic(QWidget* parent)
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgTest = new TImage;
     imgTest->setObjectName(QStringLiteral("imgTest"));
     scroll->setWidget(imgTest);
     l->addWidget(scroll);
-    imgTest->OnClick = [this] { imgTestClick(); };
+    connect(imgTest, &TImage::clicked, this, &TFrmBigPic::imgTestClick);
 }
 
 void TFrmBigPic::imgTestClick() { close(); }

@@ -9,10 +9,13 @@ class TFrmBigPic : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmBigPic(QWidget* parent = nullptr);
-    TImage* imgTest;
-    QScrollArea* scroll;
     void imgTestClick();
     // Shows a picture: the window's outer size is the picture's, 30 pixels
     // higher, but never more than the screen holds; a larger picture scrolls.
     void ShowPicture(const QImage& image, const QPoint& centre);
+
+private:
+    // ---- controls (reached from outside by their object names) ----
+    TImage* imgTest;
+    QScrollArea* scroll;
 };

@@ -1,12 +1,9 @@
 #include "main/KmFrame.h"
 
-#include "main/Forms.h"
-#include "main/MainFrm.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Fonts.h"
 #include "widgets/ImageList.h"
 #include "main/RandomPaperDlg.h"
-#include "review/WrongTestFrm.h"
 #include "bank/BankSchema.h"
 #include "bank/Questions.h"
 #include "widgets/SqliteWidgets.h"
@@ -41,9 +38,18 @@ TFrameKm::TFrameKm(int km, QWidget* parent) : QWidget(parent), m_km(km) {
     m_randomItem->setText(0, RandomPaper::kTitle);
     m_randomItem->setIcon(0, SharedImagePair(10, 11));
 
-    FillTreeView(tv, [km] { return Papers::shownTitles(Subject(km)); }, 10, 11);
+    refill();
 
     connect(tv, &QTreeWidget::clicked, this, [this] { Guarded([this] { tvClick(); }); });
+}
+
+void TFrameKm::refill() {
+    // The two items of the subject stay; the papers are read again, so a renamed,
+    // hidden or deleted paper is never offered under its old title.
+    while (tv->topLevelItemCount() > 2)
+        delete tv->takeTopLevelItem(2);
+    const int km = m_km;
+    FillTreeView(tv, [km] { return Papers::shownTitles(Subject(km)); }, 10, 11);
 }
 
 QString TFrameKm::KmName() const { return BankSchema::SubjectName(m_km); }
@@ -55,17 +61,14 @@ void TFrameKm::tvClick() {
     if (item == m_randomItem) {
         BeginRandomPaper();
     } else if (tv->indexOfTopLevelItem(item) != 0) {
-        FrmMain->BeginPractice(m_km, PaperSelector::Normal, item->text(0));
+        emit practiceRequested(m_km, item->text(0));
     } else {
-        // Only a practice started there changes the sitting on the sheet.
-        FrmWrongTest->Km = m_km;
-        FrmWrongTest->setWindowTitle(QStringLiteral("《") + KmName() + QStringLiteral("》错题库"));
-        FrmWrongTest->exec();
+        emit wrongBankRequested(m_km);
     }
 }
 
 void TFrameKm::BeginRandomPaper() {
-    TFrmRandomPaper dialog(KmName(), RandomPaper::DefaultCounts(m_km), FrmMain);
+    TFrmRandomPaper dialog(KmName(), RandomPaper::DefaultCounts(m_km), window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const RandomPaper::Counts wanted = dialog.counts();
@@ -81,5 +84,5 @@ void TFrameKm::BeginRandomPaper() {
     const QString shortage = RandomPaper::ShortageText(wanted, drawn);
     if (!shortage.isEmpty())
         Dialogs::MessageBox(QStringLiteral("提示"), shortage, Dialogs::Icon::Information);
-    FrmMain->BeginPracticeWith(drawn.paper, RandomPaper::kTitle);
+    emit paperPracticeRequested(drawn.paper, RandomPaper::kTitle);
 }

@@ -2,6 +2,8 @@
 // A subject page of the navigator: the wrong bank item, the random mock paper and
 // the subject's visible papers, real papers first. The four pages differ only in their subject.
 
+#include "practice/Paper.h"
+
 #include <QWidget>
 
 class QTreeWidget;
@@ -11,15 +13,25 @@ class TFrameKm : public QWidget {
     Q_OBJECT
 public:
     TFrameKm(int km, QWidget* parent = nullptr);
-    QTreeWidget* tv;
     int Km() const { return m_km; }
     QString KmName() const;
     void tvClick();
-    // Asks for the composition, draws and starts the sitting.
+    // Asks for the composition, draws and asks for a sitting on it.
     void BeginRandomPaper();
+    // Lists the subject's papers again as the bank holds them now.
+    void refill();
+
+signals:
+    // A click on a paper of the subject.
+    void practiceRequested(int subject, const QString& title);
+    // A click on the wrong bank item.
+    void wrongBankRequested(int subject);
+    // A paper put together here (the random mock paper), under its caption.
+    void paperPracticeRequested(const Paper& paper, const QString& caption);
 
 private:
     int m_km;
+    QTreeWidget* tv;
     QTreeWidgetItem* m_randomItem = nullptr;
 };
 

@@ -2,12 +2,10 @@
 
 #include "bank/Vocabulary.h"
 #include "main/AppIcons.h"
-#include "main/Forms.h"
 #include "widgets/Image.h"
 #include "main/KmFrame.h"
 #include "authoring/BankManagerFrm.h"
 #include "authoring/ExportPdfFrm.h"
-#include "authoring/CollectDataFrm.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Fonts.h"
 #include "widgets/FrameBar.h"
@@ -40,20 +38,6 @@
 
 #include <cmath>
 #include <utility>
-
-void InitFormFrame(QWidget* window) {
-    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
-                           Qt::WindowCloseButtonHint);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect avail = screen->availableGeometry();
-        QPoint at = avail.center() - window->rect().center();
-        // A window larger than the screen starts at its top left, not off screen.
-        at.setX(qMax(avail.left(), at.x()));
-        at.setY(qMax(avail.top(), at.y()));
-        window->move(at);
-    }
-}
 
 namespace {
 // Lets a window's keys act only on key presses typed in that window. Qt matches
@@ -133,15 +117,23 @@ TFrmMain::TFrmMain(QWidget* parent) : QWidget(parent) {
     Timer1->setInterval(1000);
     buildControls();
     connectSession();
+    NameControls({{sFrameBar1, "sFrameBar1"},       {lblTotalTime, "lblTotalTime"},
+                  {lblDJSCaption, "lblDJSCaption"}, {lblDJS, "lblDJS"},
+                  {btnPre, "btnPre"},               {btnNext, "btnNext"},
+                  {btnSetWrong, "btnSetWrong"},     {btnShowAnswer, "btnShowAnswer"},
+                  {btnShowAnalysis, "btnShowAnalysis"}, {ckbAutoNext, "ckbAutoNext"},
+                  {lblAnswerCaption, "lblAnswerCaption"}, {lblAnswer, "lblAnswer"},
+                  {lblUserAnswerCaption, "lblUserAnswerCaption"}, {lblUserAnswer, "lblUserAnswer"},
+                  {imgRight, "imgRight"},           {imgWrong, "imgWrong"},
+                  {rgFilter, "rgFilter"},           {btnCollectTest, "btnCollectTest"},
+                  {sSkinManager1, "sSkinManager1"}, {Timer1, "Timer1"}});
     connectHandlers();
     buildShortcuts();
 }
 
 TFrmMain::~TFrmMain() {
     // The grid's handlers reach into this window; silence them before the children go.
-    sgShow->OnSelectCell = nullptr;
     sgShow->OnDrawCell = nullptr;
-    sgShow->OnClick = nullptr;
 }
 
 void TFrmMain::buildControls() {
@@ -161,7 +153,11 @@ void TFrmMain::buildControls() {
         titles << Vocabulary::subjectName(subject);
     titles << QStringLiteral("统计分析") << QStringLiteral("界面风格");
     for (int i = 0; i < titles.size(); ++i)
-        sFrameBar1->AddItem(titles[i], ImgList[i + 1], [this, i] { return sFrameBar1ItemsCreateFrame(i); });
+        sFrameBar1->AddItem(titles[i], ImgList[i + 1], [this, i] {
+            QWidget* page = sFrameBar1ItemsCreateFrame(i);
+            emit pageCreated(page);
+            return page;
+        });
 
     gbQuestion = new QGroupBox(sSplitter1);
     gbQuestion->setObjectName(QStringLiteral("gbQuestion"));
@@ -209,7 +205,8 @@ void TFrmMain::buildControls() {
     top->addSpacing(24);
     top->addWidget(lblCurrentPage, 1);
     top->addWidget(btnCollectTest);
-    TFrmBankManager::AddButtonBeside(top, btnCollectTest);
+    QPushButton* bankManager = TFrmBankManager::AddButtonBeside(top, btnCollectTest);
+    connect(bankManager, &QPushButton::clicked, this, &TFrmMain::bankManagerRequested);
     TFrmExportPdf::AddButtonTo(top, btnCollectTest);
     q->addLayout(top);
 
@@ -395,8 +392,9 @@ void TFrmMain::buildSheet() {
     g->addWidget(memAnalysis, 0, 0, 2, 1); // covers the sheet when shown
 
     sgShow->OnDrawCell = [this](int c, int r, const QRect& rect, QPainter& p) { sgShowDrawCell(c, r, rect, p); };
-    sgShow->OnSelectCell = [this](int c, int r, bool& can) { sgShowSelectCell(c, r, can); };
-    sgShow->OnClick = [this] { sgShowClick(); };
+    connect(sgShow, &TStringGrid::cellSelecting, this,
+            [this](int c, int r, bool* can) { sgShowSelectCell(c, r, *can); });
+    connect(sgShow, &TStringGrid::cellClicked, this, [this] { sgShowClick(); });
     sgShow->installEventFilter(this);
 }
 
@@ -524,11 +522,7 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TFrmMain::btnCollectTestClick() {
-    FrmCollectData->show();
-    FrmCollectData->raise();
-    FrmCollectData->activateWindow();
-}
+void TFrmMain::btnCollectTestClick() { emit collectionRequested(); }
 
 void TFrmMain::act(const std::function<void()>& call) {
     ++m_acting;
@@ -617,7 +611,7 @@ void TFrmMain::connectHandlers() {
     on(cbFontSize, qOverload<int>(&QComboBox::currentIndexChanged), [this] { cbFontSizeChange(); });
     // Only a user's click stores the setting, not the load at start.
     on(ckbAutoNext, &QCheckBox::clicked, [this] { ckbAutoNextClick(); });
-    imgTest->OnClick = [this] { Guarded([this] { imgTestClick(); }); };
+    on(imgTest, &TImage::clicked, [this] { imgTestClick(); });
 }
 
 void TFrmMain::buildShortcuts() {

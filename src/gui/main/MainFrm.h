@@ -8,11 +8,14 @@
 //   MainExam.cpp      countdown, submission and its report
 //   MainWrong.cpp     error-prone marks
 //   MainOptions.cpp   font size, automatic advance, picture viewer, skin
+//   MainSearch.cpp    the search window
+//   MainBank.cpp      changes to the bank made by other windows
 // The practice itself (answers, saving, the countdown, submission, wrong marks)
 // is the PracticeSession's: the handlers ask the candidate what needs asking,
 // call the session, and its signals redraw the window.
 
 #include "practice/PracticeSession.h"
+#include "widgets/FormFrame.h"
 
 #include <QIcon>
 #include <QImage>
@@ -40,9 +43,6 @@ class TImage;
 class TSqliteTable;
 struct QuestionView;
 
-// The standard window frame: system menu, minimize and maximize boxes, sizeable
-// border, centred on the desktop.
-void InitFormFrame(QWidget* window);
 
 
 class TFrmMain : public QWidget {
@@ -59,7 +59,8 @@ public:
     // The sitting on the sheet: the paper, the answers, the time.
     const Attempt& CurrentAttempt() const { return m_session.attempt(); }
 
-    // ---- controls ----
+private:
+    // ---- controls (reached from outside by their object names) ----
     TFrameBar* sFrameBar1;
     QSplitter* sSplitter1;
     QGroupBox* gbQuestion;
@@ -102,6 +103,8 @@ public:
     TSkinManager* sSkinManager1;
     QTimer* Timer1;
     QVector<QIcon> ImgList; // 22 icons of 20 × 20
+
+public:
 
     // ---- start-up and layout (MainFrm.cpp) ----
     void FormShow();
@@ -164,6 +167,18 @@ public:
 
     // ---- searching the bank (MainSearch.cpp) ----
     TFrmSearch* OpenSearch();
+
+    // ---- changes to the bank (MainBank.cpp) ----
+    // The navigator's papers and the open sitting follow the bank as it is now.
+    void refreshFromBank();
+
+signals:
+    // A navigator page was made (pages are made when first opened).
+    void pageCreated(QWidget* page);
+    void collectionRequested();
+    void bankManagerRequested();
+    // The question's picture at its own size, centred on centre.
+    void pictureRequested(const QImage& image, const QPoint& centre);
 
 protected:
     void showEvent(QShowEvent* event) override;

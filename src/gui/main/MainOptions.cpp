@@ -2,7 +2,6 @@
 #include "main/MainFrm.h"
 
 #include "main/BigPicFrm.h"
-#include "main/Forms.h"
 #include "widgets/Image.h"
 #include "widgets/SkinManager.h"
 #include "settings/IniHelper.h"
@@ -48,7 +47,7 @@ void TFrmMain::LoadAutoNext() {
 void TFrmMain::imgTestClick() {
     if (!imgTest->HasImage())
         return;
-    FrmBigPic->ShowPicture(imgTest->Image(), geometry().center());
+    emit pictureRequested(imgTest->Image(), geometry().center());
 }
 
 void TFrmMain::ApplySkin() {

@@ -2,16 +2,22 @@
 #include "main/MainFrm.h"
 #include "main/SearchFrm.h"
 
-#include <QLineEdit>
 
 TFrmSearch* TFrmMain::OpenSearch() {
     auto* w = findChild<TFrmSearch*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!w)
+    if (!w) {
         w = new TFrmSearch(this);
+        connect(w, &TFrmSearch::practiceRequested, this, [this](const Paper& paper, const QString& caption, int first) {
+            if (!BeginPracticeWith(paper, caption))
+                return;
+            if (first >= 0)
+                SelectNumber(first + 1);
+            activateWindow();
+        });
+    }
     w->show();
     w->raise();
     w->activateWindow();
-    w->edtSearch->setFocus();
-    w->edtSearch->selectAll();
+    w->focusSearchBox();
     return w;
 }

@@ -1,7 +1,5 @@
 #include "main/SearchFrm.h"
 
-#include "main/Forms.h"
-#include "main/MainFrm.h"
 #include "search/SearchIndex.h"
 #include "widgets/Dialogs.h"
 #include "bank/BankSchema.h"
@@ -129,21 +127,19 @@ bool TFrmSearch::practise(int index, bool showHit) {
     for (int i = 0; i < paper.count(); ++i)
         if (paper.questions[i].table == hit.question.table && paper.questions[i].id == hit.question.id)
             at = i;
-    if (!FrmMain->BeginPracticeWith(std::move(paper), QStringLiteral("搜索：") + m_phrase))
-        return false;
-    if (showHit)
-        FrmMain->SelectNumber(at + 1);
+    emit practiceRequested(paper, QStringLiteral("搜索：") + m_phrase, showHit ? at : -1);
     return true;
 }
 
-void TFrmSearch::ShowHit(int index) {
-    if (practise(index, true))
-        FrmMain->activateWindow();
+void TFrmSearch::focusSearchBox() {
+    edtSearch->setFocus();
+    edtSearch->selectAll();
 }
+
+void TFrmSearch::ShowHit(int index) { practise(index, true); }
 
 void TFrmSearch::btnPracticeClick() {
     QTreeWidgetItem* current = lvResult->currentItem();
     const int index = current ? current->data(0, kHitRole).toInt() : 0;
-    if (practise(index, false))
-        FrmMain->activateWindow();
+    practise(index, false);
 }

@@ -15,10 +15,7 @@ TRadioGroup::TRadioGroup(const QString& caption, int columns, const QStringList&
         m_layout->addWidget(b, i / columns, i % columns);
         m_buttons.push_back(b);
     }
-    connect(m_group, &QButtonGroup::idClicked, this, [this] {
-        if (OnClick)
-            OnClick();
-    });
+    connect(m_group, &QButtonGroup::idClicked, this, [this] { emit clicked(); });
 }
 
 int TRadioGroup::ItemIndex() const {

@@ -5,8 +5,6 @@
 #include <QStringList>
 #include <QVector>
 
-#include <functional>
-
 class QButtonGroup;
 class QGridLayout;
 class QRadioButton;
@@ -24,8 +22,9 @@ public:
     // Text of the selected item, empty when none.
     QString ItemText() const;
 
-    // Raised when the user clicks an item.
-    std::function<void()> OnClick;
+signals:
+    // The user clicked an item.
+    void clicked();
 
 private:
     QButtonGroup* m_group;

@@ -1,7 +1,5 @@
 #include "review/SkinFrame.h"
 
-#include "main/Forms.h"
-#include "main/MainFrm.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ImageList.h"
 #include "settings/IniHelper.h"
@@ -48,7 +46,7 @@ void TFrameSkin::tvClick() {
     for (const SkinNode& node : kNodes) {
         if (text == QString::fromUtf8(node.text)) {
             WriteIniString(QStringLiteral("Main"), QStringLiteral("Skin"), QLatin1String(node.value));
-            FrmMain->ApplySkin();
+            emit skinChosen();
             return;
         }
     }

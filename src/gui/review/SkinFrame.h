@@ -10,7 +10,6 @@ class TFrameSkin : public QWidget {
     Q_OBJECT
 public:
     explicit TFrameSkin(QWidget* parent = nullptr);
-    QTreeWidget* tv;
 
     void tvClick();
 
@@ -20,4 +19,11 @@ public:
         const char* value;
     };
     static const SkinNode kNodes[10];
+
+signals:
+    // A skin was chosen and stored; the windows are to take it on.
+    void skinChosen();
+
+private:
+    QTreeWidget* tv;
 };

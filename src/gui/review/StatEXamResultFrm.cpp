@@ -138,8 +138,8 @@ TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
     tabs->addTab(chartPage, QStringLiteral("正确率走势"));
     l->addWidget(tabs, 1);
 
-    gbKM->OnClick = [this] { Guarded([this] { gbKMClick(); }); };
-    gbTestType->OnClick = [this] { Guarded([this] { gbTestTypeClick(); }); };
+    connect(gbKM, &TRadioGroup::clicked, this, [this] { Guarded([this] { gbKMClick(); }); });
+    connect(gbTestType, &TRadioGroup::clicked, this, [this] { Guarded([this] { gbTestTypeClick(); }); });
     connect(sbtnClear, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnClearClick(); }); });
     connect(sbtnDeleteSitting, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnDeleteSittingClick(); }); });
 }

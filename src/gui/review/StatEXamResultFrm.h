@@ -19,17 +19,6 @@ class TFrmStatEXamResult : public QWidget {
 public:
     explicit TFrmStatEXamResult(QWidget* parent = nullptr);
 
-    TRadioGroup* gbKM;
-    TRadioGroup* gbTestType;
-    QLabel* lblAllAccuracyRate;
-    QToolButton* sbtnClear;
-    TStringGrid* sg;
-    QTabWidget* tabs;
-    TStringGrid* sgSitting;
-    QToolButton* sbtnDeleteSitting;
-    QChartView* chartView;
-    QLabel* lblChartEmpty;
-
     void FormShow();
     void gbKMClick();
     void gbTestTypeClick();
@@ -54,4 +43,17 @@ private:
     void FitTimeColumn();
     void ShowAll();
     QVector<qint64> m_sittingIds;
+
+private:
+    // ---- controls (reached from outside by their object names) ----
+    TRadioGroup* gbKM;
+    TRadioGroup* gbTestType;
+    QLabel* lblAllAccuracyRate;
+    QToolButton* sbtnClear;
+    TStringGrid* sg;
+    QTabWidget* tabs;
+    TStringGrid* sgSitting;
+    QToolButton* sbtnDeleteSitting;
+    QChartView* chartView;
+    QLabel* lblChartEmpty;
 };

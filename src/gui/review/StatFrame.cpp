@@ -1,29 +1,10 @@
 #include "review/StatFrame.h"
 
-#include "review/StatEXamResultFrm.h"
-#include "review/StatPaperFrm.h"
-#include "review/StatTopicFrm.h"
-#include "main/Forms.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ImageList.h"
 
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-// A window that is already open is only brought to the front: showing it again
-// would not rebuild it anyway, and the user keeps what it shows.
-void bringToFront(QWidget* window) {
-    window->raise();
-    window->activateWindow();
-}
-
-void showModeless(QWidget* window) {
-    if (!window->isVisible())
-        window->show();
-    bringToFront(window);
-}
-} // namespace
 
 TFrameStat::TFrameStat(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TFrameStat"));
@@ -52,15 +33,13 @@ void TFrameStat::sTreeView1Click() {
         return;
     switch (sTreeView1->indexOfTopLevelItem(item)) {
     case 0:
-        showModeless(FrmStatEXamResult);
+        emit windowRequested(Window::ExamResults);
         break;
     case 1:
-        if (!FrmStatPaper->isVisible())
-            FrmStatPaper->ShowMaximisedOverMain();
-        bringToFront(FrmStatPaper);
+        emit windowRequested(Window::Papers);
         break;
     case 2:
-        showModeless(FrmStatTopic);
+        emit windowRequested(Window::Questions);
         break;
     default:
         break;

@@ -4,12 +4,20 @@
 class QTreeWidget;
 
 // The statistics page of the navigator: results history, paper list and
-// question count, each opened as a window of its own.
+// question count, each opened as a window of its own by whoever owns them.
 class TFrameStat : public QWidget {
     Q_OBJECT
 public:
+    // The windows the page's nodes ask for, in node order.
+    enum class Window { ExamResults, Papers, Questions };
+
     explicit TFrameStat(QWidget* parent = nullptr);
-    QTreeWidget* sTreeView1;
 
     void sTreeView1Click();
+
+signals:
+    void windowRequested(TFrameStat::Window window);
+
+private:
+    QTreeWidget* sTreeView1;
 };

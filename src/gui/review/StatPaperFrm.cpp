@@ -2,8 +2,6 @@
 
 #include "bank/Vocabulary.h"
 #include "review/ReviewSql.h"
-#include "main/Forms.h"
-#include "main/MainFrm.h"
 #include "widgets/Dialogs.h"
 #include "widgets/StringGrid.h"
 #include "bank/SqliteHelper.h"
@@ -32,9 +30,9 @@ TFrmStatPaper::TFrmStatPaper(QWidget* parent) : QWidget(parent) {
     l->addWidget(sg);
 }
 
-void TFrmStatPaper::ShowMaximisedOverMain() {
-    if (FrmMain && !isVisible())
-        move(FrmMain->geometry().center() - QPoint(width() / 2, height() / 2));
+void TFrmStatPaper::ShowMaximisedOver(const QWidget* owner) {
+    if (owner && !isVisible())
+        move(owner->geometry().center() - QPoint(width() / 2, height() / 2));
     showMaximized();
 }
 

@@ -8,12 +8,11 @@ class TFrmStatPaper : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmStatPaper(QWidget* parent = nullptr);
-    TStringGrid* sg;
 
     // Rebuilds the lists; after a failed query only the headers stay and the error is rethrown.
     void FormShow();
-    // Opens the window maximised; its restored size sits centred on the main window.
-    void ShowMaximisedOverMain();
+    // Opens the window maximised; its restored size sits centred on owner.
+    void ShowMaximisedOver(const QWidget* owner);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -21,4 +20,8 @@ protected:
 private:
     void ShowHeaders();
     void ShowPapers();
+
+private:
+    // ---- controls (reached from outside by their object names) ----
+    TStringGrid* sg;
 };

@@ -1,7 +1,7 @@
 #include "review/StatTopicFrm.h"
 
 #include "review/ReviewSql.h"
-#include "main/MainFrm.h"
+#include "widgets/FormFrame.h"
 #include "widgets/SGridHelper.h"
 #include "widgets/Dialogs.h"
 #include "widgets/StringGrid.h"

@@ -8,7 +8,6 @@ class TFrmStatTopic : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmStatTopic(QWidget* parent = nullptr);
-    TStringGrid* sg;
 
     // Rebuilds the counts; after a failed query the grid is left empty and the error rethrown.
     void FormShow();
@@ -20,4 +19,8 @@ private:
     void ShowHeaders();
     void ShowCounts();
     void ShowEmpty();
+
+private:
+    // ---- controls (reached from outside by their object names) ----
+    TStringGrid* sg;
 };

@@ -3,8 +3,6 @@
 #include "review/ReviewSql.h"
 #include "search/BankSearch.h"
 #include "practice/WrongBank.h"
-#include "main/Forms.h"
-#include "main/MainFrm.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ImageList.h"
 #include "bank/SqliteHelper.h"
@@ -221,10 +219,7 @@ void TFrmWrongTest::StartAt(QTreeWidgetItem* item) {
     for (int i = 0; i < paper.count(); ++i)
         if (paper.questions[i].table + QLatin1Char('#') + paper.questions[i].id == key)
             at = i;
-    if (!FrmMain->BeginPracticeWith(std::move(paper), QStringLiteral("错题库练习")))
-        return;
-    FrmMain->SelectNumber(at + 1);
-    close();
+    emit practiceRequested(paper, at);
 }
 
 void TFrmWrongTest::sbtnClearWrongTimesZeroClick() {
@@ -251,11 +246,10 @@ void TFrmWrongTest::sSpeedButton1Click() {
 }
 
 void TFrmWrongTest::sbtnStartClick() {
-    if (ckbByWrongTimes->isChecked()) {
-        if (FrmMain->BeginPracticeWith(WrongBank::Load(Km, true), QStringLiteral("错题库练习")))
-            close();
-        return;
-    }
-    if (FrmMain->BeginPractice(Km, PaperSelector::WrongBank, QStringLiteral("错题库练习")))
-        close();
+    if (ckbByWrongTimes->isChecked())
+        emit practiceRequested(WrongBank::Load(Km, true), -1);
+    else
+        emit wrongBankPracticeRequested(Km);
 }
+
+QString TFrmWrongTest::PracticeCaption() { return QStringLiteral("错题库练习"); }

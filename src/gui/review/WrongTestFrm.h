@@ -1,4 +1,6 @@
 #pragma once
+#include "practice/Paper.h"
+
 #include <QDialog>
 #include <QSize>
 
@@ -18,19 +20,6 @@ public:
     explicit TFrmWrongTest(QWidget* parent = nullptr);
     int Km = 1; // subject number, set by the caller before showing
 
-    QGroupBox* gbInfo;
-    QLabel* sLabel1;
-    QLabel* lblNum;
-    QLabel* lblMsg;
-    QToolButton* sbtnClearWrongTimesZero;
-    QToolButton* sbtnClear;
-    QToolButton* sSpeedButton1;
-    QToolButton* sbtnStart;
-    QToolButton* btnShowList;   // opens the list below (the window grows)
-    QWidget* wList;
-    QTreeWidget* lvWrong;       // 题型, 试题, 做错次数, 试卷; sortable by each
-    QCheckBox* ckbByWrongTimes; // 按做错次数: most missed first within each kind
-
     static QString ExplanationText();
 
     void FormShow();
@@ -48,7 +37,31 @@ public:
     static constexpr QSize kListSize{640, 600};
     // Practises the wrong bank (in the order chosen) starting at a listed question.
     void StartAt(QTreeWidgetItem* item);
+    // The caption of a practice started here.
+    static QString PracticeCaption();
+
+signals:
+    // Practice of a set of the wrong bank, shown from question first (0-based; -1:
+    // wherever a new sitting starts). The window closes once the practice started.
+    void practiceRequested(const Paper& paper, int first);
+    // Practice of the subject's wrong bank in its usual order.
+    void wrongBankPracticeRequested(int subject);
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // ---- controls (reached from outside by their object names) ----
+    QGroupBox* gbInfo;
+    QLabel* sLabel1;
+    QLabel* lblNum;
+    QLabel* lblMsg;
+    QToolButton* sbtnClearWrongTimesZero;
+    QToolButton* sbtnClear;
+    QToolButton* sSpeedButton1;
+    QToolButton* sbtnStart;
+    QToolButton* btnShowList;   // opens the list below (the window grows)
+    QWidget* wList;
+    QTreeWidget* lvWrong;       // 题型, 试题, 做错次数, 试卷; sortable by each
+    QCheckBox* ckbByWrongTimes; // 按做错次数: most missed first within each kind
 };

@@ -5,8 +5,6 @@
 #include <QImage>
 #include <QWidget>
 
-#include <functional>
-
 class TImage : public QWidget {
     Q_OBJECT
 public:
@@ -23,7 +21,9 @@ public:
     void SetStretch(bool on);
     void SetCenter(bool on);
 
-    std::function<void()> OnClick;
+signals:
+    // A left click released inside the control.
+    void clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -124,11 +124,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), m_model(new Stri
     syncView();
 }
 
-TStringGrid::~TStringGrid() {
-    OnSelectCell = nullptr;
-    OnClick = nullptr;
-    OnDrawCell = nullptr;
-}
+TStringGrid::~TStringGrid() { OnDrawCell = nullptr; }
 
 void TStringGrid::SetColCount(int count) {
     count = qMax(1, count);
@@ -230,8 +226,7 @@ bool TStringGrid::moveTo(int col, int row) {
     if (col == m_col && row == m_row)
         return false;
     bool canSelect = true;
-    if (OnSelectCell)
-        OnSelectCell(col, row, canSelect);
+    emit cellSelecting(col, row, &canSelect);
     if (!canSelect) {
         syncView();
         return false;
@@ -239,8 +234,7 @@ bool TStringGrid::moveTo(int col, int row) {
     m_col = col;
     m_row = row;
     syncView();
-    if (OnClick)
-        OnClick();
+    emit cellClicked();
     return true;
 }
 
@@ -270,9 +264,8 @@ void TStringGrid::mousePressEvent(QMouseEvent* event) {
     const QModelIndex before = currentIndex();
     QTableView::mousePressEvent(event);
     // A click on the cell that is already current is still a click.
-    if (event->button() == Qt::LeftButton && currentIndex() == before && indexAt(event->pos()).isValid() &&
-        OnClick)
-        Guarded(OnClick);
+    if (event->button() == Qt::LeftButton && currentIndex() == before && indexAt(event->pos()).isValid())
+        Guarded([this] { emit cellClicked(); });
 }
 
 int TStringGrid::ColWidth(int col) const { return columnWidth(col); }

@@ -37,7 +37,7 @@ public:
 
     int Col() const { return m_col; }
     int Row() const { return m_row; }
-    // Moving to another cell raises OnSelectCell, then OnClick. A move to the
+    // Moving to another cell raises cellSelecting, then cellClicked. A move to the
     // current cell raises nothing. Out-of-range targets throw std::out_of_range.
     void SetCol(int col);
     void SetRow(int row);
@@ -56,9 +56,17 @@ public:
     // Rectangle of a cell in viewport coordinates (invalid when not visible).
     QRect CellRect(int col, int row) const;
 
-    std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
+    // Paints a cell in place of the plain text. A callback, not a signal: it runs
+    // inside the delegate's paint with the view's painter, exactly once per cell and
+    // before the paint returns, which a signal (any number of receivers, possibly
+    // queued) does not promise.
     std::function<void(int col, int row, const QRect& rect, QPainter& painter)> OnDrawCell;
-    std::function<void()> OnClick;
+
+signals:
+    // Before the current cell moves; a receiver sets *canSelect to false to refuse.
+    void cellSelecting(int col, int row, bool* canSelect);
+    // After a move to another cell, or a click on the current one.
+    void cellClicked();
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

@@ -5,6 +5,7 @@
 //   collect_driver papers DIR    creates 500 papers per command
 //   collect_driver pictures DIR  imports 200 pictures per command, each file holding the round number
 #include "authoring/CollectDataFrm.h"
+#include "support/FormsFixture.h"
 #include "widgets/Dialogs.h"
 #include "widgets/LawApplication.h"
 #include "widgets/StringGrid.h"
@@ -42,31 +43,31 @@ int main(int argc, char** argv) {
 
     TFrmCollectData w;
     if (scenario == QLatin1String("rows")) {
-        w.sg->SetRowCount(kRows + 1);
+        control<TStringGrid>(&w, "sg")->SetRowCount(kRows + 1);
         for (int r = 1; r <= kRows; ++r) {
-            w.sg->SetCell(3, r, QStringLiteral("题目%1").arg(r));
+            control<TStringGrid>(&w, "sg")->SetCell(3, r, QStringLiteral("题目%1").arg(r));
             for (int c = 4; c <= 7; ++c)
-                w.sg->SetCell(c, r, QStringLiteral("选项%1").arg(c));
-            w.sg->SetCell(9, r, QStringLiteral("AC"));
+                control<TStringGrid>(&w, "sg")->SetCell(c, r, QStringLiteral("选项%1").arg(c));
+            control<TStringGrid>(&w, "sg")->SetCell(9, r, QStringLiteral("AC"));
         }
         w.FillPaperList();
-        w.cbMultiBegin->setEditText(QStringLiteral("1"));
-        w.cbMultiEnd->setEditText(QString::number(kRows));
+        control<QComboBox>(&w, "cbMultiBegin")->setEditText(QStringLiteral("1"));
+        control<QComboBox>(&w, "cbMultiEnd")->setEditText(QString::number(kRows));
         for (int round = 1; round <= 100000; ++round) {
             w.btnMultiClick();
             say(QStringLiteral("done %1").arg(round));
         }
     } else if (scenario == QLatin1String("papers")) {
-        w.cbKm->setCurrentIndex(1);
+        control<QComboBox>(&w, "cbKm")->setCurrentIndex(1);
         for (int round = 0; round < 100000; ++round) {
-            w.edBegin->setText(QString::number(round * kRows + 1));
-            w.edEnd->setText(QString::number(round * kRows + kRows));
+            control<QLineEdit>(&w, "edBegin")->setText(QString::number(round * kRows + 1));
+            control<QLineEdit>(&w, "edEnd")->setText(QString::number(round * kRows + kRows));
             w.btnCreatePaperClick();
             say(QStringLiteral("done %1").arg(round + 1));
         }
     } else if (scenario == QLatin1String("pictures")) {
         QDir().mkpath(dir + QStringLiteral("/pics"));
-        w.lblPicFolder->setText(dir + QStringLiteral("/pics/"));
+        control<QLabel>(&w, "lblPicFolder")->setText(dir + QStringLiteral("/pics/"));
         for (int round = 1; round <= 100000; ++round) {
             // Every file of a round holds the round's number.
             for (int i = 1; i <= kPictures; ++i) {

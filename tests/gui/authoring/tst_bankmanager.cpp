@@ -4,7 +4,7 @@
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
-#include "main/Forms.h"
+#include "support/FormsFixture.h"
 #include "main/MainFrm.h"
 #include "authoring/BankManagerFrm.h"
 #include "authoring/CollectDataFrm.h"
@@ -55,7 +55,7 @@ private slots:
                           QStringLiteral("A"), "2", topic);
         bank->addQuestion(QStringLiteral("tb_CaseItem1"), paper, QStringLiteral("小题2"), opts,
                           QStringLiteral("B"), "2", topic);
-        w = TFrmBankManager::Open(FrmMain);
+        w = theApp().openBankManager();
         w->SelectPaper(1, paper);
     }
     void cleanup() {
@@ -156,17 +156,17 @@ private slots:
 
     // Closing the program asks the same; told to stay, the program stays open.
     void closingTheProgramKeepsUnsavedEdits() {
-        FrmMain->show();
+        mainWindow()->show();
         w->show();
         w->SelectQuestion(0);
         QTest::keyClicks(w->edScore, QStringLiteral("5"));
         Dialogs::QueueAnswer(QStringLiteral("no"));
-        QVERIFY(!FrmMain->close());
-        QVERIFY(FrmMain->isVisible());
+        QVERIFY(!mainWindow()->close());
+        QVERIFY(mainWindow()->isVisible());
         QVERIFY(w->isVisible());
         QCOMPARE(w->edScore->text(), QStringLiteral("15"));
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        QVERIFY(FrmMain->close());
+        QVERIFY(mainWindow()->close());
         QVERIFY(!w->isVisible());
         QCOMPARE(ShownTexts(QStringLiteral("confirm")).size(), 2);
     }
@@ -237,26 +237,26 @@ private slots:
                         "2. 小二\nA. 甲\nB. 乙\n答案：AB\n");
         Dialogs::QueueAnswer(file);
         QTest::mouseClick(w->btnToGrid, Qt::LeftButton);
-        TFrmCollectData* c = FrmCollectData;
-        QCOMPARE(c->sg->RowCount(), 5);
-        QCOMPARE(c->sg->Cell(3, 2), QStringLiteral("单二"));
-        QCOMPARE(c->sg->Cell(2, 3), QStringLiteral("材料"));
-        QCOMPARE(c->sg->Cell(11, 3), QStringLiteral("m.jpg"));
-        QCOMPARE(c->sg->Cell(9, 4), QStringLiteral("AB"));
-        QCOMPARE(c->cbSingleEnd->currentText(), QStringLiteral("2"));
-        QCOMPARE(c->cbMultiBegin->currentText(), QStringLiteral("3"));
-        QCOMPARE(c->cbMultiEnd->currentText(), QStringLiteral("2")); // no multiple choice: nothing to save
-        QCOMPARE(c->cbCaseBegin->currentText(), QStringLiteral("3"));
-        QCOMPARE(c->cbCaseEnd->currentText(), QStringLiteral("4"));
+        TFrmCollectData* c = collectWindow();
+        QCOMPARE(control<TStringGrid>(c, "sg")->RowCount(), 5);
+        QCOMPARE(control<TStringGrid>(c, "sg")->Cell(3, 2), QStringLiteral("单二"));
+        QCOMPARE(control<TStringGrid>(c, "sg")->Cell(2, 3), QStringLiteral("材料"));
+        QCOMPARE(control<TStringGrid>(c, "sg")->Cell(11, 3), QStringLiteral("m.jpg"));
+        QCOMPARE(control<TStringGrid>(c, "sg")->Cell(9, 4), QStringLiteral("AB"));
+        QCOMPARE(control<QComboBox>(c, "cbSingleEnd")->currentText(), QStringLiteral("2"));
+        QCOMPARE(control<QComboBox>(c, "cbMultiBegin")->currentText(), QStringLiteral("3"));
+        QCOMPARE(control<QComboBox>(c, "cbMultiEnd")->currentText(), QStringLiteral("2")); // no multiple choice: nothing to save
+        QCOMPARE(control<QComboBox>(c, "cbCaseBegin")->currentText(), QStringLiteral("3"));
+        QCOMPARE(control<QComboBox>(c, "cbCaseEnd")->currentText(), QStringLiteral("4"));
 
         const int target = bank->addPaper(1, QStringLiteral("目标"));
         c->FillPaperList();
-        for (int i = 0; i < c->cbPaper->count(); ++i)
-            if (c->cbPaper->itemText(i).startsWith(QString::number(target) + QLatin1Char('.')))
-                c->cbPaper->setCurrentIndex(i);
-        c->btnSingle->click();
-        c->btnMulti->click();
-        c->btnCase->click();
+        for (int i = 0; i < control<QComboBox>(c, "cbPaper")->count(); ++i)
+            if (control<QComboBox>(c, "cbPaper")->itemText(i).startsWith(QString::number(target) + QLatin1Char('.')))
+                control<QComboBox>(c, "cbPaper")->setCurrentIndex(i);
+        control<QPushButton>(c, "btnSingle")->click();
+        control<QPushButton>(c, "btnMulti")->click();
+        control<QPushButton>(c, "btnCase")->click();
         QCOMPARE(
             bank->number(QStringLiteral("select count(*) from tb_Single1 where PaperID = %1").arg(target)),
             2);

@@ -49,14 +49,14 @@ private slots:
             qPrintable(error));
         bank.writeConfig(QStringLiteral("[Main]\r\nWho=QUIX\r\n"));
         FormsFixture forms;
-        FrmMain->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
+        mainWindow()->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
         QVERIFY(QGuiApplication::platformName() != QLatin1String("offscreen"));
 
-        auto* open = FrmMain->findChild<QPushButton*>(QStringLiteral("btnBankManager"));
+        auto* open = mainWindow()->findChild<QPushButton*>(QStringLiteral("btnBankManager"));
         QVERIFY(open);
         click(open);
-        auto* w = FrmMain->findChild<TFrmBankManager*>();
+        auto* w = mainWindow()->findChild<TFrmBankManager*>();
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTreeWidgetItem* demo = paperItem(w->tvBank, QStringLiteral("2012综合法律知识真题"));
@@ -121,23 +121,23 @@ private slots:
         w->close();
 
         // Practise the new paper: question 1 carries the corrected answer.
-        FrmMain->activateWindow();
-        click(FrmMain->sFrameBar1->TitleButton(0));
-        auto* page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
+        mainWindow()->activateWindow();
+        click(control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleButton(0));
+        auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
         QVERIFY(page);
         int index = -1;
-        for (int i = 0; i < page->tv->topLevelItemCount(); ++i)
-            if (page->tv->topLevelItem(i)->text(0) == title)
+        for (int i = 0; i < control<QTreeWidget>(page, "tv")->topLevelItemCount(); ++i)
+            if (control<QTreeWidget>(page, "tv")->topLevelItem(i)->text(0) == title)
                 index = i;
         QVERIFY(index > 0);
-        ClickTreeItem(page->tv, index);
+        ClickTreeItem(control<QTreeWidget>(page, "tv"), index);
         QApplication::processEvents();
-        QCOMPARE(FrmMain->lblCurrentPage->text(), QStringLiteral("当前试卷：《%1》").arg(title));
-        QVERIFY(FrmMain->memQuestion->toPlainText().contains(QStringLiteral("（修订）")));
-        QCOMPARE(FrmMain->CurrentAttempt().question(FrmMain->CurrentAttempt().shown()).answer, right);
-        click(FrmMain->btnShowAnswer);
-        QVERIFY(FrmMain->lblAnswer->text().contains(right));
-        TakeScreenshot(FrmMain, QStringLiteral("practice_corrected"));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->text(), QStringLiteral("当前试卷：《%1》").arg(title));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().contains(QStringLiteral("（修订）")));
+        QCOMPARE(mainWindow()->CurrentAttempt().question(mainWindow()->CurrentAttempt().shown()).answer, right);
+        click(control<QPushButton>(mainWindow(), "btnShowAnswer"));
+        QVERIFY(control<QLabel>(mainWindow(), "lblAnswer")->text().contains(right));
+        TakeScreenshot(mainWindow(), QStringLiteral("practice_corrected"));
     }
 };
 

@@ -1,6 +1,7 @@
 // The analysis while it runs: the grid it leaves is the one the nine passes
 // give, whatever the author presses, resets or closes in the middle of it.
 #include "support/TestBank.h"
+#include "support/FormsFixture.h"
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
@@ -82,15 +83,15 @@ GridState describedAnalysis(const QString& page) {
 
 GridState stateOf(TFrmCollectData* w) {
     GridState s;
-    for (int r = 0; r < w->sg->RowCount() + 200; ++r)
+    for (int r = 0; r < control<TStringGrid>(w, "sg")->RowCount() + 200; ++r)
         for (int c = 0; c < ColumnCount; ++c)
-            if (!w->sg->Cell(c, r).isEmpty())
-                s.cells << QStringLiteral("%1,%2=").arg(c).arg(r) + w->sg->Cell(c, r);
+            if (!control<TStringGrid>(w, "sg")->Cell(c, r).isEmpty())
+                s.cells << QStringLiteral("%1,%2=").arg(c).arg(r) + control<TStringGrid>(w, "sg")->Cell(c, r);
     s.cells.sort();
-    s.rows = w->sg->RowCount();
-    s.fixedRows = w->sg->FixedRows();
-    s.counter = w->lblMsg->text();
-    s.current = w->sg->Row();
+    s.rows = control<TStringGrid>(w, "sg")->RowCount();
+    s.fixedRows = control<TStringGrid>(w, "sg")->FixedRows();
+    s.counter = control<QLabel>(w, "lblMsg")->text();
+    s.current = control<TStringGrid>(w, "sg")->Row();
     return s;
 }
 
@@ -137,8 +138,8 @@ class TestCollectBusy : public QObject {
     std::unique_ptr<TFrmCollectData> w;
 
     void analyse(const QString& page) {
-        w->memHtml->setPlainText(page);
-        QTest::mouseClick(w->btnHTML, Qt::LeftButton);
+        control<PageMemo>(w, "memHtml")->setPlainText(page);
+        QTest::mouseClick(control<QPushButton>(w, "btnHTML"), Qt::LeftButton);
     }
 
 private slots:
@@ -197,39 +198,39 @@ private slots:
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("旧题"), {"a"}, "A", "1", 0,
                           QStringLiteral("p.jpg"));
         w->FillPaperList();
-        w->cbSingleBegin->setEditText(QStringLiteral("1"));
-        w->cbSingleEnd->setEditText(QStringLiteral("40"));
-        w->cbCaseBegin->setEditText(QStringLiteral("1"));
-        w->cbCaseEnd->setEditText(QStringLiteral("90"));
+        control<QComboBox>(w, "cbSingleBegin")->setEditText(QStringLiteral("1"));
+        control<QComboBox>(w, "cbSingleEnd")->setEditText(QStringLiteral("40"));
+        control<QComboBox>(w, "cbCaseBegin")->setEditText(QStringLiteral("1"));
+        control<QComboBox>(w, "cbCaseEnd")->setEditText(QStringLiteral("90"));
         const QString page = ::samplePage();
         const GridState expected = describedAnalysis(page);
         Dialogs::QueueAnswer(QStringLiteral("yes")); // any save warning, should one come
         const std::function<void()> act = [&] {
             if (action == QLatin1String("analyse button"))
-                QTest::mouseClick(w->btnHTML, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(w, "btnHTML"), Qt::LeftButton);
             else if (action == QLatin1String("analyse handler"))
                 w->btnHTMLClick();
             else if (action == QLatin1String("add row"))
-                QTest::mouseClick(w->btnSgAddRow, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(w, "btnSgAddRow"), Qt::LeftButton);
             else if (action == QLatin1String("clear E"))
-                QTest::mouseClick(w->btnClearE, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(w, "btnClearE"), Qt::LeftButton);
             else if (action == QLatin1String("numbering"))
-                QTest::mouseClick(w->btnExamID, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(w, "btnExamID"), Qt::LeftButton);
             else if (action == QLatin1String("save single"))
-                QTest::mouseClick(w->btnSingle, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(w, "btnSingle"), Qt::LeftButton);
             else if (action == QLatin1String("save case"))
-                QTest::mouseClick(w->btnCase, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(w, "btnCase"), Qt::LeftButton);
             else if (action == QLatin1String("create papers"))
-                QTest::mouseClick(w->btnCreatePaper, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(w, "btnCreatePaper"), Qt::LeftButton);
             else if (action == QLatin1String("import pictures"))
-                QTest::mouseClick(w->btnImportPic, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(w, "btnImportPic"), Qt::LeftButton);
             else if (action == QLatin1String("right click")) {
-                QTest::mouseClick(w->sg->viewport(), Qt::RightButton, Qt::NoModifier,
-                                  w->sg->CellRect(3, 1).center());
-                QVERIFY(!w->popGo->isVisible());
+                QTest::mouseClick(control<TStringGrid>(w, "sg")->viewport(), Qt::RightButton, Qt::NoModifier,
+                                  control<TStringGrid>(w, "sg")->CellRect(3, 1).center());
+                QVERIFY(!control<QMenu>(w, "popGo")->isVisible());
             } else if (action == QLatin1String("type into the memo")) {
-                w->memHtml->setFocus();
-                QTest::keyClicks(w->memHtml, QStringLiteral("<b>999."));
+                control<PageMemo>(w, "memHtml")->setFocus();
+                QTest::keyClicks(control<PageMemo>(w, "memHtml"), QStringLiteral("<b>999."));
             }
         };
         MidAnalysis mid(w.get(), round, act);
@@ -240,42 +241,42 @@ private slots:
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_CaseItem1")), qint64(0));
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), qint64(1));
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Pic")), qint64(0));
-        QCOMPARE(w->memHtml->toPlainText(), page);
+        QCOMPARE(control<PageMemo>(w, "memHtml")->toPlainText(), page);
         QVERIFY(Dialogs::ShownLog().isEmpty());
         // Afterwards the commands work again.
-        QVERIFY(w->btnHTML->isEnabled() && w->gbSaveData->isEnabled() && w->sg->isEnabled());
-        QVERIFY(!w->memHtml->isReadOnly());
+        QVERIFY(control<QPushButton>(w, "btnHTML")->isEnabled() && control<QGroupBox>(w, "gbSaveData")->isEnabled() && control<TStringGrid>(w, "sg")->isEnabled());
+        QVERIFY(!control<PageMemo>(w, "memHtml")->isReadOnly());
     }
 
     void progressWhileAnalysing() {
         bool visible = false, disabled = false;
         int value = -1;
         MidAnalysis mid(w.get(), 400, [&] {
-            visible = w->pbAnalyse->isVisible();
-            value = w->pbAnalyse->value();
-            disabled = !w->btnHTML->isEnabled() && !w->btnSingle->isEnabled() && w->btnCleanMemHtml->isEnabled();
+            visible = control<QProgressBar>(w, "pbAnalyse")->isVisible();
+            value = control<QProgressBar>(w, "pbAnalyse")->value();
+            disabled = !control<QPushButton>(w, "btnHTML")->isEnabled() && !control<QPushButton>(w, "btnSingle")->isEnabled() && control<QPushButton>(w, "btnCleanMemHtml")->isEnabled();
         });
         analyse(::samplePage());
         QVERIFY(mid.ranWhileBusy());
         QVERIFY(visible);
-        QVERIFY2(value > w->pbAnalyse->maximum() / 9 * 4 && value < w->pbAnalyse->maximum(),
+        QVERIFY2(value > control<QProgressBar>(w, "pbAnalyse")->maximum() / 9 * 4 && value < control<QProgressBar>(w, "pbAnalyse")->maximum(),
                  qPrintable(QString::number(value)));
         QVERIFY(disabled);
-        QVERIFY(!w->pbAnalyse->isVisible());
+        QVERIFY(!control<QProgressBar>(w, "pbAnalyse")->isVisible());
     }
 
     // The reset is the way to stop an analysis: the grid ends as after a reset.
     void resetDuringAnalysis() {
-        MidAnalysis mid(w.get(), 300, [&] { QTest::mouseClick(w->btnCleanMemHtml, Qt::LeftButton); });
+        MidAnalysis mid(w.get(), 300, [&] { QTest::mouseClick(control<QPushButton>(w, "btnCleanMemHtml"), Qt::LeftButton); });
         analyse(::samplePage());
         QVERIFY(mid.ranWhileBusy());
-        QCOMPARE(w->sg->RowCount(), 1);
-        QCOMPARE(w->sg->StoredCellCount(), 12);
-        QVERIFY(w->memHtml->toPlainText().isEmpty());
-        QVERIFY(w->lblPassCounts->text().isEmpty());
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 1);
+        QCOMPARE(control<TStringGrid>(w, "sg")->StoredCellCount(), 12);
+        QVERIFY(control<PageMemo>(w, "memHtml")->toPlainText().isEmpty());
+        QVERIFY(control<QLabel>(w, "lblPassCounts")->text().isEmpty());
         QVERIFY(!w->Busy());
         // The next analysis starts from the reset grid.
-        w->btnCleanMemHtml->click();
+        control<QPushButton>(w, "btnCleanMemHtml")->click();
         analyse(::samplePage());
         compareStates(stateOf(w.get()), describedAnalysis(::samplePage()));
     }
@@ -294,7 +295,7 @@ private slots:
         QPointer<TFrmCollectData> guard(w.get());
         TFrmCollectData* raw = w.release();
         MidAnalysis mid(raw, 200, [raw] { delete raw; });
-        raw->memHtml->setPlainText(::samplePage());
+        control<PageMemo>(raw, "memHtml")->setPlainText(::samplePage());
         raw->btnHTMLClick();
         QVERIFY(mid.ranWhileBusy());
         QVERIFY(guard.isNull());

@@ -33,49 +33,51 @@ private slots:
         TestBank bank;
         bank.writeConfig(QStringLiteral("[Main]\nWho=quix\n"));
         FormsFixture forms;
-        FrmMain->show();
-        QVERIFY(!FrmMain->btnCollectTest->isHidden());
-        FrmMain->btnCollectTest->click();
-        TFrmCollectData* w = FrmCollectData;
+        mainWindow()->show();
+        QVERIFY(!control<QPushButton>(mainWindow(), "btnCollectTest")->isHidden());
+        control<QPushButton>(mainWindow(), "btnCollectTest")->click();
+        TFrmCollectData* w = collectWindow();
         QVERIFY(w->isVisible());
         QVERIFY(w->windowState() & Qt::WindowMaximized);
 
         QFile page(QStringLiteral(LAW_TESTS_DIR "/gui/authoring/data/sample_page.html"));
         QVERIFY(page.open(QIODevice::ReadOnly));
-        w->btnCleanMemHtml->click();
-        w->memHtml->setPlainText(QString::fromUtf8(page.readAll()));
+        control<QPushButton>(w, "btnCleanMemHtml")->click();
+        control<PageMemo>(w, "memHtml")->setPlainText(QString::fromUtf8(page.readAll()));
         TakeScreenshot(w, QStringLiteral("collect_before_analysis"));
-        w->btnHTML->click();
+        control<QPushButton>(w, "btnHTML")->click();
         TakeScreenshot(w, QStringLiteral("collect_after_analysis"));
-        QCOMPARE(w->lblMsg->text(), QStringLiteral("90"));
+        QCOMPARE(control<QLabel>(w, "lblMsg")->text(), QStringLiteral("90"));
 
         // By hand: the case texts and a picture, and option E where it belongs.
-        w->sg->SetCell(2, 71, QStringLiteral("【案例一】甲有限责任公司的股权转让"));
-        w->sg->SetCell(11, 71, QStringLiteral("case1.jpg"));
-        w->sg->SetCell(2, 81, QStringLiteral("【案例二】乙公司的借款与担保"));
-        w->btnClearE->click();
+        control<TStringGrid>(w, "sg")->SetCell(2, 71, QStringLiteral("【案例一】甲有限责任公司的股权转让"));
+        control<TStringGrid>(w, "sg")->SetCell(11, 71, QStringLiteral("case1.jpg"));
+        control<TStringGrid>(w, "sg")->SetCell(2, 81, QStringLiteral("【案例二】乙公司的借款与担保"));
+        control<QPushButton>(w, "btnClearE")->click();
 
-        w->cbKm->setCurrentIndex(0);
-        w->edBegin->setText(QStringLiteral("2015"));
-        w->edEnd->setText(QStringLiteral("2015"));
-        w->btnCreatePaper->click();
-        QCOMPARE(w->cbPaper->count(), 0);
-        w->cbKmSave->setCurrentIndex(1);
-        w->cbKmSave->setCurrentIndex(0);
-        QCOMPARE(w->cbPaper->currentText(), QStringLiteral("1.2015综合法律知识真题"));
+        control<QComboBox>(w, "cbKm")->setCurrentIndex(0);
+        control<QLineEdit>(w, "edBegin")->setText(QStringLiteral("2015"));
+        control<QLineEdit>(w, "edEnd")->setText(QStringLiteral("2015"));
+        control<QPushButton>(w, "btnCreatePaper")->click();
+        // The new paper is listed at once, ready to save into.
+        QCOMPARE(control<QComboBox>(w, "cbPaper")->count(), 1);
+        QCOMPARE(control<QComboBox>(w, "cbPaper")->currentText(), QStringLiteral("1.2015综合法律知识真题"));
+        control<QComboBox>(w, "cbKmSave")->setCurrentIndex(1);
+        control<QComboBox>(w, "cbKmSave")->setCurrentIndex(0);
+        QCOMPARE(control<QComboBox>(w, "cbPaper")->currentText(), QStringLiteral("1.2015综合法律知识真题"));
         // Question 5's option A kept the markup of its checked input: the save
         // names it, and the author saves anyway.
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        w->btnSingle->click();
+        control<QPushButton>(w, "btnSingle")->click();
         QCOMPARE(Dialogs::ShownLog().size(), 1);
         QCOMPARE(Dialogs::ShownLog().first().text,
                  QStringLiteral("以下行可能有误：\r第 5 行：选项A中留有网页标记“value='A'”\r\r仍要保存吗？"));
-        QCOMPARE(w->lblSave->text(), QStringLiteral("40"));
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("40"));
         // Clearing column E took option E from the multiple-choice questions
         // whose answer names it: the save names each of them.
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        w->btnMulti->click();
+        control<QPushButton>(w, "btnMulti")->click();
         QStringList withoutE;
         for (int row : {44, 50, 51, 56, 57, 62, 63, 68, 69})
             withoutE << QStringLiteral("第 %1 行：答案字母 E 没有对应的选项").arg(row);
@@ -84,10 +86,10 @@ private slots:
                                                        withoutE.join(QLatin1Char('\r')) +
                                                        QStringLiteral("\r\r仍要保存吗？"));
         Dialogs::ClearLog();
-        QCOMPARE(w->lblSave->text(), QStringLiteral("30"));
-        w->btnCase->click();
-        QCOMPARE(w->lblCaption->text(), QStringLiteral("案例保存:"));
-        QCOMPARE(w->lblSave->text(), QStringLiteral("20"));
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("30"));
+        control<QPushButton>(w, "btnCase")->click();
+        QCOMPARE(control<QLabel>(w, "lblCaption")->text(), QStringLiteral("案例保存:"));
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("20"));
         QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_CaseTopic1")), qint64(2));
 
         const QString folder = QDir(bank.dir()).filePath(QStringLiteral("pictures"));
@@ -97,8 +99,8 @@ private slots:
         picture.write(TestBank::jpeg(64, 48));
         picture.close();
         Dialogs::QueueAnswer(folder);
-        w->btnPicFolder->click();
-        w->btnImportPic->click();
+        control<QPushButton>(w, "btnPicFolder")->click();
+        control<QPushButton>(w, "btnImportPic")->click();
         QCOMPARE(Dialogs::ShownLog().last().text, QStringLiteral("成功导入图片数量:1"));
         for (const Dialogs::Shown& s : Dialogs::ShownLog())
             QVERIFY2(s.kind != QLatin1String("exception") && s.kind != QLatin1String("box"),
@@ -106,35 +108,35 @@ private slots:
 
         // The new paper is listed in the navigator and opens from there.
         w->close();
-        FrmMain->ckbAutoNext->setChecked(false);
-        FrmMain->sFrameBar1->TitleClicked(0);
-        auto* page1 = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
+        control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleClicked(0);
+        auto* page1 = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
         QVERIFY(page1);
-        QCOMPARE(page1->tv->topLevelItemCount(), 3);
-        QTreeWidgetItem* item = page1->tv->topLevelItem(2);
+        QCOMPARE(control<QTreeWidget>(page1, "tv")->topLevelItemCount(), 3);
+        QTreeWidgetItem* item = control<QTreeWidget>(page1, "tv")->topLevelItem(2);
         QCOMPARE(item->text(0), QStringLiteral("2015综合法律知识真题"));
-        page1->tv->setCurrentItem(item);
+        control<QTreeWidget>(page1, "tv")->setCurrentItem(item);
         page1->tvClick();
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 90);
-        QCOMPARE(FrmMain->gbIndex->title(),
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 90);
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(),
                  QStringLiteral("单项选择题范围：1~40；多项选择题范围：41~70；案例分析题范围：71~90；"));
-        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(
             QStringLiteral("1. 根据我国有关法律的规定，下列关于要约的撤回的表述中，正确的是（ ）。")));
-        FrmMain->RecordAnswer(QStringLiteral("D"));
-        QVERIFY2(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QStringLiteral("{D}<1>")),
-                 qPrintable(slotText(FrmMain->CurrentAttempt(), 0, 0)));
+        mainWindow()->RecordAnswer(QStringLiteral("D"));
+        QVERIFY2(slotText(mainWindow()->CurrentAttempt(), 0, 0).contains(QStringLiteral("{D}<1>")),
+                 qPrintable(slotText(mainWindow()->CurrentAttempt(), 0, 0)));
 
         // Question 41 is a multiple choice answered A, C, D; question 71 opens the first case.
-        FrmMain->SelectNumber(41);
+        mainWindow()->SelectNumber(41);
         for (const char* letter : {"A", "C", "D", "OK"})
-            FrmMain->RecordAnswer(QLatin1String(letter));
-        QVERIFY2(slotText(FrmMain->CurrentAttempt(), 4, 2).contains(QStringLiteral("{ACD}<2>")),
-                 qPrintable(slotText(FrmMain->CurrentAttempt(), 4, 2)));
-        FrmMain->SelectNumber(71);
-        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(
+            mainWindow()->RecordAnswer(QLatin1String(letter));
+        QVERIFY2(slotText(mainWindow()->CurrentAttempt(), 4, 2).contains(QStringLiteral("{ACD}<2>")),
+                 qPrintable(slotText(mainWindow()->CurrentAttempt(), 4, 2)));
+        mainWindow()->SelectNumber(71);
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(
             QStringLiteral("【案例一】甲有限责任公司的股权转让")));
-        QVERIFY(!FrmMain->pngImg->isHidden());
-        TakeScreenshot(FrmMain, QStringLiteral("collected_paper_practised"));
+        QVERIFY(!control<QWidget>(mainWindow(), "pngImg")->isHidden());
+        TakeScreenshot(mainWindow(), QStringLiteral("collected_paper_practised"));
     }
 };
 

@@ -1,6 +1,7 @@
 // The collection window: analysing a pasted page, the grid commands, the row
 // view, moving to a row and the column widths.
 #include "support/TestBank.h"
+#include "support/FormsFixture.h"
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
@@ -57,15 +58,15 @@ class TestCollectGrid : public QObject {
     std::unique_ptr<TFrmCollectData> w;
 
     void analyse(const QString& html) {
-        w->memHtml->setPlainText(html);
-        w->btnHTML->click();
+        control<PageMemo>(w, "memHtml")->setPlainText(html);
+        control<QPushButton>(w, "btnHTML")->click();
     }
     // Every stored cell of the first rows, visible or not.
     QStringList cells(int rows) const {
         QStringList out;
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < CollectRules::ColumnCount; ++c)
-                out << w->sg->Cell(c, r);
+                out << control<TStringGrid>(w, "sg")->Cell(c, r);
         return out;
     }
 
@@ -82,21 +83,21 @@ private slots:
     void freshWindow() {
         QCOMPARE(w->windowTitle(), QStringLiteral("试题采集模块"));
         QVERIFY(w->windowState() & Qt::WindowMaximized);
-        QCOMPARE(w->sg->ColCount(), 12);
-        QCOMPARE(w->sg->RowCount(), 1);
-        QCOMPARE(w->sg->FixedRows(), 0);
+        QCOMPARE(control<TStringGrid>(w, "sg")->ColCount(), 12);
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 1);
+        QCOMPARE(control<TStringGrid>(w, "sg")->FixedRows(), 0);
         QCOMPARE(cells(1), CollectRules::HeaderTexts());
-        QCOMPARE(w->sg->Cell(11, 0), QStringLiteral("11图片名称"));
-        QCOMPARE(w->lblMsg->text(), QStringLiteral("0"));
-        QCOMPARE(w->lblPicFolder->text(), QStringLiteral("选择图片目录"));
-        QCOMPARE(w->edBegin->text(), QStringLiteral("2004"));
-        QCOMPARE(w->edEnd->text(), QStringLiteral("2013"));
-        QCOMPARE(w->cbKm->count(), 8);
-        QCOMPARE(w->cbKm->currentText(), QStringLiteral("综合法律知识真题"));
-        QCOMPARE(w->cbCaseEnd->currentText(), QStringLiteral("90"));
-        QCOMPARE(w->cbCaseEnd->itemText(99), QStringLiteral("100\t"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(11, 0), QStringLiteral("11图片名称"));
+        QCOMPARE(control<QLabel>(w, "lblMsg")->text(), QStringLiteral("0"));
+        QCOMPARE(control<QLabel>(w, "lblPicFolder")->text(), QStringLiteral("选择图片目录"));
+        QCOMPARE(control<QLineEdit>(w, "edBegin")->text(), QStringLiteral("2004"));
+        QCOMPARE(control<QLineEdit>(w, "edEnd")->text(), QStringLiteral("2013"));
+        QCOMPARE(control<QComboBox>(w, "cbKm")->count(), 8);
+        QCOMPARE(control<QComboBox>(w, "cbKm")->currentText(), QStringLiteral("综合法律知识真题"));
+        QCOMPARE(control<QComboBox>(w, "cbCaseEnd")->currentText(), QStringLiteral("90"));
+        QCOMPARE(control<QComboBox>(w, "cbCaseEnd")->itemText(99), QStringLiteral("100\t"));
         QStringList menu;
-        for (QAction* a : w->popGo->actions())
+        for (QAction* a : control<QMenu>(w, "popGo")->actions())
             menu << a->text();
         QCOMPARE(menu, (QStringList{QStringLiteral("转到第 n 行"), QStringLiteral("转到第一行"),
                                     QStringLiteral("转到最后一行")}));
@@ -140,24 +141,24 @@ private slots:
         const QString page = ::samplePage();
         QVERIFY(!page.isEmpty());
         analyse(page);
-        QCOMPARE(w->sg->Cell(column, row), text);
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(column, row), text);
     }
 
     void samplePageShape() {
         analyse(::samplePage());
-        QCOMPARE(w->sg->RowCount(), 92);
-        QCOMPARE(w->sg->FixedRows(), 1);
-        QCOMPARE(w->lblMsg->text(), QStringLiteral("90"));
-        QCOMPARE(w->sg->Row(), 91);
-        QCOMPARE(w->memLine->toPlainText().split(QLatin1Char('\n')).first(), QStringLiteral("【题号】"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 92);
+        QCOMPARE(control<TStringGrid>(w, "sg")->FixedRows(), 1);
+        QCOMPARE(control<QLabel>(w, "lblMsg")->text(), QStringLiteral("90"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 91);
+        QCOMPARE(control<QPlainTextEdit>(w, "memLine")->toPlainText().split(QLatin1Char('\n')).first(), QStringLiteral("【题号】"));
         static const QRegularExpression letters(QStringLiteral("\\A[A-E]+\\z"));
         for (int r = 1; r <= 90; ++r) {
-            const QString topic = w->sg->Cell(3, r);
+            const QString topic = control<TStringGrid>(w, "sg")->Cell(3, r);
             QVERIFY2(!topic.isEmpty() && !topic.contains(QLatin1String("&nbsp;")) &&
                          !topic.contains(QLatin1Char('<')),
                      qPrintable(topic));
-            QVERIFY2(letters.match(w->sg->Cell(9, r)).hasMatch(), qPrintable(w->sg->Cell(9, r)));
-            QVERIFY(!w->sg->Cell(10, r).contains(QLatin1Char('<')));
+            QVERIFY2(letters.match(control<TStringGrid>(w, "sg")->Cell(9, r)).hasMatch(), qPrintable(control<TStringGrid>(w, "sg")->Cell(9, r)));
+            QVERIFY(!control<TStringGrid>(w, "sg")->Cell(10, r).contains(QLatin1Char('<')));
         }
         QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
     }
@@ -166,9 +167,9 @@ private slots:
         const QString page = ::samplePage();
         analyse(page);
         const QStringList first = cells(100);
-        const int rows = w->sg->RowCount();
+        const int rows = control<TStringGrid>(w, "sg")->RowCount();
         analyse(page);
-        QCOMPARE(w->sg->RowCount(), rows);
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), rows);
         QCOMPARE(cells(100), first);
     }
 
@@ -178,33 +179,33 @@ private slots:
         analyse(question(1, QStringLiteral("一题"), five, QStringLiteral("A")) +
                 question(2, QStringLiteral("二题"), five, QStringLiteral("B")) +
                 question(3, QStringLiteral("三题"), five, QStringLiteral("C")));
-        QCOMPARE(w->sg->RowCount(), 5);
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 5);
         const QStringList four = five.mid(0, 4);
         analyse(question(1, QStringLiteral("新一"), four, QStringLiteral("D")) +
                 question(2, QStringLiteral("新二"), four, QStringLiteral("A")));
-        QCOMPARE(w->sg->RowCount(), 4);
-        QCOMPARE(w->sg->Cell(3, 2), QStringLiteral("新二"));
-        QCOMPARE(w->sg->Cell(8, 1), QStringLiteral("戊"));   // the first page's option E stays
-        QCOMPARE(w->sg->Cell(3, 3), QStringLiteral("三题")); // in the row left empty by this page
-        QCOMPARE(w->sg->Cell(9, 3), QStringLiteral("C"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 4);
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(3, 2), QStringLiteral("新二"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(8, 1), QStringLiteral("戊"));   // the first page's option E stays
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(3, 3), QStringLiteral("三题")); // in the row left empty by this page
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(9, 3), QStringLiteral("C"));
     }
 
     void emptyMemoOnAFreshGrid() {
         analyse(QString());
-        QCOMPARE(w->sg->RowCount(), 19);
-        QCOMPARE(w->sg->FixedRows(), 1);
-        QCOMPARE(w->lblMsg->text(), QStringLiteral("0"));
-        QCOMPARE(w->sg->Row(), 18);
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 19);
+        QCOMPARE(control<TStringGrid>(w, "sg")->FixedRows(), 1);
+        QCOMPARE(control<QLabel>(w, "lblMsg")->text(), QStringLiteral("0"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 18);
         for (int r = 1; r < 19; ++r)
             for (int c = 0; c < 12; ++c)
-                QVERIFY(w->sg->Cell(c, r).isEmpty());
+                QVERIFY(control<TStringGrid>(w, "sg")->Cell(c, r).isEmpty());
     }
 
     void singleMatchLeavesThreeRows() {
         analyse(question(1, QStringLiteral("唯一"), {QStringLiteral("甲")}, QStringLiteral("A")));
-        QCOMPARE(w->sg->RowCount(), 3);
-        QCOMPARE(w->sg->Cell(3, 1), QStringLiteral("唯一"));
-        QCOMPARE(w->lblMsg->text(), QStringLiteral("1"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 3);
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(3, 1), QStringLiteral("唯一"));
+        QCOMPARE(control<QLabel>(w, "lblMsg")->text(), QStringLiteral("1"));
     }
 
     void counterKeepsTheLastPassThatMatched() {
@@ -213,15 +214,15 @@ private slots:
                        question(2, QStringLiteral("乙"), {QStringLiteral("b")}, QStringLiteral("A"));
         page.remove(QStringLiteral("详细解答"));
         analyse(page);
-        QCOMPARE(w->lblMsg->text(), QStringLiteral("2"));
-        QCOMPARE(w->sg->RowCount(), 6);
+        QCOMPARE(control<QLabel>(w, "lblMsg")->text(), QStringLiteral("2"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 6);
     }
 
     void numberFollowedByAnotherCharacter() {
         analyse(QStringLiteral("<b>7、</b>&nbsp;&nbsp;甲说.乙说<br>") + kSix +
                 QStringLiteral("A:<input value='A'>&nbsp;&nbsp;x<br>详细解答:y</font><br>"));
-        QCOMPARE(w->sg->Cell(1, 1), QStringLiteral("7、"));
-        QCOMPARE(w->sg->Cell(3, 1), QStringLiteral("甲说.乙说"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(1, 1), QStringLiteral("7、"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(3, 1), QStringLiteral("甲说.乙说"));
     }
 
     void surplusMatchesAndReset() {
@@ -231,38 +232,38 @@ private slots:
                        question(2, QStringLiteral("二"), {QStringLiteral("乙")}, QStringLiteral("A")) +
                        QStringLiteral("value='A'>&nbsp;&nbsp;多一<br>value='A'>&nbsp;&nbsp;多二<br>");
         analyse(page);
-        QCOMPARE(w->sg->RowCount(), 4);
-        QCOMPARE(w->sg->Cell(4, 3), QStringLiteral("多一"));
-        w->btnSgAddRow->click();
-        QCOMPARE(w->sg->RowCount(), 5);
-        QCOMPARE(w->sg->Cell(4, 4), QStringLiteral("value='A'>&nbsp;&nbsp;多二<br>"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 4);
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(4, 3), QStringLiteral("多一"));
+        control<QPushButton>(w, "btnSgAddRow")->click();
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 5);
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(4, 4), QStringLiteral("value='A'>&nbsp;&nbsp;多二<br>"));
 
-        w->sg->SetCell(8, 6, QStringLiteral("beyond"));
-        w->btnClearE->click();
-        QCOMPARE(w->sg->Cell(8, 6), QStringLiteral("beyond")); // beyond the row count: untouched
+        control<TStringGrid>(w, "sg")->SetCell(8, 6, QStringLiteral("beyond"));
+        control<QPushButton>(w, "btnClearE")->click();
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(8, 6), QStringLiteral("beyond")); // beyond the row count: untouched
 
-        w->lblSave->setText(QStringLiteral("7"));
-        w->lblCaption->setText(QStringLiteral("多选保存:"));
-        w->btnCleanMemHtml->click();
-        QCOMPARE(w->sg->RowCount(), 1);
-        QVERIFY(w->memHtml->toPlainText().isEmpty());
-        QVERIFY(w->memLine->toPlainText().isEmpty());
-        QCOMPARE(w->lblSave->text(), QStringLiteral("0"));
-        QCOMPARE(w->lblMsg->text(), QStringLiteral("2"));
-        QCOMPARE(w->lblCaption->text(), QStringLiteral("多选保存:"));
+        control<QLabel>(w, "lblSave")->setText(QStringLiteral("7"));
+        control<QLabel>(w, "lblCaption")->setText(QStringLiteral("多选保存:"));
+        control<QPushButton>(w, "btnCleanMemHtml")->click();
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 1);
+        QVERIFY(control<PageMemo>(w, "memHtml")->toPlainText().isEmpty());
+        QVERIFY(control<QPlainTextEdit>(w, "memLine")->toPlainText().isEmpty());
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("0"));
+        QCOMPARE(control<QLabel>(w, "lblMsg")->text(), QStringLiteral("2"));
+        QCOMPARE(control<QLabel>(w, "lblCaption")->text(), QStringLiteral("多选保存:"));
         QCOMPARE(cells(1), CollectRules::HeaderTexts());
         for (int i = 0; i < 8; ++i)
-            w->btnSgAddRow->click();
-        QCOMPARE(w->sg->RowCount(), 9);
-        QCOMPARE(w->sg->StoredCellCount(), 12); // only the header row is left
+            control<QPushButton>(w, "btnSgAddRow")->click();
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 9);
+        QCOMPARE(control<TStringGrid>(w, "sg")->StoredCellCount(), 12); // only the header row is left
     }
 
     void resetThenAnalyseAgain() {
         const QString page = ::samplePage();
         analyse(page);
         const QStringList first = cells(95);
-        w->btnCleanMemHtml->click();
-        QCOMPARE(w->sg->FixedRows(), 0);
+        control<QPushButton>(w, "btnCleanMemHtml")->click();
+        QCOMPARE(control<TStringGrid>(w, "sg")->FixedRows(), 0);
         analyse(page);
         QCOMPARE(cells(95), first);
     }
@@ -277,58 +278,58 @@ private slots:
                                << QStringLiteral("e") << QStringLiteral("ACE") << QStringLiteral("解析")
                                << QStringLiteral("p.jpg"));
         w->FillGridRows(rows);
-        QCOMPARE(w->sg->RowCount(), 3);
-        QCOMPARE(w->sg->FixedRows(), 1);
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 3);
+        QCOMPARE(control<TStringGrid>(w, "sg")->FixedRows(), 1);
         QCOMPARE(cells(1), CollectRules::HeaderTexts());
-        QCOMPARE(w->sg->Cell(3, 1), QStringLiteral("题一"));
-        QCOMPARE(w->sg->Cell(5, 1), QString());
-        QCOMPARE(w->sg->Cell(11, 2), QStringLiteral("p.jpg"));
-        QCOMPARE(w->sg->StoredCellCount(), 12 + 3 + 11);
-        QCOMPARE(w->sg->Row(), 1);
-        QVERIFY(w->memLine->toPlainText().startsWith(QStringLiteral("【题号】1.\n")));
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(3, 1), QStringLiteral("题一"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(5, 1), QString());
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(11, 2), QStringLiteral("p.jpg"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->StoredCellCount(), 12 + 3 + 11);
+        QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 1);
+        QVERIFY(control<QPlainTextEdit>(w, "memLine")->toPlainText().startsWith(QStringLiteral("【题号】1.\n")));
     }
 
     void manualNumbering() {
-        w->btnExamID->click();
-        QCOMPARE(w->sg->RowCount(), 91);
-        QCOMPARE(w->sg->FixedRows(), 0);
+        control<QPushButton>(w, "btnExamID")->click();
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 91);
+        QCOMPARE(control<TStringGrid>(w, "sg")->FixedRows(), 0);
         for (int r = 1; r <= 90; ++r)
-            QCOMPARE(w->sg->Cell(1, r), QString::number(r));
-        QCOMPARE(w->sg->Cell(1, 0), QStringLiteral("1题号"));
-        QCOMPARE(w->sg->Cell(3, 5), QString());
+            QCOMPARE(control<TStringGrid>(w, "sg")->Cell(1, r), QString::number(r));
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(1, 0), QStringLiteral("1题号"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(3, 5), QString());
         // The header is an ordinary row here; selecting it leaves the row view alone.
-        w->sg->SetRow(5);
-        const QString view = w->memLine->toPlainText();
+        control<TStringGrid>(w, "sg")->SetRow(5);
+        const QString view = control<QPlainTextEdit>(w, "memLine")->toPlainText();
         QVERIFY(view.startsWith(QStringLiteral("【题号】5\n")));
-        w->sg->SetRow(0);
-        QCOMPARE(w->sg->Row(), 0);
-        QCOMPARE(w->memLine->toPlainText(), view);
+        control<TStringGrid>(w, "sg")->SetRow(0);
+        QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 0);
+        QCOMPARE(control<QPlainTextEdit>(w, "memLine")->toPlainText(), view);
     }
 
     void rowView() {
         analyse(::samplePage());
-        w->sg->SetCell(2, 41, QStringLiteral("案例材料"));
-        w->sg->SetCell(11, 41, QStringLiteral("p41.jpg"));
-        w->sg->SetRow(41);
-        const QStringList lines = w->memLine->toPlainText().split(QLatin1Char('\n'));
+        control<TStringGrid>(w, "sg")->SetCell(2, 41, QStringLiteral("案例材料"));
+        control<TStringGrid>(w, "sg")->SetCell(11, 41, QStringLiteral("p41.jpg"));
+        control<TStringGrid>(w, "sg")->SetRow(41);
+        const QStringList lines = control<QPlainTextEdit>(w, "memLine")->toPlainText().split(QLatin1Char('\n'));
         const QStringList expected = {
             QStringLiteral("【题号】41."),
             QStringLiteral("【案例】案例材料"),
-            QStringLiteral("【题目】") + w->sg->Cell(3, 41),
-            QStringLiteral("【选项A】") + w->sg->Cell(4, 41),
-            QStringLiteral("【选项B】") + w->sg->Cell(5, 41),
-            QStringLiteral("【选项C】") + w->sg->Cell(6, 41),
-            QStringLiteral("【选项D】") + w->sg->Cell(7, 41),
-            QStringLiteral("【选项E】") + w->sg->Cell(8, 41),
+            QStringLiteral("【题目】") + control<TStringGrid>(w, "sg")->Cell(3, 41),
+            QStringLiteral("【选项A】") + control<TStringGrid>(w, "sg")->Cell(4, 41),
+            QStringLiteral("【选项B】") + control<TStringGrid>(w, "sg")->Cell(5, 41),
+            QStringLiteral("【选项C】") + control<TStringGrid>(w, "sg")->Cell(6, 41),
+            QStringLiteral("【选项D】") + control<TStringGrid>(w, "sg")->Cell(7, 41),
+            QStringLiteral("【选项E】") + control<TStringGrid>(w, "sg")->Cell(8, 41),
             QStringLiteral("【答案】ACD"),
             QStringLiteral("【图片】p41.jpg"),
-            QStringLiteral("【详解】") + w->sg->Cell(10, 41),
+            QStringLiteral("【详解】") + control<TStringGrid>(w, "sg")->Cell(10, 41),
         };
         QCOMPARE(lines, expected);
-        QVERIFY(w->sg->Cell(10, 41).startsWith(QStringLiteral("本题考查")));
+        QVERIFY(control<TStringGrid>(w, "sg")->Cell(10, 41).startsWith(QStringLiteral("本题考查")));
         // Typing into the row view does not reach the grid.
-        w->memLine->setPlainText(QStringLiteral("改动"));
-        QCOMPARE(w->sg->Cell(3, 41), expected[2].mid(4));
+        control<QPlainTextEdit>(w, "memLine")->setPlainText(QStringLiteral("改动"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(3, 41), expected[2].mid(4));
     }
 
     void moveToRow_data() {
@@ -346,32 +347,32 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(int, row);
         analyse(::samplePage());
-        w->sg->SetRow(40);
+        control<TStringGrid>(w, "sg")->SetRow(40);
         Dialogs::ClearLog();
         for (const QString& a : answers)
             Dialogs::QueueAnswer(a);
-        w->menuNLine->trigger();
-        QCOMPARE(w->sg->Row(), row);
+        control<QAction>(w, "menuNLine")->trigger();
+        QCOMPARE(control<TStringGrid>(w, "sg")->Row(), row);
         QCOMPARE(Dialogs::ShownLog().size(), 1); // the input box only, no error
         QCOMPARE(Dialogs::ShownLog()[0].caption, QStringLiteral("前往第 n 条记录"));
         QCOMPARE(Dialogs::ShownLog()[0].text, QStringLiteral("输入 1-91 范围的数字："));
-        QVERIFY(w->memLine->toPlainText().startsWith(QStringLiteral("【题号】") + w->sg->Cell(1, row)));
+        QVERIFY(control<QPlainTextEdit>(w, "memLine")->toPlainText().startsWith(QStringLiteral("【题号】") + control<TStringGrid>(w, "sg")->Cell(1, row)));
     }
 
     void firstAndLastRow() {
         analyse(::samplePage());
-        w->menuFirstLine->trigger();
-        QCOMPARE(w->sg->Row(), 1);
-        QVERIFY(w->memLine->toPlainText().startsWith(QStringLiteral("【题号】1.\n")));
-        w->menuLastLine->trigger();
-        QCOMPARE(w->sg->Row(), 91);
+        control<QAction>(w, "menuFirstLine")->trigger();
+        QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 1);
+        QVERIFY(control<QPlainTextEdit>(w, "memLine")->toPlainText().startsWith(QStringLiteral("【题号】1.\n")));
+        control<QAction>(w, "menuLastLine")->trigger();
+        QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 91);
         QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
     }
 
     void firstRowWithoutDataRows() {
-        w->menuFirstLine->trigger();
+        control<QAction>(w, "menuFirstLine")->trigger();
         QCOMPARE(ShownTexts(QStringLiteral("exception")).size(), 1);
-        QCOMPARE(w->sg->Row(), 0);
+        QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 0);
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, w->menuFirstLineClick());
     }
 
@@ -385,14 +386,14 @@ private slots:
         QFETCH(QString, target);
         analyse(::samplePage());
         w->show();
-        QWidget* receiver = target == QLatin1String("grid") ? w->sg->viewport()
+        QWidget* receiver = target == QLatin1String("grid") ? control<TStringGrid>(w, "sg")->viewport()
                             : target == QLatin1String("header")
-                                ? static_cast<QWidget*>(w->sg->horizontalHeader())
+                                ? static_cast<QWidget*>(control<TStringGrid>(w, "sg")->horizontalHeader())
                                 : static_cast<QWidget*>(w.get());
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), receiver->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(receiver, &event);
-        QVERIFY(w->popGo->isVisible());
-        w->popGo->hide();
+        QVERIFY(control<QMenu>(w, "popGo")->isVisible());
+        control<QMenu>(w, "popGo")->hide();
     }
 
     // After an analysis the count of every column is shown, the short ones named.
@@ -420,11 +421,11 @@ private slots:
         QFETCH(QString, counts);
         QFETCH(bool, warned);
         analyse(page);
-        QCOMPARE(w->lblPassCounts->text(), counts);
-        QCOMPARE(w->lblPassCounts->textFormat(), Qt::PlainText);
-        QCOMPARE(w->lblPassCounts->styleSheet().contains(QLatin1String("color")), warned);
-        w->btnCleanMemHtml->click();
-        QVERIFY(w->lblPassCounts->text().isEmpty());
+        QCOMPARE(control<QLabel>(w, "lblPassCounts")->text(), counts);
+        QCOMPARE(control<QLabel>(w, "lblPassCounts")->textFormat(), Qt::PlainText);
+        QCOMPARE(control<QLabel>(w, "lblPassCounts")->styleSheet().contains(QLatin1String("color")), warned);
+        control<QPushButton>(w, "btnCleanMemHtml")->click();
+        QVERIFY(control<QLabel>(w, "lblPassCounts")->text().isEmpty());
     }
 
     // The grid is teal in every skin, and a short column stands out on it.
@@ -435,12 +436,12 @@ private slots:
         w->resize(1200, 800);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->sg->SetRow(1);
-        w->sg->SetCol(0);
-        const QImage image = w->sg->viewport()->grab().toImage();
+        control<TStringGrid>(w, "sg")->SetRow(1);
+        control<TStringGrid>(w, "sg")->SetCol(0);
+        const QImage image = control<TStringGrid>(w, "sg")->viewport()->grab().toImage();
         qApp->setStyleSheet(QString());
         auto colourAt = [&](int col, int row) {
-            const QRect r = w->sg->CellRect(col, row);
+            const QRect r = control<TStringGrid>(w, "sg")->CellRect(col, row);
             return image.pixelColor(r.right() - 3, r.bottom() - 3);
         };
         // Row 2 is visible, has text in neither spot checked, and is not current.
@@ -456,20 +457,20 @@ private slots:
         w->resize(1200, 800);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->sg->SetRow(2);
-        w->sg->SetCol(3);
-        const QString view = w->memLine->toPlainText();
+        control<TStringGrid>(w, "sg")->SetRow(2);
+        control<TStringGrid>(w, "sg")->SetCol(3);
+        const QString view = control<QPlainTextEdit>(w, "memLine")->toPlainText();
         // Through the window, as the platform delivers it: press, then the menu request.
-        const QPoint at = w->sg->viewport()->mapTo(w.get(), w->sg->CellRect(5, 4).center());
+        const QPoint at = control<TStringGrid>(w, "sg")->viewport()->mapTo(w.get(), control<TStringGrid>(w, "sg")->CellRect(5, 4).center());
         QTest::mouseClick(w->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
-        QTRY_VERIFY(w->popGo->isVisible());
-        QCOMPARE(w->sg->Row(), 2);
-        QCOMPARE(w->sg->Col(), 3);
-        QCOMPARE(w->memLine->toPlainText(), view);
-        w->popGo->hide();
+        QTRY_VERIFY(control<QMenu>(w, "popGo")->isVisible());
+        QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 2);
+        QCOMPARE(control<TStringGrid>(w, "sg")->Col(), 3);
+        QCOMPARE(control<QPlainTextEdit>(w, "memLine")->toPlainText(), view);
+        control<QMenu>(w, "popGo")->hide();
         // The left button still moves it.
-        QTest::mouseClick(w->sg->viewport(), Qt::LeftButton, Qt::NoModifier, w->sg->CellRect(5, 4).center());
-        QCOMPARE(w->sg->Row(), 4);
+        QTest::mouseClick(control<TStringGrid>(w, "sg")->viewport(), Qt::LeftButton, Qt::NoModifier, control<TStringGrid>(w, "sg")->CellRect(5, 4).center());
+        QCOMPARE(control<TStringGrid>(w, "sg")->Row(), 4);
     }
 
     void cellsAreDrawn() {
@@ -480,8 +481,8 @@ private slots:
         w->resize(1000, 700);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        const QImage image = w->sg->viewport()->grab().toImage();
-        const QColor base = w->sg->palette().color(QPalette::Base);
+        const QImage image = control<TStringGrid>(w, "sg")->viewport()->grab().toImage();
+        const QColor base = control<TStringGrid>(w, "sg")->palette().color(QPalette::Base);
         auto inkIn = [&](const QRect& r) {
             int ink = 0;
             for (int y = r.top() + 1; y < r.bottom(); ++y)
@@ -490,8 +491,8 @@ private slots:
                         ++ink;
             return ink;
         };
-        const QRect topic = w->sg->CellRect(3, 1);
-        const QRect empty = w->sg->CellRect(3, 2);
+        const QRect topic = control<TStringGrid>(w, "sg")->CellRect(3, 1);
+        const QRect empty = control<TStringGrid>(w, "sg")->CellRect(3, 2);
         QVERIFY(topic.isValid() && empty.isValid());
         QVERIFY(inkIn(topic) > 20);
         QCOMPARE(inkIn(empty), 0);
@@ -508,18 +509,18 @@ private slots:
         QFETCH(int, width);
         w->setWindowState(Qt::WindowNoState);
         w->show();
-        w->sg->SetColWidth(0, 70);
-        w->sg->SetColWidth(1, 33);
-        w->sg->SetColWidth(5, 5);
+        control<TStringGrid>(w, "sg")->SetColWidth(0, 70);
+        control<TStringGrid>(w, "sg")->SetColWidth(1, 33);
+        control<TStringGrid>(w, "sg")->SetColWidth(5, 5);
         w->resize(width, 600);
         QCoreApplication::processEvents();
         QCOMPARE(w->width(), width);
-        const double exact = (w->sg->width() - 70 - 33 - 50) / 10.0;
+        const double exact = (control<TStringGrid>(w, "sg")->width() - 70 - 33 - 50) / 10.0;
         const int expected = int(std::nearbyint(exact));
-        QCOMPARE(w->sg->ColWidth(0), 70);
-        QCOMPARE(w->sg->ColWidth(1), 33);
+        QCOMPARE(control<TStringGrid>(w, "sg")->ColWidth(0), 70);
+        QCOMPARE(control<TStringGrid>(w, "sg")->ColWidth(1), 33);
         for (int c = 2; c < 12; ++c)
-            QCOMPARE(w->sg->ColWidth(c), expected);
+            QCOMPARE(control<TStringGrid>(w, "sg")->ColWidth(c), expected);
     }
 };
 

@@ -2,6 +2,7 @@
 // patterns backtrack. The analysis ends with its rows or with a clear error, and
 // the window keeps handling events while it runs.
 #include "support/TestBank.h"
+#include "support/FormsFixture.h"
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
@@ -44,14 +45,14 @@ private slots:
                 page += filler;
             page += oneQuestion(n);
         }
-        w.memHtml->setPlainText(page);
+        control<PageMemo>(&w, "memHtml")->setPlainText(page);
         bool ticked = false;
         QTimer::singleShot(0, &w, [&] { ticked = true; });
-        w.btnHTML->click();
+        control<QPushButton>(&w, "btnHTML")->click();
         QVERIFY(ticked); // events ran while the page was analysed
-        QCOMPARE(w.sg->RowCount(), 5);
-        QCOMPARE(w.sg->Cell(3, 3), QStringLiteral("题干3"));
-        QCOMPARE(w.sg->Cell(10, 2), QStringLiteral("解析2"));
+        QCOMPARE(control<TStringGrid>(&w, "sg")->RowCount(), 5);
+        QCOMPARE(control<TStringGrid>(&w, "sg")->Cell(3, 3), QStringLiteral("题干3"));
+        QCOMPARE(control<TStringGrid>(&w, "sg")->Cell(10, 2), QStringLiteral("解析2"));
         QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
     }
 
@@ -66,12 +67,12 @@ private slots:
         for (int i = 0; i < 20000; ++i)
             page += trap;
         page += QStringLiteral("题目分值");
-        w.memHtml->setPlainText(page);
-        w.btnHTML->click();
+        control<PageMemo>(&w, "memHtml")->setPlainText(page);
+        control<QPushButton>(&w, "btnHTML")->click();
         QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
-        QCOMPARE(w.sg->RowCount(), 3);
-        QCOMPARE(w.sg->Cell(9, 1), QStringLiteral("A"));
-        const QString swallowed = w.sg->Cell(9, 2);
+        QCOMPARE(control<TStringGrid>(&w, "sg")->RowCount(), 3);
+        QCOMPARE(control<TStringGrid>(&w, "sg")->Cell(9, 1), QStringLiteral("A"));
+        const QString swallowed = control<TStringGrid>(&w, "sg")->Cell(9, 2);
         // The label before the swallowed run goes with the clean-up; the rest stays.
         QVERIFY(swallowed.startsWith(QStringLiteral("xxx")));
         QCOMPARE(swallowed.size(), 20000 * trap.size() - 4);
@@ -136,12 +137,12 @@ private slots:
         page.replace(QLatin1Char('\n'), QLatin1Char(' '));
         QVERIFY(page.size() > 20 * PageMemo::kPieceLength);
         QGuiApplication::clipboard()->setText(page);
-        w.memHtml->paste();
-        QCOMPARE(w.memHtml->PageText(), page);
-        w.btnHTML->click();
-        QCOMPARE(w.sg->RowCount(), 402);
-        QCOMPARE(w.sg->Cell(3, 400), QStringLiteral("题干400"));
-        QCOMPARE(w.sg->Cell(10, 400), QStringLiteral("解析400"));
+        control<PageMemo>(&w, "memHtml")->paste();
+        QCOMPARE(control<PageMemo>(&w, "memHtml")->PageText(), page);
+        control<QPushButton>(&w, "btnHTML")->click();
+        QCOMPARE(control<TStringGrid>(&w, "sg")->RowCount(), 402);
+        QCOMPARE(control<TStringGrid>(&w, "sg")->Cell(3, 400), QStringLiteral("题干400"));
+        QCOMPARE(control<TStringGrid>(&w, "sg")->Cell(10, 400), QStringLiteral("解析400"));
     }
 
     // Text from the bank or the page is shown as it is written, never as markup.
@@ -154,19 +155,19 @@ private slots:
         w.resize(1100, 700);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.cbPaper->itemText(0), QStringLiteral("1.") + markup);
+        QCOMPARE(control<QComboBox>(&w, "cbPaper")->itemText(0), QStringLiteral("1.") + markup);
         QCOMPARE(w.windowTitle(), QStringLiteral("试题采集模块"));
 
         // Grid cells and the row view: the tags are drawn as characters.
-        w.sg->SetRowCount(4);
-        w.sg->SetCell(3, 1, QStringLiteral("<b>粗</b>"));
-        w.sg->SetCell(3, 2, QStringLiteral("粗"));
-        w.sg->SetRow(1);
-        QCOMPARE(w.memLine->toPlainText().split(QLatin1Char('\n')).at(2), QStringLiteral("【题目】<b>粗</b>"));
-        w.sg->SetRow(3);
-        const QImage image = w.sg->viewport()->grab().toImage();
+        control<TStringGrid>(&w, "sg")->SetRowCount(4);
+        control<TStringGrid>(&w, "sg")->SetCell(3, 1, QStringLiteral("<b>粗</b>"));
+        control<TStringGrid>(&w, "sg")->SetCell(3, 2, QStringLiteral("粗"));
+        control<TStringGrid>(&w, "sg")->SetRow(1);
+        QCOMPARE(control<QPlainTextEdit>(&w, "memLine")->toPlainText().split(QLatin1Char('\n')).at(2), QStringLiteral("【题目】<b>粗</b>"));
+        control<TStringGrid>(&w, "sg")->SetRow(3);
+        const QImage image = control<TStringGrid>(&w, "sg")->viewport()->grab().toImage();
         auto ink = [&](int row) {
-            const QRect r = w.sg->CellRect(3, row);
+            const QRect r = control<TStringGrid>(&w, "sg")->CellRect(3, row);
             const QColor base = image.pixelColor(r.right() - 2, r.bottom() - 2);
             int n = 0;
             for (int y = r.top() + 1; y < r.bottom(); ++y)

@@ -1,5 +1,6 @@
 // Choosing the picture folder and importing the pictures named in the bank.
 #include "support/TestBank.h"
+#include "support/FormsFixture.h"
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
@@ -33,7 +34,7 @@ class TestCollectPictures : public QObject {
 
     void chooseFolder() {
         Dialogs::QueueAnswer(folder);
-        w->btnPicFolder->click();
+        control<QPushButton>(w, "btnPicFolder")->click();
     }
     QByteArray stored(const QString& name) const {
         QByteArray out;
@@ -60,12 +61,12 @@ private slots:
     }
 
     void chooseAndCancelTheFolder() {
-        QCOMPARE(w->lblPicFolder->text(), QStringLiteral("选择图片目录"));
+        QCOMPARE(control<QLabel>(w, "lblPicFolder")->text(), QStringLiteral("选择图片目录"));
         chooseFolder();
         QCOMPARE(Dialogs::ShownLog().last().caption, QStringLiteral("请选择图片文件夹"));
-        QCOMPARE(w->lblPicFolder->text(), folder + QLatin1Char('/'));
-        w->btnPicFolder->click(); // no answer queued: cancelled
-        QCOMPARE(w->lblPicFolder->text(), folder + QLatin1Char('/'));
+        QCOMPARE(control<QLabel>(w, "lblPicFolder")->text(), folder + QLatin1Char('/'));
+        control<QPushButton>(w, "btnPicFolder")->click(); // no answer queued: cancelled
+        QCOMPARE(control<QLabel>(w, "lblPicFolder")->text(), folder + QLatin1Char('/'));
     }
 
     void importsEveryNamedPicture() {
@@ -88,10 +89,10 @@ private slots:
         writeFile(folder + QStringLiteral("/c.jpg"), c);
 
         chooseFolder();
-        w->btnImportPic->click();
+        control<QPushButton>(w, "btnImportPic")->click();
         QCOMPARE(ShownTexts(QStringLiteral("message")), QStringList{QStringLiteral("成功导入图片数量:3")});
         QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
-        QCOMPARE(w->lblMsg->text(), QStringLiteral("3"));
+        QCOMPARE(control<QLabel>(w, "lblMsg")->text(), QStringLiteral("3"));
         QCOMPARE(rows(), qint64(3));
         QCOMPARE(stored(QStringLiteral("s.jpg")), s);
         QCOMPARE(stored(QStringLiteral("m.jpg")), m);
@@ -106,12 +107,12 @@ private slots:
         bank->addCaseTopic(1, QStringLiteral("案例"), QStringLiteral("p.jpg"));
         writeFile(folder + QStringLiteral("/p.jpg"), TestBank::jpeg(10, 10));
         chooseFolder();
-        w->btnImportPic->click();
+        control<QPushButton>(w, "btnImportPic")->click();
         QCOMPARE(rows(), qint64(1)); // one row per picture name
 
         const QByteArray changed = TestBank::jpeg(40, 20);
         writeFile(folder + QStringLiteral("/p.jpg"), changed);
-        w->btnImportPic->click();
+        control<QPushButton>(w, "btnImportPic")->click();
         QCOMPARE(rows(), qint64(1));
         QCOMPARE(stored(QStringLiteral("p.jpg")), changed);
         QCOMPARE(ShownTexts(QStringLiteral("message")),
@@ -126,7 +127,7 @@ private slots:
                           QStringLiteral("old.jpg"));
         writeFile(folder + QStringLiteral("/old.jpg"), TestBank::jpeg(5, 5));
         chooseFolder();
-        w->btnImportPic->click();
+        control<QPushButton>(w, "btnImportPic")->click();
         QCOMPARE(rows(), qint64(2));
         QCOMPARE(rows(QStringLiteral("Pic is null")), qint64(0));
         QCOMPARE(ShownTexts(QStringLiteral("message")), QStringList{QStringLiteral("成功导入图片数量:2")});
@@ -137,7 +138,7 @@ private slots:
         const QByteArray bytes = TestBank::jpeg(12, 9);
         writeFile(folder + QStringLiteral("/2004/case.jpg"), bytes);
         chooseFolder();
-        w->btnImportPic->click();
+        control<QPushButton>(w, "btnImportPic")->click();
         QCOMPARE(stored(QStringLiteral("2004/case.jpg")), bytes);
         QCOMPARE(ShownTexts(QStringLiteral("message")), QStringList{QStringLiteral("成功导入图片数量:1")});
     }
@@ -177,7 +178,7 @@ private slots:
                           QStringLiteral("z.jpg"));
         if (chooseFolder)
             this->chooseFolder();
-        w->btnImportPic->click();
+        control<QPushButton>(w, "btnImportPic")->click();
 
         QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
         const QStringList said = ShownTexts(QStringLiteral("message"));
@@ -195,7 +196,7 @@ private slots:
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("一"), {"a"}, "A", "1", 0,
                           QStringLiteral("a.jpg"));
         bank->addCaseTopic(1, QStringLiteral("案例"), QStringLiteral("b.jpg"));
-        w->btnImportPic->click();
+        control<QPushButton>(w, "btnImportPic")->click();
         QCOMPARE(ShownTexts(QStringLiteral("message")),
                  QStringList{QStringLiteral("成功导入图片数量:0\r跳过 2 个：\r\"a.jpg\"：图片目录中没有这个文件\r"
                                             "\"b.jpg\"：图片目录中没有这个文件")});
@@ -209,7 +210,7 @@ private slots:
         chooseFolder();
         {
             BankTransaction other(bank->bankPath(), 0); // a second writer holds the bank
-            w->btnImportPic->click();
+            control<QPushButton>(w, "btnImportPic")->click();
         }
         const QVector<Dialogs::Shown>& log = Dialogs::ShownLog();
         QCOMPARE(log.last().kind, QStringLiteral("box"));

@@ -1,6 +1,7 @@
 // Creating papers, the paper list and storing grid rows as questions.
 #include "support/RuleDrafts.h"
 #include "support/TestBank.h"
+#include "support/FormsFixture.h"
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
@@ -26,15 +27,15 @@ class TestCollectSave : public QObject {
     // Option E only where asked: single-choice questions have four options and
     // one answer letter.
     void fillRows(int rows, bool withE = false, const QString& answer = QStringLiteral("AC")) {
-        w->sg->SetRowCount(rows + 2);
+        control<TStringGrid>(w, "sg")->SetRowCount(rows + 2);
         for (int r = 1; r <= rows; ++r) {
             const QString n = QString::number(r);
-            w->sg->SetCell(1, r, n + QLatin1Char('.'));
-            w->sg->SetCell(3, r, QStringLiteral("题目") + n);
+            control<TStringGrid>(w, "sg")->SetCell(1, r, n + QLatin1Char('.'));
+            control<TStringGrid>(w, "sg")->SetCell(3, r, QStringLiteral("题目") + n);
             for (int c = 4; c <= (withE ? 8 : 7); ++c)
-                w->sg->SetCell(c, r, QStringLiteral("选项") + QLatin1Char(char('A' + c - 4)) + n);
-            w->sg->SetCell(9, r, answer);
-            w->sg->SetCell(10, r, QStringLiteral("解析") + n);
+                control<TStringGrid>(w, "sg")->SetCell(c, r, QStringLiteral("选项") + QLatin1Char(char('A' + c - 4)) + n);
+            control<TStringGrid>(w, "sg")->SetCell(9, r, answer);
+            control<TStringGrid>(w, "sg")->SetCell(10, r, QStringLiteral("解析") + n);
         }
     }
     void setRange(QComboBox* begin, QComboBox* end, const QString& from, const QString& to) {
@@ -44,9 +45,9 @@ class TestCollectSave : public QObject {
     // Chooses the subject's paper list item of the given paper id.
     void choosePaper(int id) {
         w->FillPaperList();
-        for (int i = 0; i < w->cbPaper->count(); ++i)
-            if (w->cbPaper->itemText(i).startsWith(QString::number(id) + QLatin1Char('.')))
-                w->cbPaper->setCurrentIndex(i);
+        for (int i = 0; i < control<QComboBox>(w, "cbPaper")->count(); ++i)
+            if (control<QComboBox>(w, "cbPaper")->itemText(i).startsWith(QString::number(id) + QLatin1Char('.')))
+                control<QComboBox>(w, "cbPaper")->setCurrentIndex(i);
     }
     qint64 count(const QString& table) const {
         return bank->number(QStringLiteral("select count(*) from ") + table);
@@ -98,10 +99,10 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QStringList, titles);
         QFETCH(int, isReal);
-        w->cbKm->setCurrentIndex(item);
-        w->edBegin->setText(from);
-        w->edEnd->setText(to);
-        w->btnCreatePaper->click();
+        control<QComboBox>(w, "cbKm")->setCurrentIndex(item);
+        control<QLineEdit>(w, "edBegin")->setText(from);
+        control<QLineEdit>(w, "edEnd")->setText(to);
+        control<QPushButton>(w, "btnCreatePaper")->click();
         QCOMPARE(count(table), qint64(titles.size()));
         for (int i = 0; i < titles.size(); ++i) {
             const QString where = QStringLiteral("id = ") + QString::number(i + 1);
@@ -110,16 +111,16 @@ private slots:
             QCOMPARE(column(table, QStringLiteral("isShow"), where), QStringLiteral("1"));
         }
         QVERIFY(Dialogs::ShownLog().isEmpty());
-        QCOMPARE(w->cbPaper->count(), 0); // creating does not refill the list
+        QCOMPARE(control<QComboBox>(w, "cbPaper")->count(), 0); // creating does not refill the list
     }
 
     void creatingTheSameRangeTwiceKeepsOnePaperPerTitle() {
         bank->addPaper(1, QStringLiteral("002综合法律知识模拟"), 0);
-        w->cbKm->setCurrentIndex(1);
-        w->edBegin->setText(QStringLiteral("1"));
-        w->edEnd->setText(QStringLiteral("3"));
-        w->btnCreatePaper->click();
-        w->btnCreatePaper->click();
+        control<QComboBox>(w, "cbKm")->setCurrentIndex(1);
+        control<QLineEdit>(w, "edBegin")->setText(QStringLiteral("1"));
+        control<QLineEdit>(w, "edEnd")->setText(QStringLiteral("3"));
+        control<QPushButton>(w, "btnCreatePaper")->click();
+        control<QPushButton>(w, "btnCreatePaper")->click();
         QCOMPARE(count(QStringLiteral("tb_Paper1")), qint64(3));
         QCOMPARE(bank->number(QStringLiteral("select count(distinct Title) from tb_Paper1")), qint64(3));
         // Each run names the titles it skipped.
@@ -130,15 +131,15 @@ private slots:
                                          "002综合法律知识模拟\r003综合法律知识模拟"));
         Dialogs::ClearLog();
         // The same title in another subject's table is another paper.
-        w->cbKm->setCurrentIndex(3);
-        w->btnCreatePaper->click();
+        control<QComboBox>(w, "cbKm")->setCurrentIndex(3);
+        control<QPushButton>(w, "btnCreatePaper")->click();
         QCOMPARE(count(QStringLiteral("tb_Paper2")), qint64(3));
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
     void createPapersRejectsANonNumber() {
-        w->edBegin->setText(QStringLiteral("20x4"));
-        w->btnCreatePaper->click();
+        control<QLineEdit>(w, "edBegin")->setText(QStringLiteral("20x4"));
+        control<QPushButton>(w, "btnCreatePaper")->click();
         QCOMPARE(ShownTexts(QStringLiteral("exception")), QStringList{"'20x4' is not a valid integer value"});
         QCOMPARE(count(QStringLiteral("tb_Paper1")), qint64(0));
     }
@@ -150,25 +151,25 @@ private slots:
         const int real = bank->addPaper(1, QStringLiteral("2004综合法律知识真题"), 1);
         const int practice = bank->addPaper(4, QStringLiteral("2005企业法律顾问实务真题"), 1);
         w->FillPaperList();
-        QCOMPARE(w->cbPaper->count(), 2);
-        QCOMPARE(w->cbPaper->itemText(0), QString::number(real) + QStringLiteral(".2004综合法律知识真题"));
-        QCOMPARE(w->cbPaper->itemText(1), QString::number(mock) + QStringLiteral(".001综合法律知识模拟"));
-        QCOMPARE(w->cbPaper->currentIndex(), 0);
+        QCOMPARE(control<QComboBox>(w, "cbPaper")->count(), 2);
+        QCOMPARE(control<QComboBox>(w, "cbPaper")->itemText(0), QString::number(real) + QStringLiteral(".2004综合法律知识真题"));
+        QCOMPARE(control<QComboBox>(w, "cbPaper")->itemText(1), QString::number(mock) + QStringLiteral(".001综合法律知识模拟"));
+        QCOMPARE(control<QComboBox>(w, "cbPaper")->currentIndex(), 0);
 
-        w->cbKmSave->setCurrentIndex(3);
-        QCOMPARE(w->cbPaper->count(), 1);
-        QCOMPARE(w->cbPaper->currentText(),
+        control<QComboBox>(w, "cbKmSave")->setCurrentIndex(3);
+        QCOMPARE(control<QComboBox>(w, "cbPaper")->count(), 1);
+        QCOMPARE(control<QComboBox>(w, "cbPaper")->currentText(),
                  QString::number(practice) + QStringLiteral(".2005企业法律顾问实务真题"));
-        QCOMPARE(w->btnSingle->text(), QStringLiteral("单选 1-30"));
-        QCOMPARE(w->btnMulti->text(), QStringLiteral("多选 31-60"));
-        QCOMPARE(w->btnCase->text(), QStringLiteral("案例 61-85"));
-        QCOMPARE(w->cbSingleEnd->currentText(), QStringLiteral("40")); // only the captions change
+        QCOMPARE(control<QPushButton>(w, "btnSingle")->text(), QStringLiteral("单选 1-30"));
+        QCOMPARE(control<QPushButton>(w, "btnMulti")->text(), QStringLiteral("多选 31-60"));
+        QCOMPARE(control<QPushButton>(w, "btnCase")->text(), QStringLiteral("案例 61-85"));
+        QCOMPARE(control<QComboBox>(w, "cbSingleEnd")->currentText(), QStringLiteral("40")); // only the captions change
 
-        w->cbKmSave->setCurrentIndex(2);
-        QCOMPARE(w->cbPaper->count(), 0);
-        QCOMPARE(w->cbPaper->currentIndex(), -1);
-        QCOMPARE(w->btnSingle->text(), QStringLiteral("单选 1-40"));
-        QCOMPARE(w->btnCase->text(), QStringLiteral("案例 71-90"));
+        control<QComboBox>(w, "cbKmSave")->setCurrentIndex(2);
+        QCOMPARE(control<QComboBox>(w, "cbPaper")->count(), 0);
+        QCOMPARE(control<QComboBox>(w, "cbPaper")->currentIndex(), -1);
+        QCOMPARE(control<QPushButton>(w, "btnSingle")->text(), QStringLiteral("单选 1-40"));
+        QCOMPARE(control<QPushButton>(w, "btnCase")->text(), QStringLiteral("案例 71-90"));
     }
 
     // ---- saving ranges ----
@@ -221,16 +222,16 @@ private slots:
         choosePaper(paper);
         const QString answer = kind == 1 ? QStringLiteral("C") : QStringLiteral("AC");
         fillRows(7, kind == 2, answer); // rows 1-7 and a spare row 8 without a question
-        w->lblSave->setText(QStringLiteral("9"));
-        QPushButton* button = kind == 1 ? w->btnSingle : w->btnMulti;
+        control<QLabel>(w, "lblSave")->setText(QStringLiteral("9"));
+        QPushButton* button = kind == 1 ? control<QPushButton>(w, "btnSingle") : control<QPushButton>(w, "btnMulti");
         if (kind == 1)
-            setRange(w->cbSingleBegin, w->cbSingleEnd, from, to);
+            setRange(control<QComboBox>(w, "cbSingleBegin"), control<QComboBox>(w, "cbSingleEnd"), from, to);
         else
-            setRange(w->cbMultiBegin, w->cbMultiEnd, from, to);
+            setRange(control<QComboBox>(w, "cbMultiBegin"), control<QComboBox>(w, "cbMultiEnd"), from, to);
         button->click();
 
-        QCOMPARE(w->lblCaption->text(), caption);
-        QCOMPARE(w->lblSave->text(), counter);
+        QCOMPARE(control<QLabel>(w, "lblCaption")->text(), caption);
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), counter);
         QCOMPARE(count(table), qint64(rows.size()));
         for (int i = 0; i < rows.size(); ++i) {
             const QString r = QString::number(rows[i]);
@@ -253,8 +254,8 @@ private slots:
     void rangeThatIsNotANumber() {
         fillRows(3);
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
-        w->cbMultiEnd->setEditText(QStringLiteral("3x"));
-        w->btnMulti->click();
+        control<QComboBox>(w, "cbMultiEnd")->setEditText(QStringLiteral("3x"));
+        control<QPushButton>(w, "btnMulti")->click();
         QCOMPARE(ShownTexts(QStringLiteral("exception")), QStringList{"'3x' is not a valid integer value"});
         QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(0));
     }
@@ -274,17 +275,17 @@ private slots:
         QFETCH(bool, stored);
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
         fillRows(1, false, QStringLiteral("C"));
-        w->sg->SetCell(3, 1, topic);
-        w->sg->SetCell(10, 1, QStringLiteral("分析里的'引号'"));
-        setRange(w->cbSingleBegin, w->cbSingleEnd, QStringLiteral("1"), QStringLiteral("1"));
+        control<TStringGrid>(w, "sg")->SetCell(3, 1, topic);
+        control<TStringGrid>(w, "sg")->SetCell(10, 1, QStringLiteral("分析里的'引号'"));
+        setRange(control<QComboBox>(w, "cbSingleBegin"), control<QComboBox>(w, "cbSingleEnd"), QStringLiteral("1"), QStringLiteral("1"));
         if (!stored)
             Dialogs::QueueAnswer(QStringLiteral("yes"));
-        w->btnSingle->click();
+        control<QPushButton>(w, "btnSingle")->click();
         QCOMPARE(ShownTexts(QStringLiteral("confirm")),
                  stored ? QStringList{} : QStringList{QStringLiteral("以下行可能有误：\r第 1 行：题目为空\r\r仍要保存吗？")});
         Dialogs::ClearLog();
         QCOMPARE(count(QStringLiteral("tb_Single1")), qint64(stored ? 1 : 0));
-        QCOMPARE(w->lblSave->text(), stored ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), stored ? QStringLiteral("1") : QStringLiteral("0"));
         if (stored) {
             QCOMPARE(bank->text(QStringLiteral("select Topic from tb_Single1")), topic);
             QCOMPARE(bank->text(QStringLiteral("select Analysis from tb_Single1")),
@@ -295,12 +296,12 @@ private slots:
 
     void noPaperChosen() {
         fillRows(3);
-        w->sg->SetCell(3, 2, QString());
-        w->sg->SetCell(2, 1, QStringLiteral("案例"));
-        QCOMPARE(w->cbPaper->count(), 0);
-        setRange(w->cbCaseBegin, w->cbCaseEnd, QStringLiteral("1"), QStringLiteral("3"));
+        control<TStringGrid>(w, "sg")->SetCell(3, 2, QString());
+        control<TStringGrid>(w, "sg")->SetCell(2, 1, QStringLiteral("案例"));
+        QCOMPARE(control<QComboBox>(w, "cbPaper")->count(), 0);
+        setRange(control<QComboBox>(w, "cbCaseBegin"), control<QComboBox>(w, "cbCaseEnd"), QStringLiteral("1"), QStringLiteral("3"));
         Dialogs::QueueAnswer(QStringLiteral("yes")); // row 2 is named for its missing question
-        w->btnCase->click();
+        control<QPushButton>(w, "btnCase")->click();
         // One summary naming each row with a question; the case text is stored all the same.
         const QVector<Dialogs::Shown>& log = Dialogs::ShownLog();
         QCOMPARE(log.size(), 2);
@@ -310,8 +311,8 @@ private slots:
                                              "第 3 行：未选择试卷（试卷编号无效：\"\"）"));
         QCOMPARE(count(QStringLiteral("tb_CaseItem1")), qint64(0));
         QCOMPARE(count(QStringLiteral("tb_CaseTopic1")), qint64(1));
-        QCOMPARE(w->lblSave->text(), QStringLiteral("0"));
-        QCOMPARE(w->lblCaption->text(), QStringLiteral("案例保存:"));
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("0"));
+        QCOMPARE(control<QLabel>(w, "lblCaption")->text(), QStringLiteral("案例保存:"));
     }
 
     void paperIdMustBeAWholeNumber_data() {
@@ -325,16 +326,16 @@ private slots:
         QFETCH(QString, item);
         bank->addPaper(1, QStringLiteral("2004综合法律知识真题"));
         fillRows(2, false, QStringLiteral("C"));
-        w->cbPaper->clear();
-        w->cbPaper->addItem(item);
-        setRange(w->cbSingleBegin, w->cbSingleEnd, QStringLiteral("1"), QStringLiteral("2"));
-        w->btnSingle->click();
+        control<QComboBox>(w, "cbPaper")->clear();
+        control<QComboBox>(w, "cbPaper")->addItem(item);
+        setRange(control<QComboBox>(w, "cbSingleBegin"), control<QComboBox>(w, "cbSingleEnd"), QStringLiteral("1"), QStringLiteral("2"));
+        control<QPushButton>(w, "btnSingle")->click();
         QCOMPARE(count(QStringLiteral("tb_Single1")), qint64(0));
         const QStringList messages = ShownTexts(QStringLiteral("box"));
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].startsWith(QStringLiteral("已保存 0 行，以下 2 行没有保存：\r第 1 行：未选择试卷")),
                  qPrintable(messages[0]));
-        QCOMPARE(w->lblSave->text(), QStringLiteral("0"));
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("0"));
     }
 
     void caseRowsLinkToTheNewestTopic() {
@@ -343,14 +344,14 @@ private slots:
         choosePaper(paper);
         fillRows(6);
         // Row 1 has no case text: it joins the newest topic already stored.
-        w->sg->SetCell(2, 2, QStringLiteral("案例'甲'"));
-        w->sg->SetCell(11, 2, QStringLiteral("a.jpg"));
-        w->sg->SetCell(11, 3, QStringLiteral("ignored.jpg"));
-        w->sg->SetCell(2, 5, QStringLiteral("案例乙"));
-        w->sg->SetCell(3, 5, QString()); // a case text without a question: only the topic
-        setRange(w->cbCaseBegin, w->cbCaseEnd, QStringLiteral("1"), QStringLiteral("6"));
+        control<TStringGrid>(w, "sg")->SetCell(2, 2, QStringLiteral("案例'甲'"));
+        control<TStringGrid>(w, "sg")->SetCell(11, 2, QStringLiteral("a.jpg"));
+        control<TStringGrid>(w, "sg")->SetCell(11, 3, QStringLiteral("ignored.jpg"));
+        control<TStringGrid>(w, "sg")->SetCell(2, 5, QStringLiteral("案例乙"));
+        control<TStringGrid>(w, "sg")->SetCell(3, 5, QString()); // a case text without a question: only the topic
+        setRange(control<QComboBox>(w, "cbCaseBegin"), control<QComboBox>(w, "cbCaseEnd"), QStringLiteral("1"), QStringLiteral("6"));
         Dialogs::QueueAnswer(QStringLiteral("yes")); // row 5 has options but no question
-        w->btnCase->click();
+        control<QPushButton>(w, "btnCase")->click();
         QCOMPARE(ShownTexts(QStringLiteral("confirm")),
                  QStringList{QStringLiteral("以下行可能有误：\r第 5 行：题目为空\r\r仍要保存吗？")});
 
@@ -372,7 +373,7 @@ private slots:
         QCOMPARE(
             column(QStringLiteral("tb_CaseItem1"), QStringLiteral("Score||tbName"), QStringLiteral("id = 1")),
             QStringLiteral("2tb_CaseItem1"));
-        QCOMPARE(w->lblSave->text(), QStringLiteral("5"));
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("5"));
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_CaseItem1 where PicName <> ''")),
                  qint64(0));
     }
@@ -398,19 +399,19 @@ private slots:
     void caseRowWithoutAnyTopic() {
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
         fillRows(1);
-        setRange(w->cbCaseBegin, w->cbCaseEnd, QStringLiteral("1"), QStringLiteral("1"));
-        w->btnCase->click();
+        setRange(control<QComboBox>(w, "cbCaseBegin"), control<QComboBox>(w, "cbCaseEnd"), QStringLiteral("1"), QStringLiteral("1"));
+        control<QPushButton>(w, "btnCase")->click();
         QCOMPARE(bank->text(QStringLiteral("select TopicID from tb_CaseItem1")), QStringLiteral("0"));
         QCOMPARE(count(QStringLiteral("tb_CaseTopic1")), qint64(0));
     }
 
     void subjectFourSavesTheRangeBoxes() {
         const int paper = bank->addPaper(4, QStringLiteral("2005企业法律顾问实务真题"));
-        w->cbKmSave->setCurrentIndex(3);
+        control<QComboBox>(w, "cbKmSave")->setCurrentIndex(3);
         choosePaper(paper);
         fillRows(3, false, QStringLiteral("C"));
-        setRange(w->cbSingleBegin, w->cbSingleEnd, QStringLiteral("1"), QStringLiteral("40"));
-        w->btnSingle->click();
+        setRange(control<QComboBox>(w, "cbSingleBegin"), control<QComboBox>(w, "cbSingleEnd"), QStringLiteral("1"), QStringLiteral("40"));
+        control<QPushButton>(w, "btnSingle")->click();
         QCOMPARE(count(QStringLiteral("tb_Single4")), qint64(3));
         QCOMPARE(count(QStringLiteral("tb_Single1")), qint64(0));
         QCOMPARE(bank->text(QStringLiteral("select distinct tbName from tb_Single4")),
@@ -444,14 +445,14 @@ private slots:
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
         fillRows(3);
         const QString neighbour = kind == 1 ? QStringLiteral("B") : QStringLiteral("AB");
-        w->sg->SetCell(9, 1, neighbour);
-        w->sg->SetCell(9, 3, neighbour);
-        w->sg->SetCell(9, 2, answer);
-        w->sg->SetCell(8, 2, optionE);
-        QComboBox* boxes[][2] = {{w->cbSingleBegin, w->cbSingleEnd}, {w->cbMultiBegin, w->cbMultiEnd},
-                                 {w->cbCaseBegin, w->cbCaseEnd}};
+        control<TStringGrid>(w, "sg")->SetCell(9, 1, neighbour);
+        control<TStringGrid>(w, "sg")->SetCell(9, 3, neighbour);
+        control<TStringGrid>(w, "sg")->SetCell(9, 2, answer);
+        control<TStringGrid>(w, "sg")->SetCell(8, 2, optionE);
+        QComboBox* boxes[][2] = {{control<QComboBox>(w, "cbSingleBegin"), control<QComboBox>(w, "cbSingleEnd")}, {control<QComboBox>(w, "cbMultiBegin"), control<QComboBox>(w, "cbMultiEnd")},
+                                 {control<QComboBox>(w, "cbCaseBegin"), control<QComboBox>(w, "cbCaseEnd")}};
         setRange(boxes[kind - 1][0], boxes[kind - 1][1], QStringLiteral("1"), QStringLiteral("3"));
-        QPushButton* button = kind == 1 ? w->btnSingle : kind == 2 ? w->btnMulti : w->btnCase;
+        QPushButton* button = kind == 1 ? control<QPushButton>(w, "btnSingle") : kind == 2 ? control<QPushButton>(w, "btnMulti") : control<QPushButton>(w, "btnCase");
         const QString table = kind == 1 ? QStringLiteral("tb_Single1") : kind == 2 ? QStringLiteral("tb_Multi1")
                                                                                    : QStringLiteral("tb_CaseItem1");
         button->click(); // no answer queued: No
@@ -464,7 +465,7 @@ private slots:
         QCOMPARE(ShownTexts(QStringLiteral("confirm")),
                  QStringList{QStringLiteral("以下行可能有误：\r第 2 行：") + warning + QStringLiteral("\r\r仍要保存吗？")});
         QCOMPARE(count(table), qint64(0));
-        QCOMPARE(w->lblSave->text(), QStringLiteral("0"));
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("0"));
         Dialogs::QueueAnswer(QStringLiteral("yes"));
         button->click();
         QCOMPARE(count(table), qint64(3));
@@ -535,12 +536,12 @@ private slots:
         bank->exec(QStringLiteral("create trigger refuse before insert on tb_Multi1 when new.Topic = '题目3' "
                                   "begin select raise(abort, 'row refused by rule'); end"));
         fillRows(5);
-        setRange(w->cbMultiBegin, w->cbMultiEnd, QStringLiteral("1"), QStringLiteral("5"));
-        w->btnMulti->click();
+        setRange(control<QComboBox>(w, "cbMultiBegin"), control<QComboBox>(w, "cbMultiEnd"), QStringLiteral("1"), QStringLiteral("5"));
+        control<QPushButton>(w, "btnMulti")->click();
         QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(4));
         QCOMPARE(bank->text(QStringLiteral("select group_concat(Topic, ',') from (select Topic from tb_Multi1 order by id)")),
                  QStringLiteral("题目1,题目2,题目4,题目5"));
-        QCOMPARE(w->lblSave->text(), QStringLiteral("4"));
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("4"));
         const QVector<Dialogs::Shown>& log = Dialogs::ShownLog();
         QCOMPARE(log.size(), 1);
         QCOMPARE(log[0].kind, QStringLiteral("box"));
@@ -552,21 +553,21 @@ private slots:
     void lockedBankStoresNothing() {
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
         fillRows(3);
-        w->lblSave->setText(QStringLiteral("7"));
-        setRange(w->cbMultiBegin, w->cbMultiEnd, QStringLiteral("1"), QStringLiteral("3"));
+        control<QLabel>(w, "lblSave")->setText(QStringLiteral("7"));
+        setRange(control<QComboBox>(w, "cbMultiBegin"), control<QComboBox>(w, "cbMultiEnd"), QStringLiteral("1"), QStringLiteral("3"));
         {
             BankTransaction other(bank->bankPath(), 0);
-            w->btnMulti->click();
+            control<QPushButton>(w, "btnMulti")->click();
         }
         QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(0));
-        QCOMPARE(w->lblSave->text(), QStringLiteral("7"));
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("7"));
         const QVector<Dialogs::Shown>& log = Dialogs::ShownLog();
         QCOMPARE(log.size(), 1);
         QCOMPARE(log[0].text, QStringLiteral("本次没有保存任何一行：题库文件正被其他程序占用"));
         QVERIFY(!log[0].details.isEmpty());
         // Once the bank is free the same command stores the rows.
         Dialogs::ClearLog();
-        w->btnMulti->click();
+        control<QPushButton>(w, "btnMulti")->click();
         QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(3));
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
@@ -574,11 +575,11 @@ private slots:
     void savingTwiceStoresTwice() {
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
         fillRows(2);
-        setRange(w->cbMultiBegin, w->cbMultiEnd, QStringLiteral("1"), QStringLiteral("2"));
-        w->btnMulti->click();
-        w->btnMulti->click();
+        setRange(control<QComboBox>(w, "cbMultiBegin"), control<QComboBox>(w, "cbMultiEnd"), QStringLiteral("1"), QStringLiteral("2"));
+        control<QPushButton>(w, "btnMulti")->click();
+        control<QPushButton>(w, "btnMulti")->click();
         QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(4));
-        QCOMPARE(w->lblSave->text(), QStringLiteral("2"));
+        QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("2"));
     }
 };
 

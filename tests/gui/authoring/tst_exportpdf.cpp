@@ -186,14 +186,14 @@ private slots:
     // On the top line for candidates; with the authoring buttons shown it gives
     // way to them (the bank manager has its own), so the paper title keeps its room.
     void buttonOnTheMainWindow() {
-        auto* b = FrmMain->findChild<QToolButton*>(QStringLiteral("btnExportPdf"));
+        auto* b = mainWindow()->findChild<QToolButton*>(QStringLiteral("btnExportPdf"));
         QVERIFY(b);
         QCOMPARE(b->text(), QStringLiteral("导出PDF"));
-        QVERIFY(FrmMain->btnCollectTest->isHidden());
+        QVERIFY(control<QPushButton>(mainWindow(), "btnCollectTest")->isHidden());
         QVERIFY(!b->isHidden());
-        FrmMain->btnCollectTest->show();
+        control<QPushButton>(mainWindow(), "btnCollectTest")->show();
         QVERIFY(b->isHidden());
-        FrmMain->btnCollectTest->hide();
+        control<QPushButton>(mainWindow(), "btnCollectTest")->hide();
         QVERIFY(!b->isHidden());
     }
 

@@ -9,7 +9,7 @@
 //   fault_driver readonly DIR  a practice session on a bank it cannot write
 #include "support/AttemptText.h"
 
-#include "main/Forms.h"
+#include "support/FormsFixture.h"
 #include "main/MainFrm.h"
 #include "text/StringHelper.h"
 #include "widgets/Dialogs.h"
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     SqliteHelper::SetErrorReporter([](const QString& m) { say(QStringLiteral("error ") + QString(m).replace('\r', ' ')); });
 
     if (scenario == QLatin1String("results") || scenario == QLatin1String("papers")) {
-        CreateForms();
+        FormsFixture forms;
         for (int i = 1; i <= 100000; ++i) {
             bool ok;
             if (scenario == QLatin1String("results")) {
@@ -63,61 +63,60 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (scenario == QLatin1String("submit")) {
-        CreateForms();
-        FrmMain->ckbAutoNext->setChecked(false);
+        FormsFixture forms;
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
         for (int round = 1; round <= 100000; ++round) {
-            FrmMain->FCurrentKm = QStringLiteral("综合法律知识");
-            FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-            for (int n = 1; n <= FrmMain->CurrentAttempt().count(); ++n) {
-                FrmMain->SelectNumber(n);
-                FrmMain->RecordAnswer(QStringLiteral("E")); // every answer is A
+            mainWindow()->FCurrentKm = QStringLiteral("综合法律知识");
+            mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+            for (int n = 1; n <= mainWindow()->CurrentAttempt().count(); ++n) {
+                mainWindow()->SelectNumber(n);
+                mainWindow()->RecordAnswer(QStringLiteral("E")); // every answer is A
             }
-            if (FrmMain->SubmitPaper())
+            if (mainWindow()->SubmitPaper())
                 say(QStringLiteral("submitted %1").arg(round));
         }
         return 0;
     }
     if (scenario == QLatin1String("answer")) {
         // Letters cycle so that every saved answer can be told from the one before.
-        CreateForms();
-        FrmMain->ckbAutoNext->setChecked(true);
+        FormsFixture forms;
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(true);
         const QString title = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("P");
         const int km = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 1;
         const int stopAfter = argc > 5 ? QString::fromLocal8Bit(argv[5]).toInt() : 100000;
-        FrmMain->FCurrentKm = QStringLiteral("综合法律知识");
-        FrmMain->LoadPaper(km, PaperSelector::Normal, title);
+        mainWindow()->FCurrentKm = QStringLiteral("综合法律知识");
+        mainWindow()->LoadPaper(km, PaperSelector::Normal, title);
         for (int k = 0; k < 100000; ++k) {
             if (k == stopAfter) {
                 say(QStringLiteral("waiting"));
                 for (;;)
                     QThread::sleep(1);
             }
-            const int n = FrmMain->CurrentAttempt().shown() + 1;
+            const int n = mainWindow()->CurrentAttempt().shown() + 1;
             const QString letter = QString(QLatin1Char(char('A' + k / 90 % 5)));
-            const bool several = FrmMain->CurrentAttempt().question(n - 1).answer.trimmed().size() != 1;
-            FrmMain->RecordAnswer(letter);
+            const bool several = mainWindow()->CurrentAttempt().question(n - 1).answer.trimmed().size() != 1;
+            mainWindow()->RecordAnswer(letter);
             if (several)
-                FrmMain->RecordAnswer(QStringLiteral("OK")); // a multiple choice is given with 选好了
+                mainWindow()->RecordAnswer(QStringLiteral("OK")); // a multiple choice is given with 选好了
             say(QStringLiteral("saved %1 %2").arg(n).arg(letter));
         }
         return 0;
     }
     if (scenario == QLatin1String("readonly")) {
-        CreateForms();
-        FrmMain->show();
-        FrmMain->ckbAutoNext->setChecked(false);
-        FrmMain->FCurrentKm = QStringLiteral("综合法律知识");
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-        FrmMain->RecordAnswer(QStringLiteral("A"));  // right: clears the flag, which fails
-        FrmMain->btnSetWrong->click();               // fails
-        FrmMain->SubmitPaper();                       // every write fails
-        say(QStringLiteral("sheet ") + slotText(FrmMain->CurrentAttempt(), 0, 0));
-        say(QStringLiteral("mode %1").arg(FrmMain->CurrentAttempt().examMode() ? 1 : 0));
-        FrmMain->SelectNumber(2); // still usable
-        say(QStringLiteral("shown ") + shownNo(FrmMain->CurrentAttempt()));
+        FormsFixture forms;
+        mainWindow()->show();
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
+        mainWindow()->FCurrentKm = QStringLiteral("综合法律知识");
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        mainWindow()->RecordAnswer(QStringLiteral("A"));  // right: clears the flag, which fails
+        control<QPushButton>(mainWindow(), "btnSetWrong")->click();               // fails
+        mainWindow()->SubmitPaper();                       // every write fails
+        say(QStringLiteral("sheet ") + slotText(mainWindow()->CurrentAttempt(), 0, 0));
+        say(QStringLiteral("mode %1").arg(mainWindow()->CurrentAttempt().examMode() ? 1 : 0));
+        mainWindow()->SelectNumber(2); // still usable
+        say(QStringLiteral("shown ") + shownNo(mainWindow()->CurrentAttempt()));
         for (const Dialogs::Shown& s : Dialogs::ShownLog())
             say(QStringLiteral("box ") + s.text);
-        DestroyForms();
         return 0;
     }
     return 2;

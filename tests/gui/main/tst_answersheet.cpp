@@ -71,24 +71,24 @@ private slots:
         QFETCH(int, rows);
         QFETCH(QString, caption);
         makePaper(*bank, QStringLiteral("2004综合法律知识真题"), singles, multis, cases);
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("2004综合法律知识真题"));
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("2004综合法律知识真题"));
         const int total = singles + multis + cases;
-        QCOMPARE(FrmMain->CurrentAttempt().count(), total);
-        QCOMPARE(FrmMain->gbIndex->title(), caption);
-        QCOMPARE(FrmMain->sgShow->RowCount(), rows);
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), total);
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), caption);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->RowCount(), rows);
         // Numbers run row by row; cells after the last question are empty in both grids.
         for (int n = 1; n <= rows * 18; ++n) {
             const int c = (n - 1) % 18, r = (n - 1) / 18;
-            QCOMPARE(FrmMain->sgShow->Cell(c, r), n <= total ? QString::number(n) : QString());
-            QCOMPARE(slotText(FrmMain->CurrentAttempt(), c, r).isEmpty(), n > total);
+            QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->Cell(c, r), n <= total ? QString::number(n) : QString());
+            QCOMPARE(slotText(mainWindow()->CurrentAttempt(), c, r).isEmpty(), n > total);
             if (n <= total)
-                QVERIFY(slotText(FrmMain->CurrentAttempt(), c, r).startsWith(QString::number(n) + QLatin1String(".[")));
+                QVERIFY(slotText(mainWindow()->CurrentAttempt(), c, r).startsWith(QString::number(n) + QLatin1String(".[")));
         }
         // Question 1 is current and shown.
-        QCOMPARE(FrmMain->sgShow->Col(), 0);
-        QCOMPARE(FrmMain->sgShow->Row(), 0);
-        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("1"));
-        QVERIFY(FrmMain->memQuestion->toPlainText().contains(QLatin1String("1. ")));
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->Col(), 0);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->Row(), 0);
+        QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("1"));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().contains(QLatin1String("1. ")));
     }
 
     void slotStringsInOrder() {
@@ -102,7 +102,7 @@ private slots:
                                          QStringLiteral("B"), QStringLiteral("1"));
         const int s2 = bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s2"), abcd(),
                                          QStringLiteral("C"), QStringLiteral("0.5"));
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
         const QStringList expected = {
             QStringLiteral("1.[%1](B)【1】{}<0>《tb_Single1》〖0〗").arg(s1),
             QStringLiteral("2.[%1](C)【0.5】{}<0>《tb_Single1》〖0〗").arg(s2),
@@ -110,23 +110,23 @@ private slots:
             QStringLiteral("4.[%1](BD)【2】{}<0>《tb_CaseItem1》〖%2〗").arg(c1).arg(topic),
         };
         for (int i = 0; i < expected.size(); ++i)
-            QCOMPARE(slotText(FrmMain->CurrentAttempt(), i, 0), expected[i]);
+            QCOMPARE(slotText(mainWindow()->CurrentAttempt(), i, 0), expected[i]);
     }
 
     void titleWithQuoteIsFound() {
         makePaper(*bank, QStringLiteral("2005年'综合'真题"), 2, 0, 0);
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("2005年'综合'真题"));
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 2);
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("2005年'综合'真题"));
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 2);
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
     void samePaperTwiceIsReloadedFresh() {
         makePaper(*bank, QStringLiteral("P"), 3, 0, 0);
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-        FrmMain->RecordAnswer(QStringLiteral("A"));
-        QVERIFY(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QLatin1String("{A}")));
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-        QVERIFY(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QLatin1String("{}<0>")));
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        mainWindow()->RecordAnswer(QStringLiteral("A"));
+        QVERIFY(slotText(mainWindow()->CurrentAttempt(), 0, 0).contains(QLatin1String("{A}")));
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        QVERIFY(slotText(mainWindow()->CurrentAttempt(), 0, 0).contains(QLatin1String("{}<0>")));
     }
 
     void wrongBankAcrossPapers() {
@@ -140,37 +140,37 @@ private slots:
         bank->addQuestion(QStringLiteral("tb_Single1"), p1, QStringLiteral("right"), abcd(), QStringLiteral("A"));
         bank->exec(QStringLiteral("update tb_Single1 set isWrong = 1 where id in (%1, %2, %3)").arg(b).arg(c).arg(orphan));
         bank->exec(QStringLiteral("update tb_Multi1 set isWrong = 1 where id = %1").arg(a));
-        FrmMain->LoadPaper(1, PaperSelector::WrongBank, QStringLiteral("无"));
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 3); // the question without a paper row is not loaded
-        QCOMPARE(FrmMain->CurrentAttempt().question(0).id, QString::number(qMin(b, c)));
-        QCOMPARE(FrmMain->CurrentAttempt().question(1).id, QString::number(qMax(b, c)));
-        QCOMPARE(FrmMain->CurrentAttempt().question(2).id, QString::number(a));
-        QCOMPARE(FrmMain->gbIndex->title(), QStringLiteral("单项选择题范围：1~2；多项选择题范围：3~3；"));
+        mainWindow()->LoadPaper(1, PaperSelector::WrongBank, QStringLiteral("无"));
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 3); // the question without a paper row is not loaded
+        QCOMPARE(mainWindow()->CurrentAttempt().question(0).id, QString::number(qMin(b, c)));
+        QCOMPARE(mainWindow()->CurrentAttempt().question(1).id, QString::number(qMax(b, c)));
+        QCOMPARE(mainWindow()->CurrentAttempt().question(2).id, QString::number(a));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QStringLiteral("单项选择题范围：1~2；多项选择题范围：3~3；"));
     }
 
     void emptyResultKeepsQuestionArea() {
         makePaper(*bank, QStringLiteral("P"), 20, 0, 0);
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-        const QString shown = FrmMain->memQuestion->toPlainText();
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("没有这套试卷"));
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 0);
-        QCOMPARE(FrmMain->sgShow->RowCount(), 1);
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        const QString shown = control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText();
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("没有这套试卷"));
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 0);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->RowCount(), 1);
         for (int c = 0; c < 18; ++c)
-            QVERIFY(FrmMain->sgShow->Cell(c, 0).isEmpty() && slotText(FrmMain->CurrentAttempt(), c, 0).isEmpty());
-        QCOMPARE(FrmMain->gbIndex->title(), QString());
-        QCOMPARE(FrmMain->memQuestion->toPlainText(), shown);
+            QVERIFY(control<TStringGrid>(mainWindow(), "sgShow")->Cell(c, 0).isEmpty() && slotText(mainWindow()->CurrentAttempt(), c, 0).isEmpty());
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QString());
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText(), shown);
         // No paper on the sheet: nothing to answer.
-        QVERIFY(!FrmMain->btnA->isEnabled() && !FrmMain->sbtnSubmit->isEnabled());
-        QVERIFY(!FrmMain->Timer1->isActive());
+        QVERIFY(!control<QPushButton>(mainWindow(), "btnA")->isEnabled() && !control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
+        QVERIFY(!control<QTimer>(mainWindow(), "Timer1")->isActive());
     }
 
     void failingQueryKeepsPreviousPaper() {
         makePaper(*bank, QStringLiteral("P"), 2, 0, 0);
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
         bank->exec(QStringLiteral("drop table tb_Multi1"));
-        QVERIFY_THROWS_EXCEPTION(ESqliteException, FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P")));
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 2);
-        QVERIFY(!slotText(FrmMain->CurrentAttempt(), 1, 0).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(ESqliteException, mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P")));
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 2);
+        QVERIFY(!slotText(mainWindow()->CurrentAttempt(), 1, 0).isEmpty());
     }
 
     void tbNameDecidesTheKind() {
@@ -179,24 +179,24 @@ private slots:
         const int odd =
             bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("odd"), abcd(), QStringLiteral("AB"));
         bank->exec(QStringLiteral("update tb_Single1 set tbName = 'tb_Multi1' where id = %1").arg(odd));
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-        QCOMPARE(FrmMain->gbIndex->title(), QStringLiteral("单项选择题范围：1~1；多项选择题范围：2~2；"));
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QStringLiteral("单项选择题范围：1~1；多项选择题范围：2~2；"));
     }
 
     void clickOnEmptyCellPassesThroughNewColumnOldRow() {
         makePaper(*bank, QStringLiteral("P"), 20, 0, 0); // row 1 holds 19 and 20
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-        FrmMain->SelectNumber(19); // column 0, row 1
-        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("19"));
-        FrmMain->SelectNumber(1);
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        mainWindow()->SelectNumber(19); // column 0, row 1
+        QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("19"));
+        mainWindow()->SelectNumber(1);
         // A click on the empty cell (5,1): the twin grid moves its column first, so
         // question 6 in (5,0) is decoded and shown on the way, then the empty cell.
-        FrmMain->sgShow->FocusCell(5, 1);
-        QCOMPARE(currentSlot(FrmMain->CurrentAttempt()), QString());
-        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("6"));
-        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(QLatin1String("6. ")));
-        QCOMPARE(FrmMain->CurrentAttempt().cell() % 18, 5);
-        QCOMPARE(FrmMain->CurrentAttempt().cell() / 18, 1);
+        control<TStringGrid>(mainWindow(), "sgShow")->FocusCell(5, 1);
+        QCOMPARE(currentSlot(mainWindow()->CurrentAttempt()), QString());
+        QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("6"));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QLatin1String("6. ")));
+        QCOMPARE(mainWindow()->CurrentAttempt().cell() % 18, 5);
+        QCOMPARE(mainWindow()->CurrentAttempt().cell() / 18, 1);
     }
 
     void sheetColours() {
@@ -205,21 +205,21 @@ private slots:
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("zero"), abcd(), QStringLiteral("A"),
                           QStringLiteral("0"));
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("wrong"), abcd(), QStringLiteral("A"));
-        FrmMain->ckbAutoNext->setChecked(true);
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(true);
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
         const QColor teal(0, 128, 128), olive(128, 128, 0), red(255, 0, 0), green(0, 128, 0);
-        QCOMPARE(FrmMain->SheetCellColor(0, 0), teal);
-        QCOMPARE(FrmMain->SheetCellColor(5, 0), teal); // no question there
-        FrmMain->RecordAnswer(QStringLiteral("A"));   // right, moves on
-        FrmMain->RecordAnswer(QStringLiteral("A"));   // right but worth 0 points
-        FrmMain->RecordAnswer(QStringLiteral("B"));   // wrong
-        QCOMPARE(FrmMain->SheetCellColor(0, 0), olive);
-        QCOMPARE(FrmMain->SheetCellColor(2, 0), olive);
-        FrmMain->SubmitPaper();
-        QCOMPARE(FrmMain->SheetCellColor(0, 0), green);
-        QCOMPARE(FrmMain->SheetCellColor(1, 0), red); // a score of 0 answered right stays red
-        QCOMPARE(FrmMain->SheetCellColor(2, 0), red);
-        QCOMPARE(FrmMain->SheetCellColor(5, 0), red);
+        QCOMPARE(mainWindow()->SheetCellColor(0, 0), teal);
+        QCOMPARE(mainWindow()->SheetCellColor(5, 0), teal); // no question there
+        mainWindow()->RecordAnswer(QStringLiteral("A"));   // right, moves on
+        mainWindow()->RecordAnswer(QStringLiteral("A"));   // right but worth 0 points
+        mainWindow()->RecordAnswer(QStringLiteral("B"));   // wrong
+        QCOMPARE(mainWindow()->SheetCellColor(0, 0), olive);
+        QCOMPARE(mainWindow()->SheetCellColor(2, 0), olive);
+        mainWindow()->SubmitPaper();
+        QCOMPARE(mainWindow()->SheetCellColor(0, 0), green);
+        QCOMPARE(mainWindow()->SheetCellColor(1, 0), red); // a score of 0 answered right stays red
+        QCOMPARE(mainWindow()->SheetCellColor(2, 0), red);
+        QCOMPARE(mainWindow()->SheetCellColor(5, 0), red);
     }
 
 };

@@ -7,7 +7,7 @@
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
-#include "main/Forms.h"
+#include "support/FormsFixture.h"
 #include "main/KmFrame.h"
 #include "main/MainFrm.h"
 #include "practice/AttemptStore.h"
@@ -50,9 +50,9 @@ int paperOf(const TestBank& bank, int km, const QString& title, int singles, int
 }
 
 QTreeWidget* subjectTree(int km) {
-    FrmMain->sFrameBar1->OpenItem(km - 1);
-    auto* page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(km - 1));
-    return page ? page->tv : nullptr;
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(km - 1);
+    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(km - 1));
+    return page ? control<QTreeWidget>(page, "tv") : nullptr;
 }
 
 // A press and release on a tree item, queued as the window system queues them.
@@ -82,8 +82,8 @@ class TestAttemptFlow : public GuiTest {
 private slots:
     void init() {
         startGui();
-        FrmMain->show();
-        QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
+        mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
     }
     void cleanup() { stopGui(); }
 
@@ -95,39 +95,39 @@ private slots:
         QTreeWidget* tv = subjectTree(1);
         QVERIFY(tv);
         ClickTreeItem(tv, 2);
-        QCOMPARE(FrmMain->gbIndex->title(), QStringLiteral("单项选择题范围：1~5；案例分析题范围：6~7；"));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QStringLiteral("单项选择题范围：1~5；案例分析题范围：6~7；"));
 
         Probe probe;
         QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
         postClick(tv, 3);                                  // another paper
-        QCoreApplication::postEvent(FrmMain->sFrameBar1->TitleButton(0),
+        QCoreApplication::postEvent(control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleButton(0),
                                     new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
         probe.loading = true;
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P1"));
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P1"));
         probe.loading = false;
         QCOMPARE(probe.deliveredWhileLoading, 0);
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 7);
-        QCOMPARE(FrmMain->gbIndex->title(), QStringLiteral("单项选择题范围：1~5；案例分析题范围：6~7；"));
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 7);
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QStringLiteral("单项选择题范围：1~5；案例分析题范围：6~7；"));
 
         QCoreApplication::processEvents(); // now the queued click loads the other paper, whole
-        QCOMPARE(FrmMain->CurrentAttempt().paper().title, QStringLiteral("P2"));
-        QCOMPARE(FrmMain->gbIndex->title(), QStringLiteral("单项选择题范围：1~30；"));
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().title, QStringLiteral("P2"));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QStringLiteral("单项选择题范围：1~30；"));
         for (int i = 0; i < 30; ++i)
-            QVERIFY(slotText(FrmMain->CurrentAttempt(), i).startsWith(QString::number(i + 1) + QLatin1String(".[")));
+            QVERIFY(slotText(mainWindow()->CurrentAttempt(), i).startsWith(QString::number(i + 1) + QLatin1String(".[")));
     }
 
     void nothingToActOnBeforeAPaper() {
-        for (QWidget* w : std::initializer_list<QWidget*>{FrmMain->btnA, FrmMain->btnB, FrmMain->btnC, FrmMain->btnD,
-                                                           FrmMain->btnE, FrmMain->sbtnSelectedOK, FrmMain->btnShowAnswer,
-                                                           FrmMain->btnShowAnalysis, FrmMain->btnSetWrong,
-                                                           FrmMain->sbtnSubmit, FrmMain->sbtnPause})
+        for (QWidget* w : std::initializer_list<QWidget*>{control<QPushButton>(mainWindow(), "btnA"), control<QPushButton>(mainWindow(), "btnB"), control<QPushButton>(mainWindow(), "btnC"), control<QPushButton>(mainWindow(), "btnD"),
+                                                           control<QPushButton>(mainWindow(), "btnE"), control<QToolButton>(mainWindow(), "sbtnSelectedOK"), control<QPushButton>(mainWindow(), "btnShowAnswer"),
+                                                           control<QPushButton>(mainWindow(), "btnShowAnalysis"), control<QPushButton>(mainWindow(), "btnSetWrong"),
+                                                           control<QToolButton>(mainWindow(), "sbtnSubmit"), control<QToolButton>(mainWindow(), "sbtnPause")})
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-        QCOMPARE(FrmMain->lblUserAnswer->text(), QString());
-        QCOMPARE(FrmMain->lblAnswer->text(), QString());
-        QTest::keyClick(FrmMain, Qt::Key_A);
-        QCOMPARE(FrmMain->lblUserAnswer->text(), QString());
-        QVERIFY(!FrmMain->Timer1->isActive());
+        QCOMPARE(control<QLabel>(mainWindow(), "lblUserAnswer")->text(), QString());
+        QCOMPARE(control<QLabel>(mainWindow(), "lblAnswer")->text(), QString());
+        QTest::keyClick(mainWindow(), Qt::Key_A);
+        QCOMPARE(control<QLabel>(mainWindow(), "lblUserAnswer")->text(), QString());
+        QVERIFY(!control<QTimer>(mainWindow(), "Timer1")->isActive());
     }
 
     // Opening the wrong bank only to read its count changes nothing of the
@@ -136,19 +136,19 @@ private slots:
         paperOf(*bank, 1, QStringLiteral("P"), 3);
         QTreeWidget* tv = subjectTree(1);
         ClickTreeItem(tv, 2);
-        FrmMain->RecordAnswer(QStringLiteral("B"));
-        FrmMain->SetRemaining(4000);
-        const QString page = FrmMain->lblCurrentPage->text();
-        QTimer::singleShot(0, FrmWrongTest, [] { FrmWrongTest->sSpeedButton1->click(); });
+        mainWindow()->RecordAnswer(QStringLiteral("B"));
+        mainWindow()->SetRemaining(4000);
+        const QString page = control<QLabel>(mainWindow(), "lblCurrentPage")->text();
+        QTimer::singleShot(0, wrongTestWindow(), [] { control<QToolButton>(wrongTestWindow(), "sSpeedButton1")->click(); });
         QTreeWidget* tv2 = subjectTree(2);
         ClickTreeItem(tv2, 0);
-        QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("01:06:40"));
-        QCOMPARE(FrmMain->FCurrentKm, kKm1);
-        QCOMPARE(FrmMain->lblCurrentPage->text(), page);
-        QVERIFY(FrmMain->sbtnSubmit->isEnabled());
-        QVERIFY(FrmMain->Timer1->isActive());
-        QCOMPARE(FrmMain->CurrentAttempt().answeredCount(), 1);
-        FrmMain->SubmitPaper();
+        QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("01:06:40"));
+        QCOMPARE(mainWindow()->FCurrentKm, kKm1);
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->text(), page);
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
+        QVERIFY(control<QTimer>(mainWindow(), "Timer1")->isActive());
+        QCOMPARE(mainWindow()->CurrentAttempt().answeredCount(), 1);
+        mainWindow()->SubmitPaper();
         QCOMPARE(bank->text(QStringLiteral("select group_concat(distinct Km) from tb_ExamResult")), kKm1);
     }
 
@@ -171,55 +171,55 @@ private slots:
         QTreeWidget* tv = subjectTree(1);
         ClickTreeItem(tv, 2);
         for (int i = 0; i < answered; ++i)
-            FrmMain->RecordAnswer(QStringLiteral("B"));
+            mainWindow()->RecordAnswer(QStringLiteral("B"));
         Dialogs::ClearLog();
         if (!reply.isEmpty())
             Dialogs::QueueAnswer(reply);
         ClickTreeItem(tv, 3);
         QCOMPARE(ShownTexts(QStringLiteral("confirm")),
                  asked ? QStringList{QStringLiteral("当前试卷尚未交卷，已答 2 题。放弃本次作答吗？")} : QStringList());
-        QCOMPARE(FrmMain->CurrentAttempt().paper().title, loaded);
-        QCOMPARE(FrmMain->CurrentAttempt().answeredCount(), loaded == QLatin1String("P1") ? answered : 0);
-        QVERIFY(FrmMain->Timer1->isActive());
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().title, loaded);
+        QCOMPARE(mainWindow()->CurrentAttempt().answeredCount(), loaded == QLatin1String("P1") ? answered : 0);
+        QVERIFY(control<QTimer>(mainWindow(), "Timer1")->isActive());
     }
 
     void resumeRestoresTheSitting() {
         paperOf(*bank, 1, QStringLiteral("P"), 4, 1);
-        FrmMain->ckbAutoNext->setChecked(true);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(true);
         QTreeWidget* tv = subjectTree(1);
         ClickTreeItem(tv, 2);
-        FrmMain->SetRemaining(1234);
-        FrmMain->RecordAnswer(QStringLiteral("A")); // 1 right
-        FrmMain->RecordAnswer(QStringLiteral("C")); // 2 wrong, now on 3
+        mainWindow()->SetRemaining(1234);
+        mainWindow()->RecordAnswer(QStringLiteral("A")); // 1 right
+        mainWindow()->RecordAnswer(QStringLiteral("C")); // 2 wrong, now on 3
         restartGui();                               // a crash: nothing more was saved
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(QStringLiteral("继续"));
-        QVERIFY(FrmMain->OfferResume());
+        QVERIFY(mainWindow()->OfferResume());
         QCOMPARE(ShownTexts(QStringLiteral("choice")),
                  QStringList{QStringLiteral("继续上次未完成的试卷《P》？已答 2 / 共 5 题，剩余时间 00:20:34")});
-        const Attempt& a = FrmMain->CurrentAttempt();
+        const Attempt& a = mainWindow()->CurrentAttempt();
         QCOMPARE(a.count(), 5);
         QCOMPARE(a.answer(0).given + a.answer(1).given + a.answer(2).given, QStringLiteral("AC"));
         QCOMPARE(a.answer(0).earned, QStringLiteral("1"));
         QCOMPARE(a.answer(1).earned, QStringLiteral("0"));
         QCOMPARE(shownNo(a), QStringLiteral("3"));
-        QVERIFY2(FrmMain->memQuestion->toPlainText().startsWith(QStringLiteral("3. 单选3")),
-                 qPrintable(FrmMain->memQuestion->toPlainText()));
-        QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("00:20:34"));
-        QCOMPARE(FrmMain->lblCurrentPage->text(), QStringLiteral("当前试卷：《P》"));
-        QCOMPARE(FrmMain->FCurrentKm, kKm1);
-        QVERIFY(FrmMain->Timer1->isActive());
-        QVERIFY(FrmMain->sbtnSubmit->isEnabled());
-        QCOMPARE(FrmMain->SheetCellColor(0, 0), QColor(128, 128, 0));
+        QVERIFY2(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QStringLiteral("3. 单选3")),
+                 qPrintable(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText()));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("00:20:34"));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->text(), QStringLiteral("当前试卷：《P》"));
+        QCOMPARE(mainWindow()->FCurrentKm, kKm1);
+        QVERIFY(control<QTimer>(mainWindow(), "Timer1")->isActive());
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
+        QCOMPARE(mainWindow()->SheetCellColor(0, 0), QColor(128, 128, 0));
 
         // Finishing it: the results are stored once and the saved sitting goes.
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        FrmMain->sbtnSubmit->click();
+        control<QToolButton>(mainWindow(), "sbtnSubmit")->click();
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_ExamResult")), 2);
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Attempt")), 0);
         restartGui();
         Dialogs::ClearLog();
-        QVERIFY(!FrmMain->OfferResume());
+        QVERIFY(!mainWindow()->OfferResume());
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
@@ -237,46 +237,46 @@ private slots:
         QFETCH(QString, message);
         paperOf(*bank, 1, QStringLiteral("P"), 3);
         ClickTreeItem(subjectTree(1), 2);
-        FrmMain->RecordAnswer(QStringLiteral("A"));
+        mainWindow()->RecordAnswer(QStringLiteral("A"));
         restartGui();
         if (deleteQuestion)
             bank->exec(QStringLiteral("delete from tb_Single1 where id = (select max(id) from tb_Single1)"));
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(reply);
-        QVERIFY(!FrmMain->OfferResume());
+        QVERIFY(!mainWindow()->OfferResume());
         QCOMPARE(ShownTexts(QStringLiteral("box")), message.isEmpty() ? QStringList() : QStringList{message});
-        QVERIFY(!FrmMain->CurrentAttempt().hasPaper()); // never half-restored
+        QVERIFY(!mainWindow()->CurrentAttempt().hasPaper()); // never half-restored
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Attempt")), 0);
     }
 
     void closingKeepsTheSittingForLater() {
         paperOf(*bank, 1, QStringLiteral("P"), 3);
         ClickTreeItem(subjectTree(1), 2);
-        FrmMain->RecordAnswer(QStringLiteral("A"));
-        FrmMain->SetRemaining(600);
+        mainWindow()->RecordAnswer(QStringLiteral("A"));
+        mainWindow()->SetRemaining(600);
         for (int i = 0; i < 5; ++i)
-            FrmMain->Timer1Timer();
-        FrmMain->close(); // the time left is written on the way out
+            mainWindow()->Timer1Timer();
+        mainWindow()->close(); // the time left is written on the way out
         restartGui();
         Dialogs::QueueAnswer(QStringLiteral("继续"));
-        QVERIFY(FrmMain->OfferResume());
-        QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("00:09:55"));
+        QVERIFY(mainWindow()->OfferResume());
+        QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("00:09:55"));
     }
 
     void pauseHidesTheQuestionAndStopsTheClock() {
         paperOf(*bank, 1, QStringLiteral("P"), 3);
         ClickTreeItem(subjectTree(1), 2);
-        QVERIFY(FrmMain->btnC->isEnabled());
-        FrmMain->sbtnPause->click();
-        QCOMPARE(FrmMain->sbtnPause->text(), QStringLiteral("继续"));
-        QVERIFY(!FrmMain->memQuestion->isVisible());
-        QVERIFY(!FrmMain->Timer1->isActive());
-        QVERIFY(!FrmMain->btnA->isEnabled() && !FrmMain->btnC->isEnabled());
-        FrmMain->sbtnPause->click();
-        QCOMPARE(FrmMain->sbtnPause->text(), QStringLiteral("暂停"));
-        QVERIFY(FrmMain->memQuestion->isVisible());
-        QVERIFY(FrmMain->Timer1->isActive());
-        QVERIFY(FrmMain->btnA->isEnabled() && FrmMain->btnC->isEnabled());
+        QVERIFY(control<QPushButton>(mainWindow(), "btnC")->isEnabled());
+        control<QToolButton>(mainWindow(), "sbtnPause")->click();
+        QCOMPARE(control<QToolButton>(mainWindow(), "sbtnPause")->text(), QStringLiteral("继续"));
+        QVERIFY(!control<QPlainTextEdit>(mainWindow(), "memQuestion")->isVisible());
+        QVERIFY(!control<QTimer>(mainWindow(), "Timer1")->isActive());
+        QVERIFY(!control<QPushButton>(mainWindow(), "btnA")->isEnabled() && !control<QPushButton>(mainWindow(), "btnC")->isEnabled());
+        control<QToolButton>(mainWindow(), "sbtnPause")->click();
+        QCOMPARE(control<QToolButton>(mainWindow(), "sbtnPause")->text(), QStringLiteral("暂停"));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->isVisible());
+        QVERIFY(control<QTimer>(mainWindow(), "Timer1")->isActive());
+        QVERIFY(control<QPushButton>(mainWindow(), "btnA")->isEnabled() && control<QPushButton>(mainWindow(), "btnC")->isEnabled());
     }
 
     void lastMinutesAreShownWithoutABox_data() {
@@ -294,46 +294,46 @@ private slots:
         QFETCH(QString, notice);
         paperOf(*bank, 1, QStringLiteral("P"), 2);
         ClickTreeItem(subjectTree(1), 2);
-        FrmMain->SetRemaining(before);
+        mainWindow()->SetRemaining(before);
         Dialogs::ClearLog();
-        FrmMain->Timer1Timer();
-        QCOMPARE(FrmMain->lblDJS->styleSheet().contains(QLatin1String("#d00000")), red);
-        QCOMPARE(FrmMain->lblTimeNotice->isVisible(), !notice.isEmpty());
+        mainWindow()->Timer1Timer();
+        QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->styleSheet().contains(QLatin1String("#d00000")), red);
+        QCOMPARE(control<QLabel>(mainWindow(), "lblTimeNotice")->isVisible(), !notice.isEmpty());
         if (!notice.isEmpty())
-            QCOMPARE(FrmMain->lblTimeNotice->text(), notice);
+            QCOMPARE(control<QLabel>(mainWindow(), "lblTimeNotice")->text(), notice);
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
     void reviewFilterLimitsTheMoves() {
         paperOf(*bank, 1, QStringLiteral("P"), 5);
-        FrmMain->ckbAutoNext->setChecked(true);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(true);
         ClickTreeItem(subjectTree(1), 2);
         for (const char* letter : {"A", "B", "", "C", "A"}) { // 1 right, 2 wrong, 3 open, 4 wrong, 5 right
             if (*letter)
-                FrmMain->RecordAnswer(QLatin1String(letter));
+                mainWindow()->RecordAnswer(QLatin1String(letter));
             else
-                FrmMain->MoveQuestion(MoveDirection::Next);
+                mainWindow()->MoveQuestion(MoveDirection::Next);
         }
-        QVERIFY(!FrmMain->gbFilter->isEnabled());
-        FrmMain->SubmitPaper();
-        QVERIFY(FrmMain->gbFilter->isEnabled());
-        FrmMain->rgFilter->button(1)->click(); // 只看错题
+        QVERIFY(!control<QWidget>(mainWindow(), "gbFilter")->isEnabled());
+        mainWindow()->SubmitPaper();
+        QVERIFY(control<QWidget>(mainWindow(), "gbFilter")->isEnabled());
+        control<QButtonGroup>(mainWindow(), "rgFilter")->button(1)->click(); // 只看错题
         QStringList seen;
         for (int i = 0; i < 4; ++i) {
-            FrmMain->MoveQuestion(MoveDirection::Next);
-            seen << shownNo(FrmMain->CurrentAttempt());
+            mainWindow()->MoveQuestion(MoveDirection::Next);
+            seen << shownNo(mainWindow()->CurrentAttempt());
         }
         QCOMPARE(seen, (QStringList{"2", "4", "2", "4"}));
-        FrmMain->MoveQuestion(MoveDirection::Previous);
-        FrmMain->MoveQuestion(MoveDirection::Previous); // no wrap backwards
-        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("2"));
-        FrmMain->rgFilter->button(2)->click(); // 只看未答
-        FrmMain->MoveQuestion(MoveDirection::Next);
-        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("3"));
-        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(QLatin1String("3. ")));
-        FrmMain->rgFilter->button(0)->click();
-        FrmMain->MoveQuestion(MoveDirection::Next);
-        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("4"));
+        mainWindow()->MoveQuestion(MoveDirection::Previous);
+        mainWindow()->MoveQuestion(MoveDirection::Previous); // no wrap backwards
+        QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("2"));
+        control<QButtonGroup>(mainWindow(), "rgFilter")->button(2)->click(); // 只看未答
+        mainWindow()->MoveQuestion(MoveDirection::Next);
+        QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("3"));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QLatin1String("3. ")));
+        control<QButtonGroup>(mainWindow(), "rgFilter")->button(0)->click();
+        mainWindow()->MoveQuestion(MoveDirection::Next);
+        QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("4"));
     }
 
     // Bank text that looks like markup is shown as it is, and opens nothing.
@@ -358,19 +358,19 @@ private slots:
         });
         ClickTreeItem(subjectTree(1), 2);
         btnShowAnswerReveal();
-        FrmMain->grab();
+        mainWindow()->grab();
         QTest::qWait(200);
         done = true;
         watch.join();
         QVERIFY(!opened);
-        QCOMPARE(FrmMain->lblCurrentPage->textFormat(), Qt::PlainText);
-        QCOMPARE(FrmMain->lblCurrentPage->property("fullText").toString(),
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->textFormat(), Qt::PlainText);
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->property("fullText").toString(),
                  QStringLiteral("当前试卷：《") + title + QStringLiteral("》"));
-        QVERIFY(FrmMain->lblCurrentPage->text().startsWith(QStringLiteral("当前试卷：《<img src=")));
-        QCOMPARE(FrmMain->lblAnswer->textFormat(), Qt::PlainText);
-        QCOMPARE(FrmMain->lblAnswer->text(), QStringLiteral("<img src=\"%1\">").arg(fifo));
-        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(QStringLiteral("1. <b>题</b>\nA. <i>a</i>")));
-        QVERIFY(FrmMain->lblCurrentPage->toolTip().contains(QStringLiteral("&lt;img src=")));
+        QVERIFY(control<QLabel>(mainWindow(), "lblCurrentPage")->text().startsWith(QStringLiteral("当前试卷：《<img src=")));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblAnswer")->textFormat(), Qt::PlainText);
+        QCOMPARE(control<QLabel>(mainWindow(), "lblAnswer")->text(), QStringLiteral("<img src=\"%1\">").arg(fifo));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QStringLiteral("1. <b>题</b>\nA. <i>a</i>")));
+        QVERIFY(control<QLabel>(mainWindow(), "lblCurrentPage")->toolTip().contains(QStringLiteral("&lt;img src=")));
     }
 
     // A very long title is cut in its label, whole in the tooltip, and never
@@ -378,25 +378,25 @@ private slots:
     void longAndOddTitles() {
         const QString title = QString(5000, QChar(0x6CD5));
         paperOf(*bank, 1, title, 2);
-        const int before = FrmMain->minimumSizeHint().width();
+        const int before = mainWindow()->minimumSizeHint().width();
         ClickTreeItem(subjectTree(1), 2);
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 2);
-        QVERIFY(FrmMain->minimumSizeHint().width() <= before);
-        QVERIFY(FrmMain->width() < 2000);
-        QVERIFY(FrmMain->lblCurrentPage->text().size() < 1000);
-        QVERIFY(FrmMain->lblCurrentPage->toolTip().contains(title));
-        QVERIFY(FrmMain->sbtnSubmit->geometry().right() <= FrmMain->gbAnswer->width());
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 2);
+        QVERIFY(mainWindow()->minimumSizeHint().width() <= before);
+        QVERIFY(mainWindow()->width() < 2000);
+        QVERIFY(control<QLabel>(mainWindow(), "lblCurrentPage")->text().size() < 1000);
+        QVERIFY(control<QLabel>(mainWindow(), "lblCurrentPage")->toolTip().contains(title));
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSubmit")->geometry().right() <= control<QGroupBox>(mainWindow(), "gbAnswer")->width());
 
         Dialogs::ClearLog();
-        FrmMain->BeginPractice(1, PaperSelector::Normal, QStringLiteral("不存在的\uFFFD试卷"));
+        mainWindow()->BeginPractice(1, PaperSelector::Normal, QStringLiteral("不存在的\uFFFD试卷"));
         QCOMPARE(ShownTexts(QStringLiteral("box")).size(), 1);
         QVERIFY(ShownTexts(QStringLiteral("box")).first().contains(QStringLiteral("未能载入试卷")));
     }
 
 private:
     void btnShowAnswerReveal() {
-        if (FrmMain->btnShowAnswer->text() == QStringLiteral("显示答案"))
-            FrmMain->btnShowAnswer->click();
+        if (control<QPushButton>(mainWindow(), "btnShowAnswer")->text() == QStringLiteral("显示答案"))
+            control<QPushButton>(mainWindow(), "btnShowAnswer")->click();
     }
 };
 

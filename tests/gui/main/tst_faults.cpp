@@ -178,21 +178,21 @@ private slots:
         TestBank bank;
         addPaperOf(bank, 3);
         FormsFixture forms;
-        FrmMain->show();
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        mainWindow()->show();
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
         QVERIFY(QFile::remove(bank.bankPath()));
-        QTest::mouseClick(FrmMain->btnNext, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnNext"), Qt::LeftButton);
         QVERIFY(!Dialogs::ShownLog().isEmpty());
         QCOMPARE(Dialogs::ShownLog().last().kind, QStringLiteral("exception"));
         QVERIFY(Dialogs::ShownLog().last().text.contains(QStringLiteral("no such table")));
         // The failed display left the sheet where it was; an answer is still kept on it.
-        QTest::mouseClick(FrmMain->btnA, Qt::LeftButton);
-        QCOMPARE(FrmMain->CurrentAttempt().answer(1).given, QStringLiteral("A")); // question 2, moved to by 下一题
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnA"), Qt::LeftButton);
+        QCOMPARE(mainWindow()->CurrentAttempt().answer(1).given, QStringLiteral("A")); // question 2, moved to by 下一题
         // The submission cannot be stored: one message, and the paper stays open.
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        QTest::mouseClick(FrmMain->sbtnSubmit, Qt::LeftButton);
-        QVERIFY(!FrmMain->CurrentAttempt().examMode());
+        QTest::mouseClick(control<QToolButton>(mainWindow(), "sbtnSubmit"), Qt::LeftButton);
+        QVERIFY(!mainWindow()->CurrentAttempt().examMode());
         QCOMPARE(Dialogs::ShownLog().size(), 2); // the question, then the one message
         QVERIFY(Dialogs::ShownLog().last().text.contains(QStringLiteral("成绩没有保存")));
     }
@@ -201,19 +201,19 @@ private slots:
         TestBank bank;
         addPaperOf(bank, 2);
         FormsFixture forms;
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
         // Another program holds the bank for writing.
         sqlite3* other = SqliteHelper::OpenBankAt(bank.bankPath());
         QCOMPARE(sqlite3_exec(other, "begin exclusive; update tb_Paper1 set isShow = 1;", nullptr, nullptr, nullptr),
                  SQLITE_OK);
         Dialogs::ClearLog();
-        FrmMain->ClearWrongFlag(QStringLiteral("1"), QStringLiteral("tb_Single1"));
+        mainWindow()->ClearWrongFlag(QStringLiteral("1"), QStringLiteral("tb_Single1"));
         QCOMPARE(Dialogs::ShownLog().size(), 1);
         QVERIFY(Dialogs::ShownLog().first().text.contains(QStringLiteral("Error [5]: The database file is locked")));
         QCOMPARE(sqlite3_exec(other, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
         SqliteHelper::CloseBank(other);
         QCOMPARE(bank.text(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
-        FrmMain->ClearWrongFlag(QStringLiteral("1"), QStringLiteral("tb_Single1"));
+        mainWindow()->ClearWrongFlag(QStringLiteral("1"), QStringLiteral("tb_Single1"));
         QCOMPARE(bank.number(QStringLiteral("select isWrong from tb_Single1 where id = 1")), 0);
     }
 
@@ -242,9 +242,9 @@ private slots:
         f.write(contents);
         f.close();
         FormsFixture forms;
-        FrmMain->show();
-        QCOMPARE(FrmMain->cbFontSize->currentIndex(), fontIndex);
-        QCOMPARE(FrmMain->ckbAutoNext->isChecked(), autoNext);
+        mainWindow()->show();
+        QCOMPARE(control<QComboBox>(mainWindow(), "cbFontSize")->currentIndex(), fontIndex);
+        QCOMPARE(control<QCheckBox>(mainWindow(), "ckbAutoNext")->isChecked(), autoNext);
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
@@ -254,10 +254,10 @@ private slots:
         const QString path = QDir(bank.dir()).filePath(QStringLiteral("Config.ini"));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         FormsFixture forms;
-        FrmMain->show();
-        QCOMPARE(FrmMain->cbFontSize->currentIndex(), 3);
-        FrmMain->cbFontSize->setCurrentIndex(9); // applies on screen, cannot be kept
-        QCOMPARE(FrmMain->memQuestion->font().pointSize(), 22);
+        mainWindow()->show();
+        QCOMPARE(control<QComboBox>(mainWindow(), "cbFontSize")->currentIndex(), 3);
+        control<QComboBox>(mainWindow(), "cbFontSize")->setCurrentIndex(9); // applies on screen, cannot be kept
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pointSize(), 22);
         QCOMPARE(bank.readConfig(), QStringLiteral("[Main]\r\nFontSize=3\r\n"));
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }

@@ -32,9 +32,9 @@ QByteArray fileHash(const QString& path) {
 
 // Opens subject page 1 the way a click on its title does; returns its tree.
 QTreeWidget* openSubjectPage() {
-    FrmMain->sFrameBar1->TitleClicked(0);
-    auto* page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
-    return page ? page->tv : nullptr;
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleClicked(0);
+    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
+    return page ? control<QTreeWidget>(page, "tv") : nullptr;
 }
 
 bool logContains(const QString& kind, const QString& text) {
@@ -69,7 +69,7 @@ private slots:
         }
         const QByteArray before = fileHash(bank.bankPath());
         FormsFixture forms; // the collection window already reads the bank here
-        FrmMain->show();
+        mainWindow()->show();
         QTreeWidget* tv = openSubjectPage();
         QVERIFY(tv);
         QCOMPARE(tv->topLevelItemCount(), 2); // only the wrong bank and random paper items
@@ -91,12 +91,12 @@ private slots:
         bank.exec(QStringLiteral("alter table t rename to tb_Single1"));
         bank.exec(QStringLiteral("drop table tb_CaseTopic2"));
         FormsFixture forms;
-        FrmMain->show();
+        mainWindow()->show();
         QTreeWidget* tv = openSubjectPage();
         QCOMPARE(tv->topLevelItemCount(), 3);
         ClickTreeItem(tv, 2);
         QVERIFY(logContains(QStringLiteral("exception"), QStringLiteral("Field not found in dataset: Analysis")));
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 1);
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 1);
 
         Dialogs::ClearLog();
         bank.exec(QStringLiteral("drop table tb_Multi1"));
@@ -117,14 +117,14 @@ private slots:
         bank.addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("正常题"), {"a", "b"}, QStringLiteral("A"));
         bank.exec(QStringLiteral("update tb_Single1 set tbName = 'tb_Single1', Score = NULL, Answer = NULL where id = 7"));
         FormsFixture forms;
-        FrmMain->show();
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 2);
-        QCOMPARE(slotText(FrmMain->CurrentAttempt(), 0, 0), QStringLiteral("1.[7]()【】{}<0>《tb_Single1》〖〗"));
-        QCOMPARE(FrmMain->memQuestion->toPlainText(), QStringLiteral("1. \nA. \nB. "));
-        QCOMPARE(FrmMain->gbAnswer->title(), QStringLiteral("【本题已做错  次】"));
-        FrmMain->RecordAnswer(QStringLiteral("A"));
-        FrmMain->SubmitPaper();
+        mainWindow()->show();
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 2);
+        QCOMPARE(slotText(mainWindow()->CurrentAttempt(), 0, 0), QStringLiteral("1.[7]()【】{}<0>《tb_Single1》〖〗"));
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText(), QStringLiteral("1. \nA. \nB. "));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbAnswer")->title(), QStringLiteral("【本题已做错  次】"));
+        mainWindow()->RecordAnswer(QStringLiteral("A"));
+        mainWindow()->SubmitPaper();
         QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_ExamResult")), 1);
     }
 
@@ -145,24 +145,24 @@ private slots:
                                  "'', 'tb_CaseItem1', '0) union select 1,2,3,4 --', 0, 0, 2, '')")
                       .arg(paper));
         FormsFixture forms;
-        FrmMain->show();
-        FrmMain->ckbAutoNext->setChecked(false);
-        QVERIFY_THROWS_EXCEPTION(ESqliteException, FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P")));
+        mainWindow()->show();
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
+        QVERIFY_THROWS_EXCEPTION(ESqliteException, mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P")));
         // A valid id with a hostile case text id.
-        QVERIFY_THROWS_EXCEPTION(ESqliteException, FrmMain->SelectNumber(2));
+        QVERIFY_THROWS_EXCEPTION(ESqliteException, mainWindow()->SelectNumber(2));
         // Both questions answered wrongly (their display fails, the answer is kept).
         for (int n = 1; n <= 2; ++n) {
             try {
-                FrmMain->SelectNumber(n);
+                mainWindow()->SelectNumber(n);
             } catch (const ESqliteException&) {
             }
-            FrmMain->RecordAnswer(QStringLiteral("B"));
+            mainWindow()->RecordAnswer(QStringLiteral("B"));
         }
         Dialogs::ClearLog();
-        FrmMain->SubmitPaper();
+        mainWindow()->SubmitPaper();
         // The sheet reads ids as whole numbers, so the text never reaches a statement:
         // only the row whose id really is 2 was marked.
-        QCOMPARE(slotText(FrmMain->CurrentAttempt(), 0, 0).left(5), QStringLiteral("1.[1]"));
+        QCOMPARE(slotText(mainWindow()->CurrentAttempt(), 0, 0).left(5), QStringLiteral("1.[1]"));
         QCOMPARE(bank.text(QStringLiteral("select group_concat(isWrong || '/' || WrongTimes) from tb_CaseItem1")),
                  QStringLiteral("0/0,1/1"));
         QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_ExamResult")), 1);
@@ -177,14 +177,14 @@ private slots:
         bank.exec(QStringLiteral("update tb_Single1 set Topic = hex(zeroblob(5242880)) where id = %1").arg(id));
         bank.addPicture(QStringLiteral("big.jpg"), QByteArray(50 * 1024 * 1024, '\x01'));
         FormsFixture forms;
-        FrmMain->show();
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-        const QString shown = FrmMain->memQuestion->toPlainText();
+        mainWindow()->show();
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        const QString shown = control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText();
         QVERIFY(shown.startsWith(QStringLiteral("1. 0000")));
         QVERIFY(shown.size() < 1024 * 1024); // a readable part, marked as cut
         QVERIFY(shown.contains(QStringLiteral("内容过长")));
-        QVERIFY(!FrmMain->imgTest->HasImage());
-        QCOMPARE(FrmMain->imgTest->Notice(), QStringLiteral("图片无法显示"));
+        QVERIFY(!control<TImage>(mainWindow(), "imgTest")->HasImage());
+        QCOMPARE(control<TImage>(mainWindow(), "imgTest")->Notice(), QStringLiteral("图片无法显示"));
     }
 };
 

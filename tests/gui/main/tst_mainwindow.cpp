@@ -81,10 +81,10 @@ private slots:
         QFETCH(QByteArray, config);
         QFETCH(bool, visible);
         QVERIFY(showMain(config));
-        QCOMPARE(!FrmMain->btnCollectTest->isHidden(), visible);
-        QCOMPARE(FrmMain->btnCollectTest->text(), QStringLiteral("试题采集模块"));
+        QCOMPARE(!control<QPushButton>(mainWindow(), "btnCollectTest")->isHidden(), visible);
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnCollectTest")->text(), QStringLiteral("试题采集模块"));
         // The bank manager is the author's too: it stands and goes with the authoring button.
-        QCOMPARE(!FrmMain->findChild<QPushButton*>(QStringLiteral("btnBankManager"))->isHidden(), visible);
+        QCOMPARE(!mainWindow()->findChild<QPushButton*>(QStringLiteral("btnBankManager"))->isHidden(), visible);
     }
 
     void fontSize_data() {
@@ -106,22 +106,22 @@ private slots:
         QFETCH(int, index);
         QFETCH(int, points);
         QVERIFY(showMain(config));
-        QCOMPARE(FrmMain->cbFontSize->currentIndex(), index);
+        QCOMPARE(control<QComboBox>(mainWindow(), "cbFontSize")->currentIndex(), index);
         if (points == 0) {
-            QCOMPARE(FrmMain->cbFontSize->currentText(), QStringLiteral("题目字体大小"));
-            QCOMPARE(FrmMain->memQuestion->font().pixelSize(), 21);
-            QCOMPARE(FrmMain->memAnalysis->font().pixelSize(), 17);
+            QCOMPARE(control<QComboBox>(mainWindow(), "cbFontSize")->currentText(), QStringLiteral("题目字体大小"));
+            QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pixelSize(), 21);
+            QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memAnalysis")->font().pixelSize(), 17);
         } else {
-            QCOMPARE(FrmMain->cbFontSize->currentText(), QString::number(points) + QStringLiteral(" px"));
-            QCOMPARE(FrmMain->memQuestion->font().pointSize(), points);
-            QCOMPARE(FrmMain->memAnalysis->font().pointSize(), points);
+            QCOMPARE(control<QComboBox>(mainWindow(), "cbFontSize")->currentText(), QString::number(points) + QStringLiteral(" px"));
+            QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pointSize(), points);
+            QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memAnalysis")->font().pointSize(), points);
         }
-        QCOMPARE(FrmMain->memQuestion->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().family(), QStringLiteral("Tahoma"));
         if (config.contains("AutoNext=0")) {
-            QVERIFY(!FrmMain->ckbAutoNext->isChecked());
-            QVERIFY(!FrmMain->btnCollectTest->isHidden());
-            QCOMPARE(columnWidths(FrmMain->sgShow),
-                     QList<int>(18, sheetColumnWidth(FrmMain->sgShow->width())));
+            QVERIFY(!control<QCheckBox>(mainWindow(), "ckbAutoNext")->isChecked());
+            QVERIFY(!control<QPushButton>(mainWindow(), "btnCollectTest")->isHidden());
+            QCOMPARE(columnWidths(control<TStringGrid>(mainWindow(), "sgShow")),
+                     QList<int>(18, sheetColumnWidth(control<TStringGrid>(mainWindow(), "sgShow")->width())));
         }
     }
 
@@ -139,8 +139,8 @@ private slots:
         QFETCH(QByteArray, config);
         QFETCH(bool, checked);
         QVERIFY(showMain(config));
-        QCOMPARE(FrmMain->ckbAutoNext->isChecked(), checked);
-        QCOMPARE(FrmMain->ckbAutoNext->text(), QStringLiteral("回答后自动转到下一题"));
+        QCOMPARE(control<QCheckBox>(mainWindow(), "ckbAutoNext")->isChecked(), checked);
+        QCOMPARE(control<QCheckBox>(mainWindow(), "ckbAutoNext")->text(), QStringLiteral("回答后自动转到下一题"));
     }
 
     // Reading the settings at the start writes nothing back.
@@ -165,8 +165,8 @@ private slots:
 
     void windowsAndStartState() {
         QVERIFY(showMain(QByteArray()));
-        const QList<QWidget*> windows = {FrmMain,     FrmStatPaper, FrmCollectData,   FrmWrongTest,
-                                         FrmBigPic,   FrmStatTopic, FrmStatEXamResult};
+        const QList<QWidget*> windows = {mainWindow(),     statPaperWindow(), collectWindow(),   wrongTestWindow(),
+                                         bigPicWindow(),   statTopicWindow(), examResultWindow()};
         const QStringList captions = {QStringLiteral("澄岭《企业法律顾问执业资格考试（含4科）》  V2.1"),
                                       QStringLiteral("套题统计"),
                                       QStringLiteral("试题采集模块"),
@@ -182,44 +182,44 @@ private slots:
         }
         QCOMPARE(got, captions);
 
-        QCOMPARE(FrmMain->sFrameBar1->Count(), 6);
+        QCOMPARE(control<TFrameBar>(mainWindow(), "sFrameBar1")->Count(), 6);
         QStringList titles;
-        for (int i = 0; i < FrmMain->sFrameBar1->Count(); ++i)
-            titles << FrmMain->sFrameBar1->Title(i);
+        for (int i = 0; i < control<TFrameBar>(mainWindow(), "sFrameBar1")->Count(); ++i)
+            titles << control<TFrameBar>(mainWindow(), "sFrameBar1")->Title(i);
         QCOMPARE(titles, (QStringList{"综合法律知识", "经济与民商法律知识", "企业管理知识", "企业法律顾问实务",
                                       "统计分析", "界面风格"}));
-        QCOMPARE(FrmMain->sFrameBar1->OpenIndex(), -1);
-        QVERIFY(FrmMain->sFrameBar1->AllowAllClose());
+        QCOMPARE(control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenIndex(), -1);
+        QVERIFY(control<TFrameBar>(mainWindow(), "sFrameBar1")->AllowAllClose());
 
-        QCOMPARE(FrmMain->sgShow->ColCount(), 18);
-        QCOMPARE(FrmMain->sgShow->RowCount(), 3);
-        QCOMPARE(FrmMain->sgShow->FixedRows(), 0);
-        QCOMPARE(FrmMain->sgShow->DefaultRowHeight(), 25);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->ColCount(), 18);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->RowCount(), 3);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->FixedRows(), 0);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->DefaultRowHeight(), 25);
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 18; ++c)
-                QVERIFY(FrmMain->sgShow->Cell(c, r).isEmpty());
+                QVERIFY(control<TStringGrid>(mainWindow(), "sgShow")->Cell(c, r).isEmpty());
 
         QStringList sizes;
-        for (int i = 0; i < FrmMain->cbFontSize->count(); ++i)
-            sizes << FrmMain->cbFontSize->itemText(i);
+        for (int i = 0; i < control<QComboBox>(mainWindow(), "cbFontSize")->count(); ++i)
+            sizes << control<QComboBox>(mainWindow(), "cbFontSize")->itemText(i);
         QStringList expectedSizes{QStringLiteral("题目字体大小")};
         for (int px = 14; px <= 30; ++px)
             expectedSizes << QString::number(px) + QStringLiteral(" px");
         QCOMPARE(sizes, expectedSizes);
 
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 0);
-        QVERIFY(!FrmMain->CurrentAttempt().examMode());
-        QVERIFY(FrmMain->FCurrentKm.isEmpty());
-        QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("02:30:00"));
-        QVERIFY(!FrmMain->Timer1->isActive());
-        QVERIFY(!FrmMain->sbtnSubmit->isEnabled());
-        QVERIFY(!FrmMain->sbtnSelectedOK->isEnabled());
-        QVERIFY(FrmMain->gbIndex->title().isEmpty());
-        for (QWidget* hidden : std::initializer_list<QWidget*>{FrmMain->lblAnswerCaption, FrmMain->lblAnswer,
-                                                                 FrmMain->memAnalysis, FrmMain->pngImg,
-                                                                 FrmMain->imgRight, FrmMain->imgWrong})
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 0);
+        QVERIFY(!mainWindow()->CurrentAttempt().examMode());
+        QVERIFY(mainWindow()->FCurrentKm.isEmpty());
+        QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("02:30:00"));
+        QVERIFY(!control<QTimer>(mainWindow(), "Timer1")->isActive());
+        QVERIFY(!control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
+        QVERIFY(!control<QToolButton>(mainWindow(), "sbtnSelectedOK")->isEnabled());
+        QVERIFY(control<QGroupBox>(mainWindow(), "gbIndex")->title().isEmpty());
+        for (QWidget* hidden : std::initializer_list<QWidget*>{control<QLabel>(mainWindow(), "lblAnswerCaption"), control<QLabel>(mainWindow(), "lblAnswer"),
+                                                                 control<QPlainTextEdit>(mainWindow(), "memAnalysis"), control<QWidget>(mainWindow(), "pngImg"),
+                                                                 control<QLabel>(mainWindow(), "imgRight"), control<QLabel>(mainWindow(), "imgWrong")})
             QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
-        QVERIFY(!FrmMain->memQuestion->toPlainText().isEmpty());
+        QVERIFY(!control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().isEmpty());
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
@@ -228,26 +228,26 @@ private slots:
     void subjectPageBuiltAnew() {
         QVERIFY(showMain(QByteArray()));
         bank->addPaper(1, QStringLiteral("2004综合法律知识真题"), 1);
-        FrmMain->sFrameBar1->TitleClicked(0);
-        QPointer<TFrameKm> first = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
+        control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleClicked(0);
+        QPointer<TFrameKm> first = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
         QVERIFY(first);
-        QCOMPARE(treeTexts(first->tv), (QStringList{"错题库练习", "随机组卷", "2004综合法律知识真题"}));
-        first->tv->setCurrentItem(first->tv->topLevelItem(2));
+        QCOMPARE(treeTexts(control<QTreeWidget>(first, "tv")), (QStringList{"错题库练习", "随机组卷", "2004综合法律知识真题"}));
+        control<QTreeWidget>(first, "tv")->setCurrentItem(control<QTreeWidget>(first, "tv")->topLevelItem(2));
 
         bank->addPaper(1, QStringLiteral("2003综合法律知识模拟"), 0);
-        FrmMain->sFrameBar1->TitleClicked(4);
-        QCOMPARE(FrmMain->sFrameBar1->OpenIndex(), 4);
+        control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleClicked(4);
+        QCOMPARE(control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenIndex(), 4);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(first.isNull());
-        QVERIFY(FrmMain->sFrameBar1->Frame(4));
+        QVERIFY(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(4));
 
-        FrmMain->sFrameBar1->TitleClicked(0);
-        auto* second = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
+        control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleClicked(0);
+        auto* second = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
         QVERIFY(second);
-        QVERIFY(!FrmMain->sFrameBar1->Frame(4));
-        QCOMPARE(treeTexts(second->tv),
+        QVERIFY(!control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(4));
+        QCOMPARE(treeTexts(control<QTreeWidget>(second, "tv")),
                  (QStringList{"错题库练习", "随机组卷", "2004综合法律知识真题", "2003综合法律知识模拟"}));
-        QVERIFY(second->tv->selectedItems().isEmpty());
+        QVERIFY(control<QTreeWidget>(second, "tv")->selectedItems().isEmpty());
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
@@ -262,10 +262,10 @@ private slots:
     void sheetColumnsFollowTheWindow() {
         QFETCH(QSize, size);
         QVERIFY(showMain(QByteArray()));
-        FrmMain->resize(size);
-        QTRY_COMPARE(FrmMain->size(), size);
+        mainWindow()->resize(size);
+        QTRY_COMPARE(mainWindow()->size(), size);
         QCoreApplication::processEvents();
-        QCOMPARE(columnWidths(FrmMain->sgShow), QList<int>(18, sheetColumnWidth(FrmMain->sgShow->width())));
+        QCOMPARE(columnWidths(control<TStringGrid>(mainWindow(), "sgShow")), QList<int>(18, sheetColumnWidth(control<TStringGrid>(mainWindow(), "sgShow")->width())));
     }
 
     // The grid's own width at the rounding edges: halves go to the even neighbour.
@@ -284,9 +284,9 @@ private slots:
         QFETCH(int, columnWidth);
         QVERIFY(showMain(QByteArray()));
         QCOMPARE(sheetColumnWidth(gridWidth), columnWidth);
-        FrmMain->sgShow->resize(gridWidth, FrmMain->sgShow->height());
-        FrmMain->LayoutAnswerSheet();
-        QCOMPARE(columnWidths(FrmMain->sgShow), QList<int>(18, columnWidth));
+        control<TStringGrid>(mainWindow(), "sgShow")->resize(gridWidth, control<TStringGrid>(mainWindow(), "sgShow")->height());
+        mainWindow()->LayoutAnswerSheet();
+        QCOMPARE(columnWidths(control<TStringGrid>(mainWindow(), "sgShow")), QList<int>(18, columnWidth));
     }
 
 private:
@@ -300,10 +300,10 @@ private:
                 return false;
         }
         forms = std::make_unique<FormsFixture>();
-        if (!FrmMain)
+        if (!mainWindow())
             return false;
-        FrmMain->show();
-        return QTest::qWaitForWindowExposed(FrmMain) && FrmMain->FormShown();
+        mainWindow()->show();
+        return QTest::qWaitForWindowExposed(mainWindow()) && mainWindow()->FormShown();
     }
 
 };

@@ -27,7 +27,7 @@
 namespace {
 const QString kTitle = QStringLiteral("2010综合法律知识真题");
 
-QStringList memoLines() { return FrmMain->memQuestion->toPlainText().split(QLatin1Char('\n')); }
+QStringList memoLines() { return control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().split(QLatin1Char('\n')); }
 } // namespace
 
 class TestPractice : public GuiTest {
@@ -35,7 +35,7 @@ class TestPractice : public GuiTest {
 private slots:
     void init() {
         startGui();
-        FrmMain->show();
+        mainWindow()->show();
         paper = bank->addPaper(1, kTitle);
     }
     void cleanup() {
@@ -63,23 +63,23 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, enabled);
         bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("题干"), options, answer);
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
         QCOMPARE(memoLines(), lines);
-        QCOMPARE(FrmMain->btnC->isEnabled(), enabled.contains('C'));
-        QCOMPARE(FrmMain->btnD->isEnabled(), enabled.contains('D'));
-        QCOMPARE(FrmMain->btnE->isEnabled(), enabled.contains('E'));
-        QCOMPARE(FrmMain->sbtnSelectedOK->isEnabled(), enabled.contains(QLatin1String("OK")));
-        QCOMPARE(FrmMain->lblAnswer->text(), answer);
-        QCOMPARE(FrmMain->lblUserAnswer->text(), QString());
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnC")->isEnabled(), enabled.contains('C'));
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnD")->isEnabled(), enabled.contains('D'));
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnE")->isEnabled(), enabled.contains('E'));
+        QCOMPARE(control<QToolButton>(mainWindow(), "sbtnSelectedOK")->isEnabled(), enabled.contains(QLatin1String("OK")));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblAnswer")->text(), answer);
+        QCOMPARE(control<QLabel>(mainWindow(), "lblUserAnswer")->text(), QString());
     }
 
     void okButtonFollowsAnswerLengthNotTable() {
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s"), {"a", "b"}, QStringLiteral("AB"));
         bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("m"), {"a", "b"}, QStringLiteral("B"));
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
-        QVERIFY(FrmMain->sbtnSelectedOK->isEnabled());
-        FrmMain->SelectNumber(2);
-        QVERIFY(!FrmMain->sbtnSelectedOK->isEnabled());
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSelectedOK")->isEnabled());
+        mainWindow()->SelectNumber(2);
+        QVERIFY(!control<QToolButton>(mainWindow(), "sbtnSelectedOK")->isEnabled());
     }
 
     void errorCountAndMark_data() {
@@ -101,9 +101,9 @@ private slots:
         bank->exec(QStringLiteral("update tb_Single1 set isWrong = %1, WrongTimes = %2 where id = %3")
                        .arg(isWrong, wrongTimes)
                        .arg(id));
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
-        QCOMPARE(FrmMain->gbAnswer->title(), caption);
-        QCOMPARE(FrmMain->btnSetWrong->text(), button);
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbAnswer")->title(), caption);
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnSetWrong")->text(), button);
     }
 
     void caseQuestionWithPicture() {
@@ -114,14 +114,14 @@ private slots:
                           QStringLiteral("A"), QStringLiteral("2"), topic);
         bank->addQuestion(QStringLiteral("tb_CaseItem1"), paper, QStringLiteral("问二"), {"a", "b"},
                           QStringLiteral("AB"), QStringLiteral("2"), topic);
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
         QCOMPARE(memoLines(), (QStringList{"甲公司与乙公司签订合同。", "后发生争议。", "1. 问一", "A. a", "B. b", "C. c"}));
-        QVERIFY(!FrmMain->pngImg->isHidden());
-        QCOMPARE(FrmMain->imgTest->Image().size(), QSize(64, 48));
-        FrmMain->SelectNumber(2);
+        QVERIFY(!control<QWidget>(mainWindow(), "pngImg")->isHidden());
+        QCOMPARE(control<TImage>(mainWindow(), "imgTest")->Image().size(), QSize(64, 48));
+        mainWindow()->SelectNumber(2);
         QCOMPARE(memoLines().mid(2), (QStringList{"2. 问二", "A. a", "B. b"}));
-        QVERIFY(!FrmMain->pngImg->isHidden()); // the case text's picture for every question of the case
-        QVERIFY(FrmMain->sbtnSelectedOK->isEnabled());
+        QVERIFY(!control<QWidget>(mainWindow(), "pngImg")->isHidden()); // the case text's picture for every question of the case
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSelectedOK")->isEnabled());
     }
 
     // The question speaks of its picture: one that cannot be shown leaves a
@@ -140,10 +140,10 @@ private slots:
             bank->addPicture(QStringLiteral("p.jpg"), stored);
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s"), {"a", "b"}, QStringLiteral("A"),
                           QStringLiteral("1"), 0, QStringLiteral("p.jpg"));
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
-        QVERIFY(!FrmMain->pngImg->isHidden());
-        QCOMPARE(FrmMain->imgTest->Notice(), notice);
-        QCOMPARE(FrmMain->imgTest->HasImage(), notice.isEmpty());
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
+        QVERIFY(!control<QWidget>(mainWindow(), "pngImg")->isHidden());
+        QCOMPARE(control<TImage>(mainWindow(), "imgTest")->Notice(), notice);
+        QCOMPARE(control<TImage>(mainWindow(), "imgTest")->HasImage(), notice.isEmpty());
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
@@ -151,17 +151,17 @@ private slots:
         const int id = bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s"), {"a", "b"},
                                          QStringLiteral("B"));
         bank->exec(QStringLiteral("update tb_Single1 set isWrong = 1 where id = %1").arg(id));
-        FrmMain->ckbAutoNext->setChecked(false);
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
-        FrmMain->RecordAnswer(QStringLiteral("A"));
-        QCOMPARE(slotText(FrmMain->CurrentAttempt(), 0, 0), QStringLiteral("1.[%1](B)【1】{A}<0>《tb_Single1》〖0〗").arg(id));
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
+        mainWindow()->RecordAnswer(QStringLiteral("A"));
+        QCOMPARE(slotText(mainWindow()->CurrentAttempt(), 0, 0), QStringLiteral("1.[%1](B)【1】{A}<0>《tb_Single1》〖0〗").arg(id));
         QCOMPARE(bank->text(QStringLiteral("select isWrong from tb_Single1")), QStringLiteral("1"));
-        FrmMain->RecordAnswer(QStringLiteral("B"));
-        QCOMPARE(slotText(FrmMain->CurrentAttempt(), 0, 0), QStringLiteral("1.[%1](B)【1】{B}<1>《tb_Single1》〖0〗").arg(id));
+        mainWindow()->RecordAnswer(QStringLiteral("B"));
+        QCOMPARE(slotText(mainWindow()->CurrentAttempt(), 0, 0), QStringLiteral("1.[%1](B)【1】{B}<1>《tb_Single1》〖0〗").arg(id));
         QCOMPARE(bank->text(QStringLiteral("select isWrong from tb_Single1")), QStringLiteral("0"));
-        QCOMPARE(FrmMain->btnSetWrong->text(), QStringLiteral("取消易错题")); // the mark shown stays until shown again
-        FrmMain->RecordAnswer(QStringLiteral("B"));
-        QVERIFY(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QLatin1String("{B}<1>")));
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnSetWrong")->text(), QStringLiteral("取消易错题")); // the mark shown stays until shown again
+        mainWindow()->RecordAnswer(QStringLiteral("B"));
+        QVERIFY(slotText(mainWindow()->CurrentAttempt(), 0, 0).contains(QLatin1String("{B}<1>")));
     }
 
     void multipleChoiceCollectsLetters() {
@@ -169,51 +169,51 @@ private slots:
                                          {"a", "b", "c", "d"}, QStringLiteral("AB"), QStringLiteral("2"));
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s"), {"a", "b"}, QStringLiteral("A"));
         bank->exec(QStringLiteral("update tb_Multi1 set isWrong = 1"));
-        FrmMain->ckbAutoNext->setChecked(true);
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
-        FrmMain->SelectNumber(2); // the multiple-choice question follows the single one
-        const QString before = slotText(FrmMain->CurrentAttempt(), 1, 0);
-        FrmMain->RecordAnswer(QStringLiteral("A"));
-        FrmMain->RecordAnswer(QStringLiteral("D"));
-        FrmMain->RecordAnswer(QStringLiteral("B"));
-        QCOMPARE(FrmMain->lblUserAnswer->text(), QStringLiteral("ABD"));
-        FrmMain->RecordAnswer(QStringLiteral("D"));
-        QCOMPARE(FrmMain->lblUserAnswer->text(), QStringLiteral("AB"));
-        QCOMPARE(slotText(FrmMain->CurrentAttempt(), 1, 0), before); // nothing recorded before "选好了"
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(true);
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
+        mainWindow()->SelectNumber(2); // the multiple-choice question follows the single one
+        const QString before = slotText(mainWindow()->CurrentAttempt(), 1, 0);
+        mainWindow()->RecordAnswer(QStringLiteral("A"));
+        mainWindow()->RecordAnswer(QStringLiteral("D"));
+        mainWindow()->RecordAnswer(QStringLiteral("B"));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblUserAnswer")->text(), QStringLiteral("ABD"));
+        mainWindow()->RecordAnswer(QStringLiteral("D"));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblUserAnswer")->text(), QStringLiteral("AB"));
+        QCOMPARE(slotText(mainWindow()->CurrentAttempt(), 1, 0), before); // nothing recorded before "选好了"
         QCOMPARE(bank->text(QStringLiteral("select isWrong from tb_Multi1")), QStringLiteral("0"));
-        FrmMain->RecordAnswer(QStringLiteral("OK"));
-        QCOMPARE(slotText(FrmMain->CurrentAttempt(), 1, 0), QStringLiteral("2.[%1](AB)【2】{AB}<2>《tb_Multi1》〖0〗").arg(id));
-        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("1")); // last question wraps to the first
+        mainWindow()->RecordAnswer(QStringLiteral("OK"));
+        QCOMPARE(slotText(mainWindow()->CurrentAttempt(), 1, 0), QStringLiteral("2.[%1](AB)【2】{AB}<2>《tb_Multi1》〖0〗").arg(id));
+        QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("1")); // last question wraps to the first
     }
 
     void okWithNothingRecordsEmptyAnswer() {
         bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("m"), {"a", "b"}, QStringLiteral("AB"));
         bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("m2"), {"a", "b"}, QStringLiteral("AB"));
-        FrmMain->ckbAutoNext->setChecked(true);
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
-        FrmMain->RecordAnswer(QStringLiteral("OK"));
-        QVERIFY(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QLatin1String("{}<0>")));
-        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("2"));
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(true);
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
+        mainWindow()->RecordAnswer(QStringLiteral("OK"));
+        QVERIFY(slotText(mainWindow()->CurrentAttempt(), 0, 0).contains(QLatin1String("{}<0>")));
+        QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("2"));
     }
 
     void emptyCorrectAnswerWritesAtEveryClick() {
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s"), {"a", "b"}, QStringLiteral(" "));
-        FrmMain->ckbAutoNext->setChecked(false);
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
-        QVERIFY(!FrmMain->sbtnSelectedOK->isEnabled());
-        FrmMain->RecordAnswer(QStringLiteral("B"));
-        FrmMain->RecordAnswer(QStringLiteral("A"));
-        QVERIFY(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QLatin1String("{AB}<0>")));
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
+        QVERIFY(!control<QToolButton>(mainWindow(), "sbtnSelectedOK")->isEnabled());
+        mainWindow()->RecordAnswer(QStringLiteral("B"));
+        mainWindow()->RecordAnswer(QStringLiteral("A"));
+        QVERIFY(slotText(mainWindow()->CurrentAttempt(), 0, 0).contains(QLatin1String("{AB}<0>")));
     }
 
     void unorderedStoredAnswerNeverMatches() {
         bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("m"), {"a", "b", "c"}, QStringLiteral("CA"));
-        FrmMain->ckbAutoNext->setChecked(false);
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
-        FrmMain->RecordAnswer(QStringLiteral("C"));
-        FrmMain->RecordAnswer(QStringLiteral("A"));
-        FrmMain->RecordAnswer(QStringLiteral("OK"));
-        QVERIFY(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QLatin1String("{AC}<0>")));
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
+        mainWindow()->RecordAnswer(QStringLiteral("C"));
+        mainWindow()->RecordAnswer(QStringLiteral("A"));
+        mainWindow()->RecordAnswer(QStringLiteral("OK"));
+        QVERIFY(slotText(mainWindow()->CurrentAttempt(), 0, 0).contains(QLatin1String("{AC}<0>")));
     }
 
     void moving() {
@@ -221,56 +221,56 @@ private slots:
             bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("q%1").arg(i), {"a", "b"},
                               QStringLiteral("A"));
         // With no paper loaded both directions select the first cell and show nothing.
-        const QString placeholder = FrmMain->memQuestion->toPlainText();
-        FrmMain->MoveQuestion(MoveDirection::Next);
-        QCOMPARE(FrmMain->memQuestion->toPlainText(), placeholder);
+        const QString placeholder = control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText();
+        mainWindow()->MoveQuestion(MoveDirection::Next);
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText(), placeholder);
 
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
-        FrmMain->MoveQuestion(MoveDirection::Previous);
-        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("1"));
-        FrmMain->MoveQuestion(MoveDirection::Next);
-        FrmMain->MoveQuestion(MoveDirection::Next);
-        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("3"));
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
+        mainWindow()->MoveQuestion(MoveDirection::Previous);
+        QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("1"));
+        mainWindow()->MoveQuestion(MoveDirection::Next);
+        mainWindow()->MoveQuestion(MoveDirection::Next);
+        QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("3"));
         QVERIFY(memoLines().first().startsWith(QLatin1String("3. ")));
-        FrmMain->MoveQuestion(MoveDirection::Next);
-        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("1"));
-        QCOMPARE(FrmMain->sgShow->Col(), 0);
+        mainWindow()->MoveQuestion(MoveDirection::Next);
+        QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("1"));
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->Col(), 0);
     }
 
     void revealTogglesKeepTheirState() {
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("q"), {"a", "b"}, QStringLiteral("A"));
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("q2"), {"a", "b"}, QStringLiteral("B"));
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
-        QTest::mouseClick(FrmMain->btnShowAnswer, Qt::LeftButton);
-        QTest::mouseClick(FrmMain->btnShowAnalysis, Qt::LeftButton);
-        QCOMPARE(FrmMain->btnShowAnswer->text(), QStringLiteral("隐藏答案"));
-        QVERIFY(!FrmMain->lblAnswer->isHidden() && !FrmMain->lblAnswerCaption->isHidden());
-        QVERIFY(!FrmMain->memAnalysis->isHidden());
-        FrmMain->MoveQuestion(MoveDirection::Next);
-        QCOMPARE(FrmMain->lblAnswer->text(), QStringLiteral("B"));
-        QVERIFY(!FrmMain->lblAnswer->isHidden() && !FrmMain->memAnalysis->isHidden());
-        QTest::mouseClick(FrmMain->btnShowAnswer, Qt::LeftButton);
-        QTest::mouseClick(FrmMain->btnShowAnalysis, Qt::LeftButton);
-        QCOMPARE(FrmMain->btnShowAnalysis->text(), QStringLiteral("显示分析"));
-        QVERIFY(FrmMain->lblAnswer->isHidden() && FrmMain->memAnalysis->isHidden());
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnShowAnswer"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnShowAnalysis"), Qt::LeftButton);
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnShowAnswer")->text(), QStringLiteral("隐藏答案"));
+        QVERIFY(!control<QLabel>(mainWindow(), "lblAnswer")->isHidden() && !control<QLabel>(mainWindow(), "lblAnswerCaption")->isHidden());
+        QVERIFY(!control<QPlainTextEdit>(mainWindow(), "memAnalysis")->isHidden());
+        mainWindow()->MoveQuestion(MoveDirection::Next);
+        QCOMPARE(control<QLabel>(mainWindow(), "lblAnswer")->text(), QStringLiteral("B"));
+        QVERIFY(!control<QLabel>(mainWindow(), "lblAnswer")->isHidden() && !control<QPlainTextEdit>(mainWindow(), "memAnalysis")->isHidden());
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnShowAnswer"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnShowAnalysis"), Qt::LeftButton);
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnShowAnalysis")->text(), QStringLiteral("显示分析"));
+        QVERIFY(control<QLabel>(mainWindow(), "lblAnswer")->isHidden() && control<QPlainTextEdit>(mainWindow(), "memAnalysis")->isHidden());
     }
 
     void setWrongButton() {
         const int id = bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("q"), {"a", "b"},
                                          QStringLiteral("A"));
         // Before any paper the button does nothing.
-        QTest::mouseClick(FrmMain->btnSetWrong, Qt::LeftButton);
-        QCOMPARE(FrmMain->btnSetWrong->text(), QStringLiteral("设为易错题"));
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnSetWrong"), Qt::LeftButton);
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnSetWrong")->text(), QStringLiteral("设为易错题"));
         QVERIFY(Dialogs::ShownLog().isEmpty());
 
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
-        QTest::mouseClick(FrmMain->btnSetWrong, Qt::LeftButton);
-        QCOMPARE(FrmMain->btnSetWrong->text(), QStringLiteral("取消易错题"));
-        QCOMPARE(FrmMain->gbAnswer->title(), QStringLiteral("【本题已做错 0 次】【易错题】"));
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnSetWrong"), Qt::LeftButton);
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnSetWrong")->text(), QStringLiteral("取消易错题"));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbAnswer")->title(), QStringLiteral("【本题已做错 0 次】【易错题】"));
         QCOMPARE(bank->text(QStringLiteral("select isWrong from tb_Single1 where id = %1").arg(id)), QStringLiteral("1"));
-        QTest::mouseClick(FrmMain->btnSetWrong, Qt::LeftButton);
-        QCOMPARE(FrmMain->btnSetWrong->text(), QStringLiteral("设为易错题"));
-        QCOMPARE(FrmMain->gbAnswer->title(), QStringLiteral("【本题已做错 0 次】"));
+        QTest::mouseClick(control<QPushButton>(mainWindow(), "btnSetWrong"), Qt::LeftButton);
+        QCOMPARE(control<QPushButton>(mainWindow(), "btnSetWrong")->text(), QStringLiteral("设为易错题"));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbAnswer")->title(), QStringLiteral("【本题已做错 0 次】"));
         QCOMPARE(bank->text(QStringLiteral("select isWrong || '/' || WrongTimes from tb_Single1")), QStringLiteral("0/0"));
     }
 
@@ -287,13 +287,13 @@ private slots:
                                          QStringLiteral("A"));
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("q2"), {"a", "b"}, QStringLiteral("A"));
         bank->exec(QStringLiteral("update tb_Single1 set tbName = ? where id = ?"), {tbName, id});
-        FrmMain->ckbAutoNext->setChecked(false);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
         // Showing the hostile question is refused before any statement runs.
-        QVERIFY_THROWS_EXCEPTION(ESqliteException, FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle));
-        FrmMain->RecordAnswer(QStringLiteral("B"));
-        FrmMain->SelectNumber(2);
-        FrmMain->RecordAnswer(QStringLiteral("B"));
-        QVERIFY(FrmMain->SubmitPaper());
+        QVERIFY_THROWS_EXCEPTION(ESqliteException, mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle));
+        mainWindow()->RecordAnswer(QStringLiteral("B"));
+        mainWindow()->SelectNumber(2);
+        mainWindow()->RecordAnswer(QStringLiteral("B"));
+        QVERIFY(mainWindow()->SubmitPaper());
         // Only the question with a real table was marked; the hostile one ran nothing.
         QCOMPARE(bank->text(QStringLiteral("select group_concat(id || ':' || isWrong || ':' || WrongTimes) from "
                                            "(select * from tb_Single1 order by id)")),
@@ -305,67 +305,67 @@ private slots:
     void keysActLikeButtons() {
         bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("m"), {"a", "b", "c"}, QStringLiteral("AC"));
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s"), {"a", "b"}, QStringLiteral("B"));
-        FrmMain->ckbAutoNext->setChecked(false);
-        FrmMain->show();
-        FrmMain->activateWindow();
-        QApplication::setActiveWindow(FrmMain);
-        QVERIFY(QTest::qWaitForWindowActive(FrmMain));
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
-        QTest::keyClick(FrmMain, Qt::Key_Right);
-        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("2"));
-        QTest::keyClick(FrmMain, Qt::Key_Left);
-        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("1"));
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
+        mainWindow()->show();
+        mainWindow()->activateWindow();
+        QApplication::setActiveWindow(mainWindow());
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
+        QTest::keyClick(mainWindow(), Qt::Key_Right);
+        QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("2"));
+        QTest::keyClick(mainWindow(), Qt::Key_Left);
+        QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("1"));
         // The multiple-choice question comes second in the sheet, after the single one.
-        QTest::keyClick(FrmMain, Qt::Key_B);
-        QVERIFY(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QLatin1String("{B}<1>")));
-        QTest::keyClick(FrmMain, Qt::Key_Right);
-        QTest::keyClick(FrmMain, Qt::Key_A);
-        QTest::keyClick(FrmMain, Qt::Key_C);
-        QTest::keyClick(FrmMain, Qt::Key_Return);
-        QVERIFY(slotText(FrmMain->CurrentAttempt(), 1, 0).contains(QLatin1String("{AC}<")));
+        QTest::keyClick(mainWindow(), Qt::Key_B);
+        QVERIFY(slotText(mainWindow()->CurrentAttempt(), 0, 0).contains(QLatin1String("{B}<1>")));
+        QTest::keyClick(mainWindow(), Qt::Key_Right);
+        QTest::keyClick(mainWindow(), Qt::Key_A);
+        QTest::keyClick(mainWindow(), Qt::Key_C);
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(slotText(mainWindow()->CurrentAttempt(), 1, 0).contains(QLatin1String("{AC}<")));
         // A disabled button's key does nothing: the single-choice question has no option C.
-        QTest::keyClick(FrmMain, Qt::Key_Left);
-        QTest::keyClick(FrmMain, Qt::Key_C);
-        QVERIFY(slotText(FrmMain->CurrentAttempt(), 0, 0).contains(QLatin1String("{B}<1>")));
+        QTest::keyClick(mainWindow(), Qt::Key_Left);
+        QTest::keyClick(mainWindow(), Qt::Key_C);
+        QVERIFY(slotText(mainWindow()->CurrentAttempt(), 0, 0).contains(QLatin1String("{B}<1>")));
     }
 
     void fontSizeAndAutoNextSurviveRestart() {
-        FrmMain->show();
-        FrmMain->cbFontSize->setCurrentIndex(7); // "20 px"
-        QCOMPARE(FrmMain->memQuestion->font().pointSize(), 20);
-        QCOMPARE(FrmMain->memAnalysis->font().pointSize(), 20);
-        QTest::mouseClick(FrmMain->ckbAutoNext, Qt::LeftButton, {}, QPoint(5, FrmMain->ckbAutoNext->height() / 2));
-        QVERIFY(!FrmMain->ckbAutoNext->isChecked());
+        mainWindow()->show();
+        control<QComboBox>(mainWindow(), "cbFontSize")->setCurrentIndex(7); // "20 px"
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pointSize(), 20);
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memAnalysis")->font().pointSize(), 20);
+        QTest::mouseClick(control<QCheckBox>(mainWindow(), "ckbAutoNext"), Qt::LeftButton, {}, QPoint(5, control<QCheckBox>(mainWindow(), "ckbAutoNext")->height() / 2));
+        QVERIFY(!control<QCheckBox>(mainWindow(), "ckbAutoNext")->isChecked());
         QCOMPARE(ReadIniString("Main", "FontSize", ""), QStringLiteral("7"));
         QCOMPARE(ReadIniString("Main", "AutoNext", ""), QStringLiteral("0"));
 
         restartGui();
-        FrmMain->show();
-        QCOMPARE(FrmMain->cbFontSize->currentText(), QStringLiteral("20 px"));
-        QCOMPARE(FrmMain->memQuestion->font().pointSize(), 20);
-        QVERIFY(!FrmMain->ckbAutoNext->isChecked());
+        mainWindow()->show();
+        QCOMPARE(control<QComboBox>(mainWindow(), "cbFontSize")->currentText(), QStringLiteral("20 px"));
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pointSize(), 20);
+        QVERIFY(!control<QCheckBox>(mainWindow(), "ckbAutoNext")->isChecked());
 
         // Item 0 stores 0 and keeps the size shown; the next start uses the design fonts.
-        FrmMain->cbFontSize->setCurrentIndex(0);
+        control<QComboBox>(mainWindow(), "cbFontSize")->setCurrentIndex(0);
         QCOMPARE(ReadIniString("Main", "FontSize", ""), QStringLiteral("0"));
-        QCOMPARE(FrmMain->memQuestion->font().pointSize(), 20);
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pointSize(), 20);
         restartGui();
-        FrmMain->show();
-        QCOMPARE(FrmMain->memQuestion->font().pixelSize(), 21);
-        QCOMPARE(FrmMain->memAnalysis->font().pixelSize(), 17);
+        mainWindow()->show();
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pixelSize(), 21);
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memAnalysis")->font().pixelSize(), 17);
     }
 
     void bigPicture() {
         bank->addPicture(QStringLiteral("big.jpg"), TestBank::jpeg(640, 480));
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s"), {"a", "b"}, QStringLiteral("A"),
                           QStringLiteral("1"), 0, QStringLiteral("big.jpg"));
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
-        FrmMain->imgTestClick();
-        QVERIFY(FrmBigPic->isVisible());
-        QCOMPARE(FrmBigPic->frameGeometry().size(), QSize(640, 510));
-        QCOMPARE(FrmBigPic->imgTest->Image().size(), QSize(640, 480));
-        QTest::mouseClick(FrmBigPic->imgTest, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(!FrmBigPic->isVisible());
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
+        mainWindow()->imgTestClick();
+        QVERIFY(bigPicWindow()->isVisible());
+        QCOMPARE(bigPicWindow()->frameGeometry().size(), QSize(640, 510));
+        QCOMPARE(control<TImage>(bigPicWindow(), "imgTest")->Image().size(), QSize(640, 480));
+        QTest::mouseClick(control<TImage>(bigPicWindow(), "imgTest"), Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(!bigPicWindow()->isVisible());
     }
 
     // A picture larger than the screen: the window stays on the screen and scrolls.
@@ -375,14 +375,14 @@ private slots:
         bank->addPicture(QStringLiteral("huge.jpg"), TestBank::jpeg(size.width(), size.height()));
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("s"), {"a", "b"}, QStringLiteral("A"),
                           QStringLiteral("1"), 0, QStringLiteral("huge.jpg"));
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
-        FrmMain->imgTestClick();
-        QVERIFY(FrmBigPic->isVisible());
-        QVERIFY(avail.contains(FrmBigPic->frameGeometry()));
-        QCOMPARE(FrmBigPic->imgTest->size(), size); // drawn at its own size, inside a scrolling view
-        QVERIFY(FrmBigPic->scroll->horizontalScrollBar()->maximum() > 0);
-        QVERIFY(FrmBigPic->scroll->verticalScrollBar()->maximum() > 0);
-        FrmBigPic->close();
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
+        mainWindow()->imgTestClick();
+        QVERIFY(bigPicWindow()->isVisible());
+        QVERIFY(avail.contains(bigPicWindow()->frameGeometry()));
+        QCOMPARE(control<TImage>(bigPicWindow(), "imgTest")->size(), size); // drawn at its own size, inside a scrolling view
+        QVERIFY(control<QScrollArea>(bigPicWindow(), "scroll")->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(control<QScrollArea>(bigPicWindow(), "scroll")->verticalScrollBar()->maximum() > 0);
+        bigPicWindow()->close();
     }
 
 private:

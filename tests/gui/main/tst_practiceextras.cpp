@@ -5,7 +5,7 @@
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
-#include "main/Forms.h"
+#include "support/FormsFixture.h"
 #include "main/KmFrame.h"
 #include "main/MainFrm.h"
 #include "main/RandomPaperDlg.h"
@@ -33,14 +33,14 @@ namespace {
 const QStringList kOps{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁")};
 
 QTreeWidget* subjectTree(int km) {
-    FrmMain->sFrameBar1->OpenItem(km - 1);
-    auto* page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(km - 1));
-    return page ? page->tv : nullptr;
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(km - 1);
+    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(km - 1));
+    return page ? control<QTreeWidget>(page, "tv") : nullptr;
 }
 
 // Acts on the random-paper dialog once it is up; act returns whether to accept.
 void onRandomDialog(std::function<bool(TFrmRandomPaper*)> act) {
-    QTimer::singleShot(0, FrmMain, [act] {
+    QTimer::singleShot(0, mainWindow(), [act] {
         auto* d = qobject_cast<TFrmRandomPaper*>(QApplication::activeModalWidget());
         if (!d)
             return;
@@ -59,7 +59,7 @@ QStringList column(const QTreeWidget* tv, int c) {
 }
 
 QString shownTable() {
-    const Attempt& a = FrmMain->CurrentAttempt();
+    const Attempt& a = mainWindow()->CurrentAttempt();
     return a.question(a.shown()).table;
 }
 } // namespace
@@ -69,8 +69,8 @@ class TestPracticeExtras : public GuiTest {
 private slots:
     void init() {
         startGui();
-        FrmMain->show();
-        QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
+        mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
     }
     void cleanup() { stopGui(); }
 
@@ -120,12 +120,12 @@ private slots:
         });
         ClickTreeItem(tv, 1);
         QCOMPARE(offered, (RandomPaper::Counts{3, 2, 2}));
-        const Attempt& a = FrmMain->CurrentAttempt();
+        const Attempt& a = mainWindow()->CurrentAttempt();
         QCOMPARE(a.paper().title, QStringLiteral("随机组卷"));
-        QCOMPARE(FrmMain->gbIndex->title(), range);
-        QCOMPARE(FrmMain->lblCurrentPage->text(), QStringLiteral("当前试卷：《随机组卷》"));
-        QVERIFY(FrmMain->Timer1->isActive());
-        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(QStringLiteral("1. 单选")));
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), range);
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->text(), QStringLiteral("当前试卷：《随机组卷》"));
+        QVERIFY(control<QTimer>(mainWindow(), "Timer1")->isActive());
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QStringLiteral("1. 单选")));
         QCOMPARE(ShownTexts(QStringLiteral("box")).size(), shortage ? 1 : 0);
         if (shortage)
             QVERIFY(ShownTexts(QStringLiteral("box")).first().contains(QStringLiteral("要求 50 题，现有 6 题")));
@@ -136,14 +136,14 @@ private slots:
         bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("单选"), kOps, QStringLiteral("A"));
         QTreeWidget* tv = subjectTree(1);
         ClickTreeItem(tv, 2);
-        QCOMPARE(FrmMain->CurrentAttempt().paper().title, QStringLiteral("卷"));
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().title, QStringLiteral("卷"));
         onRandomDialog([](TFrmRandomPaper*) { return false; });
         ClickTreeItem(tv, 1);
-        QCOMPARE(FrmMain->CurrentAttempt().paper().title, QStringLiteral("卷"));
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().title, QStringLiteral("卷"));
         // Nothing to draw from at all: said, and the sitting stays.
         onRandomDialog([](TFrmRandomPaper*) { return true; });
         ClickTreeItem(subjectTree(2), 1);
-        QCOMPARE(FrmMain->CurrentAttempt().paper().title, QStringLiteral("卷"));
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().title, QStringLiteral("卷"));
         QCOMPARE(ShownTexts(QStringLiteral("box")).size(), 1);
     }
 
@@ -160,60 +160,60 @@ private slots:
                           QStringLiteral("A"));
 
         // A sitting behind: keys typed into the search must not answer it.
-        QVERIFY(FrmMain->BeginPractice(1, PaperSelector::Normal, QStringLiteral("一卷")));
-        QVERIFY(FrmMain->btnA->isEnabled());
-        QTest::keyClick(FrmMain, Qt::Key_F, Qt::ControlModifier);
-        auto* search = FrmMain->findChild<TFrmSearch*>();
+        QVERIFY(mainWindow()->BeginPractice(1, PaperSelector::Normal, QStringLiteral("一卷")));
+        QVERIFY(control<QPushButton>(mainWindow(), "btnA")->isEnabled());
+        QTest::keyClick(mainWindow(), Qt::Key_F, Qt::ControlModifier);
+        auto* search = mainWindow()->findChild<TFrmSearch*>();
         QVERIFY(search);
         QVERIFY(search->isVisible());
-        search->edtSearch->setText(QStringLiteral("要约"));
-        QTest::keyClick(search->edtSearch, Qt::Key_A);
-        QTest::keyClick(search->edtSearch, Qt::Key_Backspace);
-        QTest::keyClick(search->edtSearch, Qt::Key_Return);
-        QCOMPARE(FrmMain->CurrentAttempt().answeredCount(), 0);
-        QCOMPARE(FrmMain->lblUserAnswer->text(), QString());
-        QTreeWidget* lv = search->lvResult;
+        control<QLineEdit>(search, "edtSearch")->setText(QStringLiteral("要约"));
+        QTest::keyClick(control<QLineEdit>(search, "edtSearch"), Qt::Key_A);
+        QTest::keyClick(control<QLineEdit>(search, "edtSearch"), Qt::Key_Backspace);
+        QTest::keyClick(control<QLineEdit>(search, "edtSearch"), Qt::Key_Return);
+        QCOMPARE(mainWindow()->CurrentAttempt().answeredCount(), 0);
+        QCOMPARE(control<QLabel>(mainWindow(), "lblUserAnswer")->text(), QString());
+        QTreeWidget* lv = control<QTreeWidget>(search, "lvResult");
         QCOMPARE(column(lv, 0), (QStringList{"综合法律知识", "综合法律知识", "综合法律知识", "经济与民商法律知识"}));
         QCOMPARE(column(lv, 2), (QStringList{"单选题", "单选题", "案例题", "多选题"}));
         QCOMPARE(column(lv, 3), (QStringList{"与【要约】无关", "关于<b>【要约】</b>的说法", "甲向乙发出【要约】",
                                              "【要约】邀请"}));
-        QCOMPARE(search->lblCount->text(), QStringLiteral("找到 4 题"));
+        QCOMPARE(control<QLabel>(search, "lblCount")->text(), QStringLiteral("找到 4 题"));
 
         // A blank search changes nothing.
-        search->edtSearch->setText(QStringLiteral("   "));
-        search->btnSearch->click();
+        control<QLineEdit>(search, "edtSearch")->setText(QStringLiteral("   "));
+        control<QPushButton>(search, "btnSearch")->click();
         QCOMPARE(lv->topLevelItemCount(), 4);
 
         // The case item opens within its subject's found set, on that question.
         emit lv->itemActivated(lv->topLevelItem(2), 0);
-        const Attempt& a = FrmMain->CurrentAttempt();
+        const Attempt& a = mainWindow()->CurrentAttempt();
         QCOMPARE(a.count(), 3);
         QCOMPARE(a.shown(), 2);
         QCOMPARE(shownTable(), QStringLiteral("tb_CaseItem1"));
-        QCOMPARE(FrmMain->lblCurrentPage->text(), QStringLiteral("当前试卷：《搜索：要约》"));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->text(), QStringLiteral("当前试卷：《搜索：要约》"));
 
         // Down from the box reaches the results and Return opens the chosen hit.
         lv->setCurrentItem(nullptr);
-        search->edtSearch->setFocus();
-        QTest::keyClick(search->edtSearch, Qt::Key_Down);
+        control<QLineEdit>(search, "edtSearch")->setFocus();
+        QTest::keyClick(control<QLineEdit>(search, "edtSearch"), Qt::Key_Down);
         QCOMPARE(lv->currentItem(), lv->topLevelItem(0));
         QTest::keyClick(lv, Qt::Key_Down);
         QTest::keyClick(lv, Qt::Key_Return);
-        QCOMPARE(FrmMain->CurrentAttempt().shown(), 1);
-        QCOMPARE(FrmMain->CurrentAttempt().paper().km, 1);
+        QCOMPARE(mainWindow()->CurrentAttempt().shown(), 1);
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().km, 1);
 
         // The chosen row's subject is practised from its first question.
         lv->setCurrentItem(lv->topLevelItem(3));
-        search->btnPractice->click();
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 1);
-        QCOMPARE(FrmMain->CurrentAttempt().paper().km, 2);
-        QCOMPARE(FrmMain->gbIndex->title(), QStringLiteral("多项选择题范围：1~1；"));
+        control<QPushButton>(search, "btnPractice")->click();
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 1);
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().km, 2);
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QStringLiteral("多项选择题范围：1~1；"));
 
-        search->edtSearch->setText(QStringLiteral("没有这个词"));
-        search->btnSearch->click();
+        control<QLineEdit>(search, "edtSearch")->setText(QStringLiteral("没有这个词"));
+        control<QPushButton>(search, "btnSearch")->click();
         QCOMPARE(lv->topLevelItemCount(), 0);
-        QCOMPARE(search->lblCount->text(), QStringLiteral("找到 0 题"));
-        QVERIFY(!search->btnPractice->isEnabled());
+        QCOMPARE(control<QLabel>(search, "lblCount")->text(), QStringLiteral("找到 0 题"));
+        QVERIFY(!control<QPushButton>(search, "btnPractice")->isEnabled());
     }
 
     void wrongBankListSortsAndStarts() {
@@ -231,42 +231,42 @@ private slots:
         QTreeWidget* lv = nullptr;
         QStringList listed, byTimes, byKind;
         bool closedFirst = false;
-        QTimer::singleShot(0, FrmWrongTest, [&] {
-            closedFirst = !FrmWrongTest->lvWrong->isVisible() && FrmWrongTest->lvWrong->topLevelItemCount() == 0;
-            FrmWrongTest->btnShowList->click();
-            lv = FrmWrongTest->lvWrong;
+        QTimer::singleShot(0, wrongTestWindow(), [&] {
+            closedFirst = !control<QTreeWidget>(wrongTestWindow(), "lvWrong")->isVisible() && control<QTreeWidget>(wrongTestWindow(), "lvWrong")->topLevelItemCount() == 0;
+            control<QToolButton>(wrongTestWindow(), "btnShowList")->click();
+            lv = control<QTreeWidget>(wrongTestWindow(), "lvWrong");
             listed = column(lv, 1);
             lv->sortByColumn(2, Qt::DescendingOrder);
             byTimes = column(lv, 2);
             lv->sortByColumn(0, Qt::AscendingOrder);
             byKind = column(lv, 0);
-            FrmWrongTest->ckbByWrongTimes->setChecked(true);
-            FrmWrongTest->sbtnStart->click();
+            control<QCheckBox>(wrongTestWindow(), "ckbByWrongTimes")->setChecked(true);
+            control<QToolButton>(wrongTestWindow(), "sbtnStart")->click();
         });
         ClickTreeItem(subjectTree(1), 0);
         QVERIFY(closedFirst);
         QCOMPARE(listed, (QStringList{"单选九", "单选十", "单选一", "多选二"}));
         QCOMPARE(byTimes, (QStringList{"10", "9", "2", "1"})); // as numbers, not as text
         QCOMPARE(byKind, (QStringList{"单选题", "单选题", "单选题", "多选题"}));
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 4);
-        QCOMPARE(FrmMain->gbIndex->title(), QStringLiteral("单项选择题范围：1~3；多项选择题范围：4~4；"));
-        QCOMPARE(FrmMain->lblCurrentPage->text(), QStringLiteral("当前试卷：《错题库练习》"));
-        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(QStringLiteral("1. 单选十")));
-        QVERIFY(!FrmWrongTest->isVisible());
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 4);
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QStringLiteral("单项选择题范围：1~3；多项选择题范围：4~4；"));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->text(), QStringLiteral("当前试卷：《错题库练习》"));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QStringLiteral("1. 单选十")));
+        QVERIFY(!wrongTestWindow()->isVisible());
 
         // A double click starts the wrong bank (described order) on that question.
-        QTimer::singleShot(0, FrmWrongTest, [&] {
-            FrmWrongTest->ckbByWrongTimes->setChecked(false);
-            QTreeWidgetItem* multi = FrmWrongTest->lvWrong->findItems(QStringLiteral("多选二"), Qt::MatchExactly, 1).value(0);
+        QTimer::singleShot(0, wrongTestWindow(), [&] {
+            control<QCheckBox>(wrongTestWindow(), "ckbByWrongTimes")->setChecked(false);
+            QTreeWidgetItem* multi = control<QTreeWidget>(wrongTestWindow(), "lvWrong")->findItems(QStringLiteral("多选二"), Qt::MatchExactly, 1).value(0);
             if (multi)
-                emit FrmWrongTest->lvWrong->itemActivated(multi, 1);
-            if (FrmWrongTest->isVisible())
-                FrmWrongTest->reject();
+                emit control<QTreeWidget>(wrongTestWindow(), "lvWrong")->itemActivated(multi, 1);
+            if (wrongTestWindow()->isVisible())
+                wrongTestWindow()->reject();
         });
         ClickTreeItem(subjectTree(1), 0);
-        QCOMPARE(FrmMain->CurrentAttempt().shown(), 3);
+        QCOMPARE(mainWindow()->CurrentAttempt().shown(), 3);
         QCOMPARE(shownTable(), QStringLiteral("tb_Multi1"));
-        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(QStringLiteral("4. 多选二")));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QStringLiteral("4. 多选二")));
     }
 };
 

@@ -8,7 +8,7 @@
 #include "support/TestMain.h"
 
 #include "BankBuilder.h"
-#include "main/Forms.h"
+#include "support/FormsFixture.h"
 #include "main/KmFrame.h"
 #include "main/MainFrm.h"
 #include "main/RandomPaperDlg.h"
@@ -28,13 +28,13 @@
 
 namespace {
 TFrameKm* subjectPage(int km) {
-    FrmMain->sFrameBar1->OpenItem(km - 1);
-    return qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(km - 1));
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(km - 1);
+    return qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(km - 1));
 }
 
 // Draws a random paper through the dialog, taking a screenshot of it on the way.
 void randomPaper(const QString& shot, int single, int multi, int cases) {
-    QTimer::singleShot(300, FrmMain, [=] {
+    QTimer::singleShot(300, mainWindow(), [=] {
         auto* d = qobject_cast<TFrmRandomPaper*>(QApplication::activeModalWidget());
         if (!d)
             return;
@@ -44,24 +44,24 @@ void randomPaper(const QString& shot, int single, int multi, int cases) {
         TakeScreenshot(d, shot);
         d->btnOK->click();
     });
-    ClickTreeItem(subjectPage(1)->tv, 1);
+    ClickTreeItem(control<QTreeWidget>(subjectPage(1), "tv"), 1);
     QApplication::processEvents();
 }
 
 TFrmSearch* search(const QString& phrase) {
     // The main window's keys act only while it is the active window.
-    if (!MakeActive(FrmMain)) {
+    if (!MakeActive(mainWindow())) {
         qWarning("the main window did not become active");
         return nullptr;
     }
-    QTest::keyClick(FrmMain, Qt::Key_F, Qt::ControlModifier);
-    auto* w = FrmMain->findChild<TFrmSearch*>();
+    QTest::keyClick(mainWindow(), Qt::Key_F, Qt::ControlModifier);
+    auto* w = mainWindow()->findChild<TFrmSearch*>();
     if (!w)
         return nullptr;
     if (!QTest::qWaitForWindowActive(w))
         qWarning("the search window did not become active");
-    w->edtSearch->setText(phrase);
-    QTest::keyClick(w->edtSearch, Qt::Key_Return);
+    control<QLineEdit>(w, "edtSearch")->setText(phrase);
+    QTest::keyClick(control<QLineEdit>(w, "edtSearch"), Qt::Key_Return);
     QApplication::processEvents();
     return w;
 }
@@ -76,41 +76,41 @@ private slots:
         QVERIFY2(BankBuilder::BuildDemoBank(bank.bankPath(), QStringLiteral(LAW_DEMO_SOURCE_DIR), false, &error),
                  qPrintable(error));
         FormsFixture forms;
-        FrmMain->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
+        mainWindow()->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
         QVERIFY(QGuiApplication::platformName() != QLatin1String("offscreen"));
 
         randomPaper(QStringLiteral("random_dialog"), 5, 5, 4);
-        QCOMPARE(FrmMain->CurrentAttempt().paper().title, QStringLiteral("随机组卷"));
-        QVERIFY(FrmMain->gbIndex->title().startsWith(QStringLiteral("单项选择题范围：1~")));
-        TakeScreenshot(FrmMain, QStringLiteral("random_sitting"));
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().title, QStringLiteral("随机组卷"));
+        QVERIFY(control<QGroupBox>(mainWindow(), "gbIndex")->title().startsWith(QStringLiteral("单项选择题范围：1~")));
+        TakeScreenshot(mainWindow(), QStringLiteral("random_sitting"));
 
         TFrmSearch* w = search(QStringLiteral("合同"));
         QVERIFY(w);
-        QVERIFY(w->lvResult->topLevelItemCount() > 0);
-        QVERIFY(w->lvResult->topLevelItem(0)->text(3).contains(QStringLiteral("【合同】")));
+        QVERIFY(control<QTreeWidget>(w, "lvResult")->topLevelItemCount() > 0);
+        QVERIFY(control<QTreeWidget>(w, "lvResult")->topLevelItem(0)->text(3).contains(QStringLiteral("【合同】")));
         TakeScreenshot(w, QStringLiteral("search_results"));
-        emit w->lvResult->itemActivated(w->lvResult->topLevelItem(0), 0);
-        QVERIFY(FrmMain->lblCurrentPage->text().contains(QStringLiteral("搜索：合同")));
+        emit control<QTreeWidget>(w, "lvResult")->itemActivated(control<QTreeWidget>(w, "lvResult")->topLevelItem(0), 0);
+        QVERIFY(control<QLabel>(mainWindow(), "lblCurrentPage")->text().contains(QStringLiteral("搜索：合同")));
         w->close();
 
         // A wrong answer puts a question in the wrong bank; the list shows it.
-        FrmMain->SelectNumber(1);
-        const PaperQuestion q = FrmMain->CurrentAttempt().question(0);
+        mainWindow()->SelectNumber(1);
+        const PaperQuestion q = mainWindow()->CurrentAttempt().question(0);
         const QString wrong = q.answer.contains(QLatin1Char('A')) ? QStringLiteral("B") : QStringLiteral("A");
-        FrmMain->RecordAnswer(wrong);
+        mainWindow()->RecordAnswer(wrong);
         if (q.answer.trimmed().size() != 1)
-            FrmMain->RecordAnswer(QStringLiteral("OK"));
-        QVERIFY(FrmMain->SubmitPaper());
+            mainWindow()->RecordAnswer(QStringLiteral("OK"));
+        QVERIFY(mainWindow()->SubmitPaper());
         int listed = -1;
-        QTimer::singleShot(300, FrmWrongTest, [&] {
-            FrmWrongTest->btnShowList->click();
+        QTimer::singleShot(300, wrongTestWindow(), [&] {
+            control<QToolButton>(wrongTestWindow(), "btnShowList")->click();
             QApplication::processEvents();
-            listed = FrmWrongTest->lvWrong->topLevelItemCount();
-            TakeScreenshot(FrmWrongTest, QStringLiteral("wrong_bank_list"));
-            FrmWrongTest->reject();
+            listed = control<QTreeWidget>(wrongTestWindow(), "lvWrong")->topLevelItemCount();
+            TakeScreenshot(wrongTestWindow(), QStringLiteral("wrong_bank_list"));
+            wrongTestWindow()->reject();
         });
-        ClickTreeItem(subjectPage(FrmMain->CurrentAttempt().paper().km)->tv, 0);
+        ClickTreeItem(control<QTreeWidget>(subjectPage(mainWindow()->CurrentAttempt().paper().km), "tv"), 0);
         QVERIFY(listed >= 1);
     }
 
@@ -119,20 +119,20 @@ private slots:
         QString error;
         QVERIFY2(BankBuilder::BuildGeneratedBank(bank.bankPath(), 300, false, &error), qPrintable(error));
         FormsFixture forms;
-        FrmMain->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
+        mainWindow()->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
         randomPaper(QStringLiteral("random_dialog_big"), 40, 30, 20);
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 90);
-        QCOMPARE(FrmMain->gbIndex->title(),
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 90);
+        QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(),
                  QStringLiteral("单项选择题范围：1~40；多项选择题范围：41~70；案例分析题范围：71~90；"));
-        TakeScreenshot(FrmMain, QStringLiteral("random_sitting_big"));
+        TakeScreenshot(mainWindow(), QStringLiteral("random_sitting_big"));
         TFrmSearch* w = search(QStringLiteral("（第71组）"));
         QVERIFY(w);
-        QCOMPARE(w->lvResult->topLevelItemCount(), 1000);
-        QCOMPARE(w->lblCount->text(), QStringLiteral("找到超过 1000 题，只列出前 1000 题，请缩小搜索范围"));
+        QCOMPARE(control<QTreeWidget>(w, "lvResult")->topLevelItemCount(), 1000);
+        QCOMPARE(control<QLabel>(w, "lblCount")->text(), QStringLiteral("找到超过 1000 题，只列出前 1000 题，请缩小搜索范围"));
         TakeScreenshot(w, QStringLiteral("search_results_big"));
-        w->btnPractice->click();
-        QVERIFY(FrmMain->CurrentAttempt().count() > 0);
+        control<QPushButton>(w, "btnPractice")->click();
+        QVERIFY(mainWindow()->CurrentAttempt().count() > 0);
     }
 };
 

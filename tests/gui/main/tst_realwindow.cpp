@@ -33,7 +33,7 @@
 #include <QTreeWidget>
 
 namespace {
-void screenshot(const QString& name) { TakeScreenshot(FrmMain, name); }
+void screenshot(const QString& name) { TakeScreenshot(mainWindow(), name); }
 
 void click(QWidget* w) {
     QVERIFY(w->isVisible() && w->isEnabled());
@@ -51,87 +51,87 @@ private slots:
         QVERIFY2(BankBuilder::BuildDemoBank(bank.bankPath(), QStringLiteral(LAW_DEMO_SOURCE_DIR), false, &error),
                  qPrintable(error));
         FormsFixture forms;
-        FrmMain->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
+        mainWindow()->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
         QVERIFY(QGuiApplication::platformName() != QLatin1String("offscreen"));
 
-        click(FrmMain->sFrameBar1->TitleButton(0));
-        auto* page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
+        click(control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleButton(0));
+        auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
         QVERIFY(page);
-        QVERIFY(page->tv->topLevelItemCount() >= 4); // the wrong bank and random paper items and two papers
-        QCOMPARE(page->tv->topLevelItem(2)->text(0), QStringLiteral("2012综合法律知识真题"));
-        ClickTreeItem(page->tv, 2);
+        QVERIFY(control<QTreeWidget>(page, "tv")->topLevelItemCount() >= 4); // the wrong bank and random paper items and two papers
+        QCOMPARE(control<QTreeWidget>(page, "tv")->topLevelItem(2)->text(0), QStringLiteral("2012综合法律知识真题"));
+        ClickTreeItem(control<QTreeWidget>(page, "tv"), 2);
         QApplication::processEvents();
-        QCOMPARE(FrmMain->lblCurrentPage->text(), QStringLiteral("当前试卷：《2012综合法律知识真题》"));
-        QVERIFY(FrmMain->CurrentAttempt().count() > 20);
-        QVERIFY(FrmMain->sbtnSubmit->isEnabled());
+        QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->text(), QStringLiteral("当前试卷：《2012综合法律知识真题》"));
+        QVERIFY(mainWindow()->CurrentAttempt().count() > 20);
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
         screenshot(QStringLiteral("paper_loaded"));
 
         // Single choice: question 1, answered wrongly on purpose.
-        const QString right1 = FrmMain->CurrentAttempt().question(FrmMain->CurrentAttempt().shown()).answer;
-        click(right1 == QLatin1String("A") ? FrmMain->btnB : FrmMain->btnA);
+        const QString right1 = mainWindow()->CurrentAttempt().question(mainWindow()->CurrentAttempt().shown()).answer;
+        click(right1 == QLatin1String("A") ? control<QPushButton>(mainWindow(), "btnB") : control<QPushButton>(mainWindow(), "btnA"));
         // Multiple choice: the first question after the single-choice range.
-        FrmMain->SelectNumber(11);
-        QVERIFY(FrmMain->CurrentAttempt().question(FrmMain->CurrentAttempt().shown()).table.startsWith(QLatin1String("tb_Multi")));
-        const QString multiAnswer = FrmMain->CurrentAttempt().question(FrmMain->CurrentAttempt().shown()).answer; // each click decodes the slot anew
+        mainWindow()->SelectNumber(11);
+        QVERIFY(mainWindow()->CurrentAttempt().question(mainWindow()->CurrentAttempt().shown()).table.startsWith(QLatin1String("tb_Multi")));
+        const QString multiAnswer = mainWindow()->CurrentAttempt().question(mainWindow()->CurrentAttempt().shown()).answer; // each click decodes the slot anew
         for (const QChar letter : multiAnswer)
-            click(FrmMain->findChild<QPushButton*>(QStringLiteral("btn") + letter));
-        click(FrmMain->sbtnSelectedOK);
+            click(mainWindow()->findChild<QPushButton*>(QStringLiteral("btn") + letter));
+        click(control<QToolButton>(mainWindow(), "sbtnSelectedOK"));
         // Case question: the first one after the multiple-choice range.
-        FrmMain->SelectNumber(17);
-        QVERIFY(FrmMain->CurrentAttempt().question(FrmMain->CurrentAttempt().shown()).table.startsWith(QLatin1String("tb_CaseItem")));
-        QVERIFY(FrmMain->memQuestion->toPlainText().contains(QLatin1String("17. ")));
-        click(FrmMain->btnShowAnalysis);
+        mainWindow()->SelectNumber(17);
+        QVERIFY(mainWindow()->CurrentAttempt().question(mainWindow()->CurrentAttempt().shown()).table.startsWith(QLatin1String("tb_CaseItem")));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().contains(QLatin1String("17. ")));
+        click(control<QPushButton>(mainWindow(), "btnShowAnalysis"));
         screenshot(QStringLiteral("case_question"));
-        click(FrmMain->btnShowAnalysis);
+        click(control<QPushButton>(mainWindow(), "btnShowAnalysis"));
 
         Dialogs::QueueAnswer(QStringLiteral("yes")); // 确定交卷吗？
-        click(FrmMain->sbtnSubmit);
-        QVERIFY(FrmMain->CurrentAttempt().examMode());
+        click(control<QToolButton>(mainWindow(), "sbtnSubmit"));
+        QVERIFY(mainWindow()->CurrentAttempt().examMode());
         const Dialogs::Shown report = Dialogs::ShownLog().last();
         QCOMPARE(report.caption, QStringLiteral("提示"));
         QVERIFY(report.text.contains(QStringLiteral("【多项选择题】共 6 题，得分 2。其中答对 1 题，答错 5 题。")));
-        QCOMPARE(FrmMain->SheetCellColor(0, 0), QColor(255, 0, 0));
-        QCOMPARE(FrmMain->SheetCellColor(10, 0), QColor(0, 128, 0));
+        QCOMPARE(mainWindow()->SheetCellColor(0, 0), QColor(255, 0, 0));
+        QCOMPARE(mainWindow()->SheetCellColor(10, 0), QColor(0, 128, 0));
         screenshot(QStringLiteral("submitted"));
 
         QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_ExamResult where Km = '综合法律知识'")), 3);
         QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_Single1 where isWrong = 1 and WrongTimes = 1")), 1);
 
         // Looking back: the history with its rows and average, the two statistics windows.
-        click(FrmMain->sFrameBar1->TitleButton(4));
-        auto* stat = qobject_cast<TFrameStat*>(FrmMain->sFrameBar1->Frame(4));
+        click(control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleButton(4));
+        auto* stat = qobject_cast<TFrameStat*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(4));
         QVERIFY(stat);
         for (int node = 0; node < 3; ++node) {
-            stat->sTreeView1->setCurrentItem(stat->sTreeView1->topLevelItem(node));
+            control<QTreeWidget>(stat, "sTreeView1")->setCurrentItem(control<QTreeWidget>(stat, "sTreeView1")->topLevelItem(node));
             stat->sTreeView1Click();
         }
-        QVERIFY(FrmStatEXamResult->isVisible() && FrmStatPaper->isVisible() && FrmStatTopic->isVisible());
-        QCOMPARE(FrmStatEXamResult->sg->RowCount(), 4);
+        QVERIFY(examResultWindow()->isVisible() && statPaperWindow()->isVisible() && statTopicWindow()->isVisible());
+        QCOMPARE(control<TStringGrid>(examResultWindow(), "sg")->RowCount(), 4);
         // No single choice right, one multiple choice of six (16.67), no case question.
-        QCOMPARE(FrmStatEXamResult->lblAllAccuracyRate->text(), QStringLiteral("5.56 %"));
-        QCOMPARE(FrmStatTopic->sg->Cell(1, 14), QStringLiteral("试题总量：175"));
-        QCOMPARE(FrmStatPaper->sg->Cell(0, 1), QStringLiteral("2012综合法律知识真题"));
-        TakeScreenshot(FrmStatTopic, QStringLiteral("stat_topic"));
-        FrmStatTopic->close();
-        FrmStatPaper->close();
-        TakeScreenshot(FrmStatEXamResult, QStringLiteral("stat_history"));
-        FrmStatEXamResult->close();
+        QCOMPARE(control<QLabel>(examResultWindow(), "lblAllAccuracyRate")->text(), QStringLiteral("5.56 %"));
+        QCOMPARE(control<TStringGrid>(statTopicWindow(), "sg")->Cell(1, 14), QStringLiteral("试题总量：175"));
+        QCOMPARE(control<TStringGrid>(statPaperWindow(), "sg")->Cell(0, 1), QStringLiteral("2012综合法律知识真题"));
+        TakeScreenshot(statTopicWindow(), QStringLiteral("stat_topic"));
+        statTopicWindow()->close();
+        statPaperWindow()->close();
+        TakeScreenshot(examResultWindow(), QStringLiteral("stat_history"));
+        examResultWindow()->close();
 
         // The wrong bank of the subject counts the wrongly answered question and
         // practice starts from it.
-        click(FrmMain->sFrameBar1->TitleButton(0));
-        page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
+        click(control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleButton(0));
+        page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
         QString counted;
-        QTimer::singleShot(300, FrmWrongTest, [&] {
-            counted = FrmWrongTest->lblNum->text();
-            TakeScreenshot(FrmWrongTest, QStringLiteral("wrong_bank"));
-            FrmWrongTest->sbtnStart->click();
+        QTimer::singleShot(300, wrongTestWindow(), [&] {
+            counted = control<QLabel>(wrongTestWindow(), "lblNum")->text();
+            TakeScreenshot(wrongTestWindow(), QStringLiteral("wrong_bank"));
+            control<QToolButton>(wrongTestWindow(), "sbtnStart")->click();
         });
-        ClickTreeItem(page->tv, 0);
+        ClickTreeItem(control<QTreeWidget>(page, "tv"), 0);
         QCOMPARE(counted, QStringLiteral("当前题库错题数量有：1 题"));
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 1);
-        QCOMPARE(FrmMain->CurrentAttempt().question(FrmMain->CurrentAttempt().shown()).table, QStringLiteral("tb_Single1"));
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 1);
+        QCOMPARE(mainWindow()->CurrentAttempt().question(mainWindow()->CurrentAttempt().shown()).table, QStringLiteral("tb_Single1"));
     }
 
     // A sitting cut off by a kill: started again, it resumes where it was, is
@@ -156,28 +156,28 @@ private slots:
         FormsFixture forms;
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(QStringLiteral("继续"));
-        FrmMain->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
-        QTRY_VERIFY(FrmMain->CurrentAttempt().hasPaper()); // asked once the window is up
+        mainWindow()->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        QTRY_VERIFY(mainWindow()->CurrentAttempt().hasPaper()); // asked once the window is up
         QCOMPARE(ShownTexts(QStringLiteral("choice")).size(), 1);
         QVERIFY(ShownTexts(QStringLiteral("choice")).first().startsWith(
             QStringLiteral("继续上次未完成的试卷《2012综合法律知识真题》？已答 12 / 共 ")));
-        QCOMPARE(FrmMain->CurrentAttempt().answeredCount(), 12);
-        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("13"));
+        QCOMPARE(mainWindow()->CurrentAttempt().answeredCount(), 12);
+        QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("13"));
         screenshot(QStringLiteral("resumed"));
 
-        const int open = FrmMain->CurrentAttempt().count() - 12;
+        const int open = mainWindow()->CurrentAttempt().count() - 12;
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        click(FrmMain->sbtnSubmit);
+        click(control<QToolButton>(mainWindow(), "sbtnSubmit"));
         QVERIFY(ShownTexts(QStringLiteral("confirm")).contains(QStringLiteral("还有 %1 题未作答，确定交卷吗？").arg(open)));
-        QVERIFY(FrmMain->CurrentAttempt().examMode());
+        QVERIFY(mainWindow()->CurrentAttempt().examMode());
         QVERIFY(Dialogs::ShownLog().last().text.endsWith(QStringLiteral("（其中未作答 %1 题）\r\n").arg(open)));
         screenshot(QStringLiteral("resumed_submitted"));
 
-        click(FrmMain->rgFilter->button(1)); // 只看错题
-        click(FrmMain->btnNext);
-        QVERIFY(FrmMain->CurrentAttempt().isWrong(FrmMain->CurrentAttempt().shown()));
-        QVERIFY(FrmMain->lblAnswer->isVisible() && FrmMain->lblUserAnswer->isVisible());
+        click(control<QButtonGroup>(mainWindow(), "rgFilter")->button(1)); // 只看错题
+        click(control<QPushButton>(mainWindow(), "btnNext"));
+        QVERIFY(mainWindow()->CurrentAttempt().isWrong(mainWindow()->CurrentAttempt().shown()));
+        QVERIFY(control<QLabel>(mainWindow(), "lblAnswer")->isVisible() && control<QLabel>(mainWindow(), "lblUserAnswer")->isVisible());
         screenshot(QStringLiteral("review_wrong_only"));
     }
 };

@@ -33,10 +33,10 @@ private slots:
     void init() {
         startGui();
         paper = bank->addPaper(2, kTitle);
-        FrmMain->ckbAutoNext->setChecked(true);
-        FrmMain->FCurrentKm = kKm;
-        FrmMain->sbtnSubmit->setEnabled(true);
-        FrmMain->Timer1->start();
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(true);
+        mainWindow()->FCurrentKm = kKm;
+        control<QToolButton>(mainWindow(), "sbtnSubmit")->setEnabled(true);
+        control<QTimer>(mainWindow(), "Timer1")->start();
     }
     void cleanup() {
         stopGui();
@@ -53,19 +53,19 @@ private slots:
         for (int i = 0; i < 2; ++i)
             cases << bank->addQuestion("tb_CaseItem2", paper, "c", {"a", "b"}, "B", "2.5", topic);
         bank->exec(QStringLiteral("update tb_Single2 set WrongTimes = 4 where id = %1").arg(single[1]));
-        FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
+        mainWindow()->LoadPaper(2, PaperSelector::Normal, kTitle);
 
-        FrmMain->RecordAnswer("A"); // 1 right
-        FrmMain->RecordAnswer("B"); // 2 wrong
-        FrmMain->MoveQuestion(MoveDirection::Next); // 3 unanswered
-        FrmMain->RecordAnswer("A");
-        FrmMain->RecordAnswer("C");
-        FrmMain->RecordAnswer("OK"); // 4 right
-        FrmMain->RecordAnswer("A");
-        FrmMain->RecordAnswer("OK"); // 5 wrong
-        FrmMain->RecordAnswer("B"); // 6 right
+        mainWindow()->RecordAnswer("A"); // 1 right
+        mainWindow()->RecordAnswer("B"); // 2 wrong
+        mainWindow()->MoveQuestion(MoveDirection::Next); // 3 unanswered
+        mainWindow()->RecordAnswer("A");
+        mainWindow()->RecordAnswer("C");
+        mainWindow()->RecordAnswer("OK"); // 4 right
+        mainWindow()->RecordAnswer("A");
+        mainWindow()->RecordAnswer("OK"); // 5 wrong
+        mainWindow()->RecordAnswer("B"); // 6 right
         // 7 unanswered
-        FrmMain->SubmitPaper();
+        mainWindow()->SubmitPaper();
 
         QCOMPARE(lastInfoBox(), QStringLiteral("【单项选择题】共 3 题，得分 1。其中答对 1 题，答错 2 题。\r\n\r\n"
                                               "【多项选择题】共 2 题，得分 2。其中答对 1 题，答错 1 题。\r\n\r\n"
@@ -87,24 +87,24 @@ private slots:
         QCOMPARE(bank->text("select group_concat(isWrong || ':' || WrongTimes) from tb_CaseItem2"),
                  QStringLiteral("0:0,0:0"));
 
-        QVERIFY(FrmMain->CurrentAttempt().examMode());
-        QVERIFY(!FrmMain->sbtnSubmit->isEnabled());
-        QVERIFY(!FrmMain->Timer1->isActive());
+        QVERIFY(mainWindow()->CurrentAttempt().examMode());
+        QVERIFY(!control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
+        QVERIFY(!control<QTimer>(mainWindow(), "Timer1")->isActive());
         // Nothing is current until a cell is chosen again.
-        QVERIFY(currentSlot(FrmMain->CurrentAttempt()).isEmpty());
-        QCOMPARE(FrmMain->CurrentAttempt().shown(), -1);
-        QCOMPARE(FrmMain->SheetCellColor(0, 0), QColor(0, 128, 0));
-        QCOMPARE(FrmMain->SheetCellColor(1, 0), QColor(255, 0, 0));
+        QVERIFY(currentSlot(mainWindow()->CurrentAttempt()).isEmpty());
+        QCOMPARE(mainWindow()->CurrentAttempt().shown(), -1);
+        QCOMPARE(mainWindow()->SheetCellColor(0, 0), QColor(0, 128, 0));
+        QCOMPARE(mainWindow()->SheetCellColor(1, 0), QColor(255, 0, 0));
         // Right after submission both directions lead to question 1, and show it
         // although it is the current cell already.
-        FrmMain->memQuestion->clear();
-        FrmMain->MoveQuestion(MoveDirection::Previous);
-        QCOMPARE(shownNo(FrmMain->CurrentAttempt()), QStringLiteral("1"));
-        QVERIFY(FrmMain->memQuestion->toPlainText().startsWith(QLatin1String("1. s")));
-        QVERIFY(FrmMain->imgRight->isVisibleTo(FrmMain));
+        control<QPlainTextEdit>(mainWindow(), "memQuestion")->clear();
+        mainWindow()->MoveQuestion(MoveDirection::Previous);
+        QCOMPARE(shownNo(mainWindow()->CurrentAttempt()), QStringLiteral("1"));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().startsWith(QLatin1String("1. s")));
+        QVERIFY(control<QLabel>(mainWindow(), "imgRight")->isVisibleTo(mainWindow()));
         // Both answers are shown after submission.
-        QVERIFY(FrmMain->lblAnswer->isVisibleTo(FrmMain));
-        QCOMPARE(FrmMain->lblAnswer->text(), QStringLiteral("A"));
+        QVERIFY(control<QLabel>(mainWindow(), "lblAnswer")->isVisibleTo(mainWindow()));
+        QCOMPARE(control<QLabel>(mainWindow(), "lblAnswer")->text(), QStringLiteral("A"));
     }
 
     void reportShapes_data() {
@@ -140,10 +140,10 @@ private slots:
             bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
         for (int i = 0; i < cases; ++i)
             bank->addQuestion("tb_CaseItem2", paper, "c", {"a", "b"}, "A", "2", bank->addCaseTopic(2, "材料"));
-        FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
+        mainWindow()->LoadPaper(2, PaperSelector::Normal, kTitle);
         for (int i = 0; i < rightSingles; ++i)
-            FrmMain->RecordAnswer("A");
-        FrmMain->SubmitPaper();
+            mainWindow()->RecordAnswer("A");
+        mainWindow()->SubmitPaper();
         // The report as it always was, then the unanswered count on a line of its own.
         QCOMPARE(lastInfoBox(), report + QStringLiteral("（其中未作答 %1 题）\r\n").arg(unanswered));
         QCOMPARE(bank->text("select coalesce(group_concat(AccuracyRate), '') from (select * from tb_ExamResult order by ID)"),
@@ -156,46 +156,46 @@ private slots:
         const int bad = bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
         bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
         bank->exec(QStringLiteral("update tb_Single2 set Score = 'abc' where id = %1").arg(bad));
-        FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
-        FrmMain->RecordAnswer("A");
-        FrmMain->RecordAnswer("A");
-        FrmMain->SubmitPaper();
+        mainWindow()->LoadPaper(2, PaperSelector::Normal, kTitle);
+        mainWindow()->RecordAnswer("A");
+        mainWindow()->RecordAnswer("A");
+        mainWindow()->SubmitPaper();
         QCOMPARE(bank->number("select count(*) from tb_ExamResult"), 1);
         QVERIFY(lastInfoBox().contains(QStringLiteral("【考试总分】")));
     }
 
     void countdown() {
         bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
-        FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
-        FrmMain->Timer1Timer();
-        QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("02:29:59"));
-        QVERIFY(!FrmMain->CurrentAttempt().examMode());
-        FrmMain->SetRemaining(1);
-        FrmMain->Timer1Timer();
-        QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("00:00:00"));
-        QVERIFY(FrmMain->CurrentAttempt().examMode());
-        QVERIFY(!FrmMain->Timer1->isActive());
+        mainWindow()->LoadPaper(2, PaperSelector::Normal, kTitle);
+        mainWindow()->Timer1Timer();
+        QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("02:29:59"));
+        QVERIFY(!mainWindow()->CurrentAttempt().examMode());
+        mainWindow()->SetRemaining(1);
+        mainWindow()->Timer1Timer();
+        QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("00:00:00"));
+        QVERIFY(mainWindow()->CurrentAttempt().examMode());
+        QVERIFY(!control<QTimer>(mainWindow(), "Timer1")->isActive());
         QCOMPARE(bank->number("select count(*) from tb_ExamResult"), 1);
     }
 
     void submitButtonKeepsRemainingTime() {
         bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
-        FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
-        FrmMain->SetRemaining(3723);
+        mainWindow()->LoadPaper(2, PaperSelector::Normal, kTitle);
+        mainWindow()->SetRemaining(3723);
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        QTest::mouseClick(FrmMain->sbtnSubmit, Qt::LeftButton);
-        QCOMPARE(FrmMain->lblDJS->text(), QStringLiteral("01:02:03"));
-        QVERIFY(!FrmMain->sbtnSubmit->isEnabled());
+        QTest::mouseClick(control<QToolButton>(mainWindow(), "sbtnSubmit"), Qt::LeftButton);
+        QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("01:02:03"));
+        QVERIFY(!control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
         // A second press is impossible until the next navigator click.
-        QTest::mouseClick(FrmMain->sbtnSubmit, Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>(mainWindow(), "sbtnSubmit"), Qt::LeftButton);
         QCOMPARE(bank->number("select count(*) from tb_ExamResult"), 1);
     }
 
     void subjectQuoteIsEscaped() {
         bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
-        FrmMain->FCurrentKm = QStringLiteral("O'Brien");
-        FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
-        FrmMain->SubmitPaper();
+        mainWindow()->FCurrentKm = QStringLiteral("O'Brien");
+        mainWindow()->LoadPaper(2, PaperSelector::Normal, kTitle);
+        mainWindow()->SubmitPaper();
         QCOMPARE(bank->text("select Km from tb_ExamResult"), QStringLiteral("O'Brien"));
     }
 
@@ -216,16 +216,16 @@ private slots:
         QFETCH(bool, submitted);
         for (int i = 0; i < 3; ++i)
             bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
-        FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
+        mainWindow()->LoadPaper(2, PaperSelector::Normal, kTitle);
         for (int i = 0; i < answered; ++i)
-            FrmMain->RecordAnswer("B");
+            mainWindow()->RecordAnswer("B");
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(answer);
-        FrmMain->sbtnSubmit->click();
+        control<QToolButton>(mainWindow(), "sbtnSubmit")->click();
         QCOMPARE(Dialogs::ShownLog().first().kind, QStringLiteral("confirm"));
         QCOMPARE(Dialogs::ShownLog().first().text, question);
-        QCOMPARE(FrmMain->CurrentAttempt().examMode(), submitted);
-        QCOMPARE(FrmMain->Timer1->isActive(), !submitted);
+        QCOMPARE(mainWindow()->CurrentAttempt().examMode(), submitted);
+        QCOMPARE(control<QTimer>(mainWindow(), "Timer1")->isActive(), !submitted);
         QCOMPARE(bank->number("select count(*) from tb_ExamResult"), submitted ? 1 : 0);
     }
 
@@ -234,21 +234,21 @@ private slots:
     void lockedBankLeavesThePaperOpen() {
         for (int i = 0; i < 2; ++i)
             bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
-        FrmMain->LoadPaper(2, PaperSelector::Normal, kTitle);
-        FrmMain->RecordAnswer("B");
+        mainWindow()->LoadPaper(2, PaperSelector::Normal, kTitle);
+        mainWindow()->RecordAnswer("B");
         {
             BankTransaction holder; // another program holding the bank past the wait
             Dialogs::ClearLog();
-            QVERIFY(!FrmMain->SubmitPaper());
+            QVERIFY(!mainWindow()->SubmitPaper());
         }
         QCOMPARE(Dialogs::ShownLog().size(), 1);
         QVERIFY(Dialogs::ShownLog().first().text.contains(QStringLiteral("成绩没有保存：题库文件正被其他程序占用")));
         QVERIFY(Dialogs::ShownLog().first().details.contains(QStringLiteral("locked")));
-        QVERIFY(!FrmMain->CurrentAttempt().examMode());
-        QVERIFY(FrmMain->sbtnSubmit->isEnabled());
+        QVERIFY(!mainWindow()->CurrentAttempt().examMode());
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
         QCOMPARE(bank->number("select count(*) from tb_ExamResult"), 0);
         QCOMPARE(bank->number("select count(*) from tb_Single2 where isWrong = 1 or WrongTimes > 0"), 0);
-        QVERIFY(FrmMain->SubmitPaper());
+        QVERIFY(mainWindow()->SubmitPaper());
         QCOMPARE(bank->number("select count(*) from tb_ExamResult"), 1);
         QCOMPARE(bank->number("select count(*) from tb_Single2 where isWrong = 1"), 1);
     }

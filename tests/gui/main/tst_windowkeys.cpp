@@ -7,7 +7,7 @@
 #include "support/TestMain.h"
 
 #include "main/BigPicFrm.h"
-#include "main/Forms.h"
+#include "support/FormsFixture.h"
 #include "main/KmFrame.h"
 #include "main/MainFrm.h"
 #include "main/RandomPaperDlg.h"
@@ -70,7 +70,7 @@ struct Sitting {
     }
 };
 Sitting sitting() {
-    const Attempt& a = FrmMain->CurrentAttempt();
+    const Attempt& a = mainWindow()->CurrentAttempt();
     return {a.answeredCount(), a.shown(), a.pending()};
 }
 char* toString(const Sitting& s) {
@@ -109,13 +109,13 @@ QWidget* visibleWindow(const QString& objectName) {
 }
 
 TFrameStat* statPage() {
-    FrmMain->sFrameBar1->OpenItem(4);
-    return qobject_cast<TFrameStat*>(FrmMain->sFrameBar1->Frame(4));
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(4);
+    return qobject_cast<TFrameStat*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(4));
 }
 QTreeWidget* subjectTree() {
-    FrmMain->sFrameBar1->OpenItem(0);
-    auto* page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(0));
-    return page ? page->tv : nullptr;
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(0);
+    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
+    return page ? control<QTreeWidget>(page, "tv") : nullptr;
 }
 
 // Opens the window as the main window does and runs check in it (inside a modal
@@ -132,7 +132,7 @@ bool withOther(Other which, bool settle, const std::function<void(QWidget*)>& ch
     };
     // A modal dialog: checked from within its loop, then dismissed.
     auto inModal = [&](const std::function<void(QWidget*)>& prepare, const std::function<void()>& open) {
-        QTimer::singleShot(0, FrmMain, [&] {
+        QTimer::singleShot(0, mainWindow(), [&] {
             QWidget* d = QApplication::activeModalWidget();
             if (!d)
                 return;
@@ -146,23 +146,23 @@ bool withOther(Other which, bool settle, const std::function<void(QWidget*)>& ch
     };
     switch (which) {
     case Other::Search:
-        QTest::keyClick(FrmMain, Qt::Key_F, Qt::ControlModifier);
-        run(FrmMain->findChild<TFrmSearch*>());
+        QTest::keyClick(mainWindow(), Qt::Key_F, Qt::ControlModifier);
+        run(mainWindow()->findChild<TFrmSearch*>());
         break;
     case Other::WrongBank:
         inModal(nullptr, [] { ClickTreeItem(subjectTree(), 0); });
         break;
     case Other::ResultHistory:
-        ClickTreeItem(statPage()->sTreeView1, 0);
-        run(FrmStatEXamResult);
+        ClickTreeItem(control<QTreeWidget>(statPage(), "sTreeView1"), 0);
+        run(examResultWindow());
         break;
     case Other::PaperStatistics:
-        ClickTreeItem(statPage()->sTreeView1, 1);
-        run(FrmStatPaper);
+        ClickTreeItem(control<QTreeWidget>(statPage(), "sTreeView1"), 1);
+        run(statPaperWindow());
         break;
     case Other::QuestionStatistics:
-        ClickTreeItem(statPage()->sTreeView1, 2);
-        run(FrmStatTopic);
+        ClickTreeItem(control<QTreeWidget>(statPage(), "sTreeView1"), 2);
+        run(statTopicWindow());
         break;
     case Other::RandomPaper:
         // Nothing to draw: Return accepting the dialog leaves the sitting as it is.
@@ -178,25 +178,25 @@ bool withOther(Other which, bool settle, const std::function<void(QWidget*)>& ch
             [] { ClickTreeItem(subjectTree(), 1); });
         break;
     case Other::Collection:
-        FrmMain->btnCollectTestClick();
-        run(FrmCollectData);
+        mainWindow()->btnCollectTestClick();
+        run(collectWindow());
         break;
     case Other::BankManager:
-        if (auto* b = FrmMain->findChild<QPushButton*>(QStringLiteral("btnBankManager")))
+        if (auto* b = mainWindow()->findChild<QPushButton*>(QStringLiteral("btnBankManager")))
             b->click();
         run(visibleWindow(QStringLiteral("FrmBankManager")));
         break;
     case Other::PdfExport:
         inModal(nullptr, [] {
-            if (auto* b = FrmMain->findChild<QToolButton*>(QStringLiteral("btnExportPdf")))
+            if (auto* b = mainWindow()->findChild<QToolButton*>(QStringLiteral("btnExportPdf")))
                 b->click();
         });
         break;
     case Other::BigPicture: {
         QImage picture(120, 80, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
-        FrmBigPic->ShowPicture(picture, FrmMain->geometry().center());
-        run(FrmBigPic);
+        bigPicWindow()->ShowPicture(picture, mainWindow()->geometry().center());
+        run(bigPicWindow());
         break;
     }
     }
@@ -220,14 +220,14 @@ private:
                           QStringLiteral("AB"));
         bank->addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("多二"), kFive,
                           QStringLiteral("CD"));
-        FrmMain->ckbAutoNext->setChecked(false);
-        FrmMain->LoadPaper(1, PaperSelector::Normal, kTitle);
-        FrmMain->SelectNumber(2);
-        FrmMain->RecordAnswer(QStringLiteral("A"));
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
+        mainWindow()->SelectNumber(2);
+        mainWindow()->RecordAnswer(QStringLiteral("A"));
         clicks.clear();
         for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
-                 FrmMain->btnA, FrmMain->btnB, FrmMain->btnC, FrmMain->btnD, FrmMain->btnE,
-                 FrmMain->sbtnSelectedOK, FrmMain->btnPre, FrmMain->btnNext})
+                 control<QPushButton>(mainWindow(), "btnA"), control<QPushButton>(mainWindow(), "btnB"), control<QPushButton>(mainWindow(), "btnC"), control<QPushButton>(mainWindow(), "btnD"), control<QPushButton>(mainWindow(), "btnE"),
+                 control<QToolButton>(mainWindow(), "sbtnSelectedOK"), control<QPushButton>(mainWindow(), "btnPre"), control<QPushButton>(mainWindow(), "btnNext")})
             clicks.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked));
     }
     int clickCount() const {
@@ -240,12 +240,12 @@ private:
 private slots:
     void init() {
         startGui();
-        FrmMain->show();
-        QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
-        QVERIFY(makeActive(FrmMain));
+        mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        QVERIFY(makeActive(mainWindow()));
         startSitting();
         QCOMPARE(sitting(), (Sitting{0, 1, QStringLiteral("A")}));
-        QVERIFY(FrmMain->sbtnSelectedOK->isEnabled());
+        QVERIFY(control<QToolButton>(mainWindow(), "sbtnSelectedOK")->isEnabled());
     }
     void cleanup() {
         clicks.clear();
@@ -295,13 +295,13 @@ private slots:
         QVERIFY(withOther(Other::Search, settle, [](QWidget* w) {
             auto* search = qobject_cast<TFrmSearch*>(w);
             QVERIFY(search);
-            search->edtSearch->clear();
-            QTest::keyClicks(search->edtSearch, QStringLiteral("abcde"));
-            QTest::keyClick(search->edtSearch, Qt::Key_Left);
-            QTest::keyClick(search->edtSearch, Qt::Key_Backspace);
-            QCOMPARE(search->edtSearch->text(), QStringLiteral("abce"));
-            QTest::keyClick(search->edtSearch, Qt::Key_Return);
-            QCOMPARE(search->lblCount->text(), QStringLiteral("找到 0 题"));
+            control<QLineEdit>(search, "edtSearch")->clear();
+            QTest::keyClicks(control<QLineEdit>(search, "edtSearch"), QStringLiteral("abcde"));
+            QTest::keyClick(control<QLineEdit>(search, "edtSearch"), Qt::Key_Left);
+            QTest::keyClick(control<QLineEdit>(search, "edtSearch"), Qt::Key_Backspace);
+            QCOMPARE(control<QLineEdit>(search, "edtSearch")->text(), QStringLiteral("abce"));
+            QTest::keyClick(control<QLineEdit>(search, "edtSearch"), Qt::Key_Return);
+            QCOMPARE(control<QLabel>(search, "lblCount")->text(), QStringLiteral("找到 0 题"));
         }));
         QCOMPARE(sitting(), (Sitting{0, 1, QStringLiteral("A")}));
         QCOMPARE(clickCount(), 0);
@@ -310,14 +310,14 @@ private slots:
     // Back in the main window the same keys act again.
     void keysActAgainInTheMainWindow() {
         QVERIFY(withOther(Other::Search, true, [](QWidget*) {}));
-        QVERIFY(makeActive(FrmMain));
-        QTest::keyClick(FrmMain, Qt::Key_B);
+        QVERIFY(makeActive(mainWindow()));
+        QTest::keyClick(mainWindow(), Qt::Key_B);
         QCOMPARE(sitting().pending, QStringLiteral("AB"));
-        QTest::keyClick(FrmMain, Qt::Key_Return);
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
         QCOMPARE(sitting().answered, 1);
-        QTest::keyClick(FrmMain, Qt::Key_Right);
+        QTest::keyClick(mainWindow(), Qt::Key_Right);
         QCOMPARE(sitting().shown, 2);
-        QTest::keyClick(FrmMain, Qt::Key_Left);
+        QTest::keyClick(mainWindow(), Qt::Key_Left);
         QCOMPARE(sitting().shown, 1);
     }
 };

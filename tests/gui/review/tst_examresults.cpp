@@ -3,7 +3,7 @@
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
-#include "main/Forms.h"
+#include "support/FormsFixture.h"
 #include "main/MainFrm.h"
 #include "practice/Sittings.h"
 #include "widgets/SkinManager.h"
@@ -34,16 +34,16 @@ const QString kCase = QStringLiteral("案例分析题");
 
 QStringList gridRow(int row) {
     QStringList cells;
-    for (int c = 0; c < FrmStatEXamResult->sg->ColCount(); ++c)
-        cells << FrmStatEXamResult->sg->Cell(c, row);
+    for (int c = 0; c < control<TStringGrid>(examResultWindow(), "sg")->ColCount(); ++c)
+        cells << control<TStringGrid>(examResultWindow(), "sg")->Cell(c, row);
     return cells;
 }
 
 // The listed rows' subject and kind, top to bottom.
 QStringList listed() {
     QStringList rows;
-    for (int r = 1; r < FrmStatEXamResult->sg->RowCount(); ++r)
-        rows << FrmStatEXamResult->sg->Cell(1, r) + QLatin1Char('/') + FrmStatEXamResult->sg->Cell(2, r);
+    for (int r = 1; r < control<TStringGrid>(examResultWindow(), "sg")->RowCount(); ++r)
+        rows << control<TStringGrid>(examResultWindow(), "sg")->Cell(1, r) + QLatin1Char('/') + control<TStringGrid>(examResultWindow(), "sg")->Cell(2, r);
     return rows;
 }
 
@@ -73,7 +73,7 @@ void addSitting(TestBank& bank, const QString& subject, const QString& title, co
 
 QStringList sittingRows() {
     QStringList rows;
-    TStringGrid* g = FrmStatEXamResult->sgSitting;
+    TStringGrid* g = control<TStringGrid>(examResultWindow(), "sgSitting");
     for (int r = 1; r < g->RowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < g->ColCount(); ++c)
@@ -86,7 +86,7 @@ QStringList sittingRows() {
 // Series name: number of points.
 QStringList chartSeries() {
     QStringList out;
-    for (QAbstractSeries* s : FrmStatEXamResult->chartView->chart()->series())
+    for (QAbstractSeries* s : control<QChartView>(examResultWindow(), "chartView")->chart()->series())
         out << s->name() + QLatin1Char(':') + QString::number(static_cast<QLineSeries*>(s)->count());
     return out;
 }
@@ -130,33 +130,33 @@ private slots:
     }
 
     void layoutAtCreation() {
-        TFrmStatEXamResult* w = FrmStatEXamResult;
+        TFrmStatEXamResult* w = examResultWindow();
         QCOMPARE(w->windowTitle(), QStringLiteral("学习成绩分析"));
-        QCOMPARE(w->gbKM->title(), QStringLiteral("考试科目"));
-        QCOMPARE(w->gbKM->Count(), 5);
-        QCOMPARE(w->gbKM->Button(4)->text(), QStringLiteral("企业法律顾问实务"));
-        QCOMPARE(w->gbKM->ItemText(), kAll);
-        QCOMPARE(w->gbTestType->title(), QStringLiteral("试题类型"));
-        QCOMPARE(w->gbTestType->Count(), 4);
-        QCOMPARE(w->gbTestType->ItemText(), kAll);
-        QCOMPARE(w->lblAllAccuracyRate->text(), QStringLiteral("0"));
-        QVERIFY(w->lblAllAccuracyRate->font().bold());
-        QCOMPARE(w->sbtnClear->text(), QStringLiteral("清空记录"));
-        QCOMPARE(w->sg->ColCount(), 7);
-        QCOMPARE(w->sg->FixedRows(), 1);
-        QCOMPARE(w->sg->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(control<TRadioGroup>(w, "gbKM")->title(), QStringLiteral("考试科目"));
+        QCOMPARE(control<TRadioGroup>(w, "gbKM")->Count(), 5);
+        QCOMPARE(control<TRadioGroup>(w, "gbKM")->Button(4)->text(), QStringLiteral("企业法律顾问实务"));
+        QCOMPARE(control<TRadioGroup>(w, "gbKM")->ItemText(), kAll);
+        QCOMPARE(control<TRadioGroup>(w, "gbTestType")->title(), QStringLiteral("试题类型"));
+        QCOMPARE(control<TRadioGroup>(w, "gbTestType")->Count(), 4);
+        QCOMPARE(control<TRadioGroup>(w, "gbTestType")->ItemText(), kAll);
+        QCOMPARE(control<QLabel>(w, "lblAllAccuracyRate")->text(), QStringLiteral("0"));
+        QVERIFY(control<QLabel>(w, "lblAllAccuracyRate")->font().bold());
+        QCOMPARE(control<QToolButton>(w, "sbtnClear")->text(), QStringLiteral("清空记录"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->ColCount(), 7);
+        QCOMPARE(control<TStringGrid>(w, "sg")->FixedRows(), 1);
+        QCOMPARE(control<TStringGrid>(w, "sg")->selectionBehavior(), QAbstractItemView::SelectRows);
     }
 
     void emptyHistory() {
-        FrmStatEXamResult->show();
+        examResultWindow()->show();
         QCOMPARE(gridRow(0), (QStringList{"学习时间", "考试科目", "试题类型", "试题数量", "答对数量",
                                           "答错数量", "正确率%"}));
         const int widths[] = {130, 130, 100, 70, 70, 70, 70};
         for (int c = 0; c < 7; ++c)
-            QCOMPARE(FrmStatEXamResult->sg->ColWidth(c), widths[c]);
-        QCOMPARE(FrmStatEXamResult->sg->RowCount(), 2);
+            QCOMPARE(control<TStringGrid>(examResultWindow(), "sg")->ColWidth(c), widths[c]);
+        QCOMPARE(control<TStringGrid>(examResultWindow(), "sg")->RowCount(), 2);
         QCOMPARE(gridRow(1).join(QString()), QString());
-        QCOMPARE(FrmStatEXamResult->lblAllAccuracyRate->text(), QStringLiteral("0 %"));
+        QCOMPARE(control<QLabel>(examResultWindow(), "lblAllAccuracyRate")->text(), QStringLiteral("0 %"));
     }
 
     void rowsAndAverage_data() {
@@ -185,15 +185,15 @@ private slots:
                            .arg(counts[i])
                            .arg(QString::number(rates[i], 'g', 17))
                            .arg(i + 1));
-        FrmStatEXamResult->show();
+        examResultWindow()->show();
         QStringList column;
-        for (int r = 1; r < FrmStatEXamResult->sg->RowCount(); ++r)
-            column << FrmStatEXamResult->sg->Cell(6, r);
+        for (int r = 1; r < control<TStringGrid>(examResultWindow(), "sg")->RowCount(); ++r)
+            column << control<TStringGrid>(examResultWindow(), "sg")->Cell(6, r);
         QCOMPARE(column, shown);
-        QCOMPARE(FrmStatEXamResult->lblAllAccuracyRate->text(), average);
+        QCOMPARE(control<QLabel>(examResultWindow(), "lblAllAccuracyRate")->text(), average);
         // Newest first, the date cut to its 19 characters.
-        QCOMPARE(FrmStatEXamResult->sg->Cell(0, 1), QStringLiteral("2024-03-0%1 08:09:10").arg(rates.size()));
-        QCOMPARE(FrmStatEXamResult->sg->Cell(3, 1), QString::number(counts.last()));
+        QCOMPARE(control<TStringGrid>(examResultWindow(), "sg")->Cell(0, 1), QStringLiteral("2024-03-0%1 08:09:10").arg(rates.size()));
+        QCOMPARE(control<TStringGrid>(examResultWindow(), "sg")->Cell(3, 1), QString::number(counts.last()));
     }
 
     void averageStripsPercentSign() {
@@ -226,17 +226,17 @@ private slots:
             bank->exec(QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, "
                                       "AnswerWrong, AccuracyRate, CreateDate) values (") +
                        QString::fromUtf8(row) + QStringLiteral(", 4, 2, 2, 0.5, '2024-01-01 00:00:00')"));
-        FrmStatEXamResult->show();
+        examResultWindow()->show();
         // A click on either group rebuilds the list at once.
-        FrmStatEXamResult->gbKM->Button(km)->click();
-        FrmStatEXamResult->gbTestType->Button(kind)->click();
+        control<TRadioGroup>(examResultWindow(), "gbKM")->Button(km)->click();
+        control<TRadioGroup>(examResultWindow(), "gbTestType")->Button(kind)->click();
         QCOMPARE(listed(), rows);
-        QCOMPARE(FrmStatEXamResult->lblAllAccuracyRate->text(),
+        QCOMPARE(control<QLabel>(examResultWindow(), "lblAllAccuracyRate")->text(),
                  rows == QStringList{"/"} ? QStringLiteral("0 %") : QStringLiteral("50.00 %"));
     }
 
     void rebuiltOnShowingAndClicksOnly() {
-        FrmStatEXamResult->show();
+        examResultWindow()->show();
         QCOMPARE(listed(), QStringList{"/"});
         const QString insert =
             QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, "
@@ -244,17 +244,17 @@ private slots:
                            "'单项选择题', 1, 1, 0, 1, '2024-01-01 00:00:00')");
         bank->exec(insert);
         QCOMPARE(listed(), QStringList{"/"}); // open window: not yet
-        FrmStatEXamResult->gbKM->Button(0)->click();
+        control<TRadioGroup>(examResultWindow(), "gbKM")->Button(0)->click();
         QCOMPARE(listed(), QStringList{"企业管理知识/单项选择题"});
         bank->exec(insert);
-        FrmStatEXamResult->hide();
-        FrmStatEXamResult->show();
+        examResultWindow()->hide();
+        examResultWindow()->show();
         QCOMPARE(listed().size(), 2);
         // The filters keep their selection between openings.
-        FrmStatEXamResult->gbKM->Button(1)->click();
-        FrmStatEXamResult->hide();
-        FrmStatEXamResult->show();
-        QCOMPARE(FrmStatEXamResult->gbKM->ItemIndex(), 1);
+        control<TRadioGroup>(examResultWindow(), "gbKM")->Button(1)->click();
+        examResultWindow()->hide();
+        examResultWindow()->show();
+        QCOMPARE(control<TRadioGroup>(examResultWindow(), "gbKM")->ItemIndex(), 1);
         QCOMPARE(listed(), QStringList{"/"});
     }
 
@@ -271,10 +271,10 @@ private slots:
             QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
                            "AccuracyRate, CreateDate) values ('企业管理知识', '单项选择题', 2, 1, 1, 0.5, "
                            "'2024-01-01 00:00:00')"));
-        FrmStatEXamResult->show();
+        examResultWindow()->show();
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(answer);
-        FrmStatEXamResult->sbtnClear->click();
+        control<QToolButton>(examResultWindow(), "sbtnClear")->click();
 
         QCOMPARE(confirmCount(), 1);
         QCOMPARE(Dialogs::ShownLog().first().text, QStringLiteral("清空后数据无法恢复，真的要清空吗？"));
@@ -284,7 +284,7 @@ private slots:
             QCOMPARE(Dialogs::ShownLog().last().kind, QStringLiteral("message"));
             QCOMPARE(Dialogs::ShownLog().last().text, QStringLiteral("清除记录成功！"));
             QCOMPARE(listed(), QStringList{"/"});
-            QCOMPARE(FrmStatEXamResult->lblAllAccuracyRate->text(), QStringLiteral("0 %"));
+            QCOMPARE(control<QLabel>(examResultWindow(), "lblAllAccuracyRate")->text(), QStringLiteral("0 %"));
         } else {
             QCOMPARE(listed(), QStringList{"企业管理知识/单项选择题"});
         }
@@ -293,10 +293,10 @@ private slots:
     void clearingForgetsTheSittingsToo() {
         addSitting(*bank, kKm1, QStringLiteral("甲卷"), QStringLiteral("2024-05-01 09:00:00"),
                    {kSingle + QStringLiteral(":0.5")}, QStringLiteral("10/20"));
-        FrmStatEXamResult->show();
+        examResultWindow()->show();
         QCOMPARE(sittingRows().size(), 1);
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        FrmStatEXamResult->sbtnClear->click();
+        control<QToolButton>(examResultWindow(), "sbtnClear")->click();
         QCOMPARE(bank->number("select count(*) from tb_Sitting"), 0);
         QCOMPARE(sittingRows(), QStringList{"||||"});
         QVERIFY(chartSeries().isEmpty());
@@ -314,8 +314,8 @@ private slots:
     void timeColumnShowsTheWholeTime() {
         QFETCH(QString, skin);
         QFETCH(int, pointSize);
-        FrmMain->sSkinManager1->SetSkinName(skin);
-        TStringGrid* sg = FrmStatEXamResult->sg;
+        control<TSkinManager>(mainWindow(), "sSkinManager1")->SetSkinName(skin);
+        TStringGrid* sg = control<TStringGrid>(examResultWindow(), "sg");
         if (pointSize > 0) {
             QFont f = sg->font();
             f.setPointSize(pointSize);
@@ -324,7 +324,7 @@ private slots:
         bank->exec("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
                    "AccuracyRate, CreateDate) values ('综合法律知识', '单项选择题', 2, 1, 1, 0.5, "
                    "'2026-12-12 18:27:05.123')");
-        FrmStatEXamResult->show();
+        examResultWindow()->show();
         QCOMPARE(sg->Cell(0, 1), QStringLiteral("2026-12-12 18:27:05"));
         const QModelIndex cell = sg->model()->index(0, 0); // the header row is the view's header
         QCOMPARE(cell.data().toString(), sg->Cell(0, 1));
@@ -343,24 +343,24 @@ private slots:
         bank->exec("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
                    "AccuracyRate, CreateDate) values ('综合法律知识', '单项选择题', 2, 1, 1, 0.5, "
                    "'2026-12-12 18:27:05')");
-        FrmStatEXamResult->show();
-        TStringGrid* sg = FrmStatEXamResult->sg;
+        examResultWindow()->show();
+        TStringGrid* sg = control<TStringGrid>(examResultWindow(), "sg");
         const int fitted = sg->ColWidth(0);
         sg->horizontalHeader()->resizeSection(0, fitted + 90);
         sg->horizontalHeader()->resizeSection(2, 222);
         sg->horizontalHeader()->resizeSection(6, 40);
         for (int i : {1, 0}) {
-            QRadioButton* b = FrmStatEXamResult->gbKM->Button(i);
+            QRadioButton* b = control<TRadioGroup>(examResultWindow(), "gbKM")->Button(i);
             QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
         }
-        QCOMPARE(FrmStatEXamResult->gbKM->ItemIndex(), 0);
+        QCOMPARE(control<TRadioGroup>(examResultWindow(), "gbKM")->ItemIndex(), 0);
         QCOMPARE(listed(), QStringList{"综合法律知识/单项选择题"});
         QCOMPARE(sg->ColWidth(0), fitted + 90);
         QCOMPARE(sg->ColWidth(2), 222);
         QCOMPARE(sg->ColWidth(6), 40);
         // Narrowed below its text, the time column is fitted again at the next refresh.
         sg->horizontalHeader()->resizeSection(0, 30);
-        FrmStatEXamResult->gbTestType->Button(1)->click();
+        control<TRadioGroup>(examResultWindow(), "gbTestType")->Button(1)->click();
         QCOMPARE(sg->ColWidth(0), fitted);
     }
 
@@ -382,11 +382,11 @@ private slots:
                    {kSingle + QStringLiteral(":0.5"), kCase + QStringLiteral(":1")}, QStringLiteral("10/20"));
         addSitting(*bank, kKm3, QStringLiteral("2023年真题"), QStringLiteral("2024-05-02 09:00:00"),
                    {kSingle + QStringLiteral(":0.25")}, QStringLiteral("61.5/100"));
-        FrmStatEXamResult->show();
-        FrmStatEXamResult->gbKM->Button(km)->click();
+        examResultWindow()->show();
+        control<TRadioGroup>(examResultWindow(), "gbKM")->Button(km)->click();
         QCOMPARE(sittingRows(), rows);
-        QCOMPARE(FrmStatEXamResult->sbtnDeleteSitting->isEnabled(), rows.first() != QLatin1String("||||"));
-        QCOMPARE(FrmStatEXamResult->tabs->count(), 3);
+        QCOMPARE(control<QToolButton>(examResultWindow(), "sbtnDeleteSitting")->isEnabled(), rows.first() != QLatin1String("||||"));
+        QCOMPARE(control<QTabWidget>(examResultWindow(), "tabs")->count(), 3);
     }
 
     void deletingASitting_data() {
@@ -402,12 +402,12 @@ private slots:
                    {kSingle + QStringLiteral(":0.5"), kCase + QStringLiteral(":1")}, QStringLiteral("10/20"));
         addSitting(*bank, kKm1, QStringLiteral("乙卷"), QStringLiteral("2024-05-02 09:00:00"),
                    {kSingle + QStringLiteral(":0.25")}, QStringLiteral("5/20"));
-        FrmStatEXamResult->show();
-        FrmStatEXamResult->tabs->setCurrentIndex(1);
-        FrmStatEXamResult->sgSitting->SetRow(2); // the older one, 甲卷
+        examResultWindow()->show();
+        control<QTabWidget>(examResultWindow(), "tabs")->setCurrentIndex(1);
+        control<TStringGrid>(examResultWindow(), "sgSitting")->SetRow(2); // the older one, 甲卷
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(answer);
-        FrmStatEXamResult->sbtnDeleteSitting->click();
+        control<QToolButton>(examResultWindow(), "sbtnDeleteSitting")->click();
         QCOMPARE(confirmCount(), 1);
         QVERIFY(Dialogs::ShownLog().first().text.contains(QStringLiteral("2024-05-01 09:00:00 甲卷")));
         QCOMPARE(bank->number("select count(*) from tb_ExamResult"), deleted ? 1 : 3);
@@ -439,12 +439,12 @@ private slots:
         bank->exec("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
                    "AccuracyRate, CreateDate) values ('企业管理知识', '单项选择题', 2, 1, 1, 0.5, "
                    "'2024-05-02 10:00:00')");
-        FrmStatEXamResult->show();
-        FrmStatEXamResult->tabs->setCurrentIndex(2);
-        FrmStatEXamResult->gbKM->Button(km)->click();
-        FrmStatEXamResult->gbTestType->Button(kind)->click();
+        examResultWindow()->show();
+        control<QTabWidget>(examResultWindow(), "tabs")->setCurrentIndex(2);
+        control<TRadioGroup>(examResultWindow(), "gbKM")->Button(km)->click();
+        control<TRadioGroup>(examResultWindow(), "gbTestType")->Button(kind)->click();
         QCOMPARE(chartSeries(), series);
-        QCOMPARE(FrmStatEXamResult->lblChartEmpty->isVisible(), series.isEmpty());
+        QCOMPARE(control<QLabel>(examResultWindow(), "lblChartEmpty")->isVisible(), series.isEmpty());
     }
 
     void chartTicksTellTheirTimesApart_data() {
@@ -462,9 +462,9 @@ private slots:
         if (!last.isEmpty())
             addSitting(*bank, kKm1, QStringLiteral("乙卷"), last, {kSingle + QStringLiteral(":0.75")},
                        QStringLiteral("15/20"));
-        FrmStatEXamResult->show();
-        FrmStatEXamResult->tabs->setCurrentIndex(2);
-        const auto axes = FrmStatEXamResult->chartView->chart()->axes(Qt::Horizontal);
+        examResultWindow()->show();
+        control<QTabWidget>(examResultWindow(), "tabs")->setCurrentIndex(2);
+        const auto axes = control<QChartView>(examResultWindow(), "chartView")->chart()->axes(Qt::Horizontal);
         QCOMPARE(axes.size(), 1);
         auto* x = qobject_cast<QDateTimeAxis*>(axes.first());
         QVERIFY(x);
@@ -473,14 +473,14 @@ private slots:
 
     void emptyBankShowsAnEmptyChartAndASentence() {
         Dialogs::ClearLog();
-        FrmStatEXamResult->show();
-        FrmStatEXamResult->tabs->setCurrentIndex(2);
+        examResultWindow()->show();
+        control<QTabWidget>(examResultWindow(), "tabs")->setCurrentIndex(2);
         QVERIFY(Dialogs::ShownLog().isEmpty()); // no error
         QVERIFY(chartSeries().isEmpty());
-        QVERIFY(FrmStatEXamResult->lblChartEmpty->isVisible());
-        QVERIFY(!FrmStatEXamResult->lblChartEmpty->text().isEmpty());
-        QCOMPARE(FrmStatEXamResult->lblChartEmpty->textFormat(), Qt::PlainText);
-        QVERIFY(!FrmStatEXamResult->sbtnDeleteSitting->isEnabled());
+        QVERIFY(control<QLabel>(examResultWindow(), "lblChartEmpty")->isVisible());
+        QVERIFY(!control<QLabel>(examResultWindow(), "lblChartEmpty")->text().isEmpty());
+        QCOMPARE(control<QLabel>(examResultWindow(), "lblChartEmpty")->textFormat(), Qt::PlainText);
+        QVERIFY(!control<QToolButton>(examResultWindow(), "sbtnDeleteSitting")->isEnabled());
     }
 };
 

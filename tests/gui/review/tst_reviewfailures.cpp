@@ -4,7 +4,7 @@
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
-#include "main/Forms.h"
+#include "support/FormsFixture.h"
 #include "widgets/StringGrid.h"
 #include "review/RadioGroup.h"
 #include "review/StatEXamResultFrm.h"
@@ -31,10 +31,10 @@ QStringList dataCells(const TStringGrid* grid) {
 
 QWidget* windowOf(Window w) {
     switch (w) {
-    case WrongBank: return FrmWrongTest;
-    case Topics: return FrmStatTopic;
-    case Papers: return FrmStatPaper;
-    case Results: return FrmStatEXamResult;
+    case WrongBank: return wrongTestWindow();
+    case Topics: return statTopicWindow();
+    case Papers: return statPaperWindow();
+    case Results: return examResultWindow();
     }
     return nullptr;
 }
@@ -42,19 +42,19 @@ QWidget* windowOf(Window w) {
 // What the window shows of the bank: its figures, titles and rows.
 QStringList shownData(Window w) {
     switch (w) {
-    case WrongBank: return {FrmWrongTest->lblNum->text()};
-    case Topics: return dataCells(FrmStatTopic->sg);
-    case Papers: return dataCells(FrmStatPaper->sg);
-    case Results: return dataCells(FrmStatEXamResult->sg) << FrmStatEXamResult->lblAllAccuracyRate->text();
+    case WrongBank: return {control<QLabel>(wrongTestWindow(), "lblNum")->text()};
+    case Topics: return dataCells(control<TStringGrid>(statTopicWindow(), "sg"));
+    case Papers: return dataCells(control<TStringGrid>(statPaperWindow(), "sg"));
+    case Results: return dataCells(control<TStringGrid>(examResultWindow(), "sg")) << control<QLabel>(examResultWindow(), "lblAllAccuracyRate")->text();
     }
     return {};
 }
 
 QList<QToolButton*> dataActions(Window w) {
     if (w == WrongBank)
-        return {FrmWrongTest->sbtnClearWrongTimesZero, FrmWrongTest->sbtnClear, FrmWrongTest->sbtnStart};
+        return {control<QToolButton>(wrongTestWindow(), "sbtnClearWrongTimesZero"), control<QToolButton>(wrongTestWindow(), "sbtnClear"), control<QToolButton>(wrongTestWindow(), "sbtnStart")};
     if (w == Results)
-        return {FrmStatEXamResult->sbtnClear};
+        return {control<QToolButton>(examResultWindow(), "sbtnClear")};
     return {};
 }
 } // namespace
@@ -105,7 +105,7 @@ private slots:
         QFETCH(QStringList, emptyState);
         const auto w = Window(window);
         QWidget* form = windowOf(w);
-        FrmWrongTest->Km = 1;
+        wrongTestWindow()->Km = 1;
 
         form->show();
         QVERIFY(ShownTexts("exception").isEmpty());
@@ -117,7 +117,7 @@ private slots:
         form->hide();
         bank->exec(damage);
         if (kmAfter)
-            FrmWrongTest->Km = kmAfter;
+            wrongTestWindow()->Km = kmAfter;
         Dialogs::ClearLog();
         form->show();
 
@@ -128,33 +128,33 @@ private slots:
         for (QToolButton* b : dataActions(w))
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         if (w == WrongBank) // the window still closes
-            QVERIFY(FrmWrongTest->sSpeedButton1->isEnabled());
+            QVERIFY(control<QToolButton>(wrongTestWindow(), "sSpeedButton1")->isEnabled());
     }
 
     // A filter click runs the same refresh through the click handler: one box, no stale rows.
     void failedFilterClick() {
-        FrmStatEXamResult->show();
-        QCOMPARE(FrmStatEXamResult->sg->Cell(6, 1), QStringLiteral("75"));
+        examResultWindow()->show();
+        QCOMPARE(control<TStringGrid>(examResultWindow(), "sg")->Cell(6, 1), QStringLiteral("75"));
         bank->exec("drop table tb_ExamResult");
         Dialogs::ClearLog();
-        QRadioButton* km1 = FrmStatEXamResult->gbKM->Button(1);
+        QRadioButton* km1 = control<TRadioGroup>(examResultWindow(), "gbKM")->Button(1);
         QTest::mouseClick(km1, Qt::LeftButton, Qt::NoModifier, km1->rect().center());
         QVERIFY(km1->isChecked());
         QCOMPARE(ShownTexts("exception").size(), 1);
-        QCOMPARE(dataCells(FrmStatEXamResult->sg), QStringList());
-        QCOMPARE(FrmStatEXamResult->lblAllAccuracyRate->text(), QString());
-        QVERIFY(!FrmStatEXamResult->sbtnClear->isEnabled());
+        QCOMPARE(dataCells(control<TStringGrid>(examResultWindow(), "sg")), QStringList());
+        QCOMPARE(control<QLabel>(examResultWindow(), "lblAllAccuracyRate")->text(), QString());
+        QVERIFY(!control<QToolButton>(examResultWindow(), "sbtnClear")->isEnabled());
         // Once the bank reads again, the figures and the action come back.
         bank->exec("create table tb_ExamResult (ID integer primary key, Km, TestType, TopicCount, "
                    "AnswerRight, AnswerWrong, AccuracyRate, CreateDate)");
         bank->exec("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
                    "AccuracyRate, CreateDate) values ('综合法律知识', '单项选择题', 2, 1, 1, 0.5, "
                    "'2026-12-12 18:30:00')");
-        QRadioButton* all = FrmStatEXamResult->gbKM->Button(0);
+        QRadioButton* all = control<TRadioGroup>(examResultWindow(), "gbKM")->Button(0);
         QTest::mouseClick(all, Qt::LeftButton, Qt::NoModifier, all->rect().center());
-        QCOMPARE(FrmStatEXamResult->sg->Cell(6, 1), QStringLiteral("50"));
-        QCOMPARE(FrmStatEXamResult->lblAllAccuracyRate->text(), QStringLiteral("50.00 %"));
-        QVERIFY(FrmStatEXamResult->sbtnClear->isEnabled());
+        QCOMPARE(control<TStringGrid>(examResultWindow(), "sg")->Cell(6, 1), QStringLiteral("50"));
+        QCOMPARE(control<QLabel>(examResultWindow(), "lblAllAccuracyRate")->text(), QStringLiteral("50.00 %"));
+        QVERIFY(control<QToolButton>(examResultWindow(), "sbtnClear")->isEnabled());
     }
 };
 

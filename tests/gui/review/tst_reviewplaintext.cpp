@@ -6,7 +6,7 @@
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
-#include "main/Forms.h"
+#include "support/FormsFixture.h"
 #include "widgets/SGridHelper.h"
 #include "text/StringHelper.h"
 #include "widgets/StringGrid.h"
@@ -102,18 +102,18 @@ private slots:
         switch (Shown(where)) {
         case PaperList:
             bank->addPaper(1, markup);
-            FrmStatPaper->show();
-            shown = FrmStatPaper->sg->Cell(0, 1);
-            painted = FrmStatPaper;
+            statPaperWindow()->show();
+            shown = control<TStringGrid>(statPaperWindow(), "sg")->Cell(0, 1);
+            painted = statPaperWindow();
             break;
         case ResultsGrid:
             bank->exec(QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, "
                                       "AnswerWrong, AccuracyRate, CreateDate) values (?, '单项选择题', 2, 1, 1, "
                                       "0.5, '2026-12-12 18:27:05')"),
                        {markup});
-            FrmStatEXamResult->show();
-            shown = FrmStatEXamResult->sg->Cell(1, 1);
-            painted = FrmStatEXamResult;
+            examResultWindow()->show();
+            shown = control<TStringGrid>(examResultWindow(), "sg")->Cell(1, 1);
+            painted = examResultWindow();
             break;
         case FilledTree: {
             bank->addPaper(1, markup);
@@ -155,8 +155,8 @@ private slots:
             bank->exec(QStringLiteral("drop table tb_Multi2; create view tb_Multi2 as select * from %1")
                            .arg(QLatin1Char('"') + QString(markup).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"')));
             Dialogs::ClearLog();
-            FrmWrongTest->Km = 2;
-            FrmWrongTest->show();
+            wrongTestWindow()->Km = 2;
+            wrongTestWindow()->show();
             const QStringList errors = ShownTexts(QStringLiteral("exception"));
             QCOMPARE(errors.size(), 1);
             QVERIFY2(errors.first().contains(markup), qPrintable(errors.first()));

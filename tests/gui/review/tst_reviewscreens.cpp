@@ -6,7 +6,7 @@
 #include "support/Screenshot.h"
 #include "support/TestMain.h"
 
-#include "main/Forms.h"
+#include "support/FormsFixture.h"
 #include "main/MainFrm.h"
 #include "authoring/ExportPdfFrm.h"
 #include "widgets/SkinLooks.h"
@@ -65,13 +65,13 @@ private slots:
                                       "AnswerWrong, AccuracyRate, CreateDate) values ('经济与民商法律知识', "
                                       "'多项选择题', 30, 20, 10, 0.6667, '2026-12-12 18:2%1:05')")
                            .arg(i));
-        FrmMain->sSkinManager1->SetSkinName(name);
-        TFrmStatEXamResult* w = FrmStatEXamResult;
+        control<TSkinManager>(mainWindow(), "sSkinManager1")->SetSkinName(name);
+        TFrmStatEXamResult* w = examResultWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->gbKM->Button(2)->click();
+        control<TRadioGroup>(w, "gbKM")->Button(2)->click();
 
-        TStringGrid* sg = w->sg;
+        TStringGrid* sg = control<TStringGrid>(w, "sg");
         QStyleOptionViewItem cellOption;
         cellOption.initFrom(sg);
         cellOption.font = sg->font();
@@ -84,7 +84,7 @@ private slots:
         // Every radio indicator of both groups, checked or not, is outlined at 3:1.
         const QColor ground = ColorsOfSkin(name).window;
         const QImage shot = w->grab().toImage();
-        for (TRadioGroup* group : {w->gbKM, w->gbTestType}) {
+        for (TRadioGroup* group : {control<TRadioGroup>(w, "gbKM"), control<TRadioGroup>(w, "gbTestType")}) {
             for (int i = 0; i < group->Count(); ++i) {
                 QRadioButton* b = group->Button(i);
                 QStyleOptionButton option;
@@ -107,17 +107,17 @@ private slots:
     void markupOnScreen() {
         const QString title = QStringLiteral("2016真题<b>粗</b>&lt;x&gt;<font size=7>大</font>");
         bank->addPaper(1, title);
-        FrmStatPaper->resize(900, 300);
-        FrmStatPaper->show();
-        QVERIFY(QTest::qWaitForWindowExposed(FrmStatPaper));
-        QCOMPARE(FrmStatPaper->sg->Cell(0, 1), title);
-        TakeScreenshot(FrmStatPaper, QStringLiteral("markup_paper_list"));
-        FrmStatPaper->hide();
+        statPaperWindow()->resize(900, 300);
+        statPaperWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(statPaperWindow()));
+        QCOMPARE(control<TStringGrid>(statPaperWindow(), "sg")->Cell(0, 1), title);
+        TakeScreenshot(statPaperWindow(), QStringLiteral("markup_paper_list"));
+        statPaperWindow()->hide();
 
         bank->exec(QStringLiteral("drop table tb_Multi1; create view tb_Multi1 as select * from \"%1\"").arg(title));
         Dialogs::ClearLog();
-        FrmWrongTest->Km = 1;
-        FrmWrongTest->show();
+        wrongTestWindow()->Km = 1;
+        wrongTestWindow()->show();
         const QStringList errors = ShownTexts(QStringLiteral("exception"));
         QCOMPARE(errors.size(), 1);
         std::unique_ptr<QMessageBox> box = Dialogs::NewBox(Dialogs::Icon::Error, QStringLiteral("错误"),
@@ -156,25 +156,25 @@ private slots:
                            .arg(d * 3 + 1)
                            .arg(d * 3 + 3));
         }
-        TFrmStatEXamResult* w = FrmStatEXamResult;
+        TFrmStatEXamResult* w = examResultWindow();
         w->resize(760, 600);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->tabs->setCurrentIndex(1);
-        QCOMPARE(w->sgSitting->Cell(2, 1), QStringLiteral("2025年模拟<b>卷</b>4"));
-        const QModelIndex cell = w->sgSitting->model()->index(0, 0);
+        control<QTabWidget>(w, "tabs")->setCurrentIndex(1);
+        QCOMPARE(control<TStringGrid>(w, "sgSitting")->Cell(2, 1), QStringLiteral("2025年模拟<b>卷</b>4"));
+        const QModelIndex cell = control<TStringGrid>(w, "sgSitting")->model()->index(0, 0);
         QStyleOptionViewItem option;
-        option.initFrom(w->sgSitting);
-        option.widget = w->sgSitting;
-        QVERIFY(w->sgSitting->ColWidth(0) >= w->sgSitting->itemDelegate()->sizeHint(option, cell).width());
+        option.initFrom(control<TStringGrid>(w, "sgSitting"));
+        option.widget = control<TStringGrid>(w, "sgSitting");
+        QVERIFY(control<TStringGrid>(w, "sgSitting")->ColWidth(0) >= control<TStringGrid>(w, "sgSitting")->itemDelegate()->sizeHint(option, cell).width());
         TakeScreenshot(w, QStringLiteral("history_sittings"));
-        w->tabs->setCurrentIndex(2);
-        QVERIFY(QTest::qWaitForWindowExposed(w->chartView));
-        QChart* chart = w->chartView->chart();
+        control<QTabWidget>(w, "tabs")->setCurrentIndex(2);
+        QVERIFY(QTest::qWaitForWindowExposed(control<QChartView>(w, "chartView")));
+        QChart* chart = control<QChartView>(w, "chartView")->chart();
         QCOMPARE(chart->series().size(), 3);
         auto* single = static_cast<QLineSeries*>(chart->series().first());
-        const QPoint at = w->chartView->mapFromScene(chart->mapToPosition(single->at(3), single));
-        QTest::mouseMove(w->chartView->viewport(), at);
+        const QPoint at = control<QChartView>(w, "chartView")->mapFromScene(chart->mapToPosition(single->at(3), single));
+        QTest::mouseMove(control<QChartView>(w, "chartView")->viewport(), at);
         QTRY_VERIFY(QToolTip::isVisible());
         QVERIFY2(QToolTip::text().contains(QStringLiteral("2025年模拟&lt;b&gt;卷&lt;/b&gt;4")), qPrintable(QToolTip::text()));
         QVERIFY(QToolTip::text().contains(QStringLiteral("2026-11-25 20:00:00")));
@@ -184,8 +184,8 @@ private slots:
     // The print window over the main window: the wrong bank, then the papers as typed.
     void exportWindowOnScreen() {
         bank->addPaper(1, QStringLiteral("2016真题<b>粗</b>"));
-        FrmMain->show();
-        TFrmExportPdf w(FrmMain);
+        mainWindow()->show();
+        TFrmExportPdf w(mainWindow());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.lstPapers->count(), 2);

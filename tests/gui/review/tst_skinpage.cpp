@@ -4,7 +4,7 @@
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
-#include "main/Forms.h"
+#include "support/FormsFixture.h"
 #include "main/MainFrm.h"
 #include "widgets/FrameBar.h"
 #include "widgets/SkinLooks.h"
@@ -21,11 +21,11 @@ namespace {
 const int kSkinPage = 5;
 
 TFrameSkin* openSkinPage() {
-    FrmMain->sFrameBar1->OpenItem(kSkinPage);
-    return qobject_cast<TFrameSkin*>(FrmMain->sFrameBar1->Frame(kSkinPage));
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(kSkinPage);
+    return qobject_cast<TFrameSkin*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(kSkinPage));
 }
 
-void clickNode(TFrameSkin* page, int index) { ClickTreeItem(page->tv, index); }
+void clickNode(TFrameSkin* page, int index) { ClickTreeItem(control<QTreeWidget>(page, "tv"), index); }
 
 QString storedSkin() {
     return ReadIniString(QStringLiteral("Main"), QStringLiteral("Skin"), QStringLiteral("<none>"));
@@ -65,8 +65,8 @@ private slots:
         QFETCH(QString, skin);
         if (!config.isEmpty())
             bank->writeConfig(config);
-        FrmMain->show();
-        QCOMPARE(FrmMain->sSkinManager1->SkinName(), skin);
+        mainWindow()->show();
+        QCOMPARE(control<TSkinManager>(mainWindow(), "sSkinManager1")->SkinName(), skin);
         QCOMPARE(qApp->styleSheet(), LookOfSkin(skin).styleSheet);
     }
 
@@ -78,11 +78,11 @@ private slots:
     }
     void outOfRangeKeepsTheActiveSkin() {
         QFETCH(QString, value);
-        FrmMain->show();
-        FrmMain->sSkinManager1->SetSkinName(QStringLiteral("Garnet (internal)"));
+        mainWindow()->show();
+        control<TSkinManager>(mainWindow(), "sSkinManager1")->SetSkinName(QStringLiteral("Garnet (internal)"));
         WriteIniString(QStringLiteral("Main"), QStringLiteral("Skin"), value);
-        FrmMain->ApplySkin();
-        QCOMPARE(FrmMain->sSkinManager1->SkinName(), QStringLiteral("Garnet (internal)"));
+        mainWindow()->ApplySkin();
+        QCOMPARE(control<TSkinManager>(mainWindow(), "sSkinManager1")->SkinName(), QStringLiteral("Garnet (internal)"));
     }
 
     void pageNodes() {
@@ -90,11 +90,11 @@ private slots:
         QVERIFY(page);
         const QStringList texts = {"01.清新绿意", "02.石榴红", "03.典雅木板", "04.水下世界",  "05.雪花飞舞",
                                    "06.蓝宝石",   "07.Vista",  "08.Windows8", "09.AndroidOS", "10.Cold"};
-        QCOMPARE(page->tv->topLevelItemCount(), texts.size());
+        QCOMPARE(control<QTreeWidget>(page, "tv")->topLevelItemCount(), texts.size());
         for (int i = 0; i < texts.size(); ++i)
-            QCOMPARE(page->tv->topLevelItem(i)->text(0), texts[i]);
-        QCOMPARE(page->tv->editTriggers(), QAbstractItemView::NoEditTriggers);
-        QCOMPARE(page->tv->frameShape(), QFrame::NoFrame);
+            QCOMPARE(control<QTreeWidget>(page, "tv")->topLevelItem(i)->text(0), texts[i]);
+        QCOMPARE(control<QTreeWidget>(page, "tv")->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(control<QTreeWidget>(page, "tv")->frameShape(), QFrame::NoFrame);
     }
 
     void clickRestylesOpenWindows_data() {
@@ -107,9 +107,9 @@ private slots:
         const QString name = TSkinManager::SkinNames().at(node);
         // Start from a skin other than the one clicked.
         bank->writeConfig(QStringLiteral("[Main]\r\nSkin=%1\r\n").arg(node == 0 ? 2 : 1));
-        FrmMain->show();
-        FrmStatTopic->show();
-        const QColor before = FrmStatTopic->palette().color(QPalette::Window);
+        mainWindow()->show();
+        statTopicWindow()->show();
+        const QColor before = statTopicWindow()->palette().color(QPalette::Window);
 
         TFrameSkin* page = openSkinPage();
         clickNode(page, node);
@@ -117,15 +117,15 @@ private slots:
 
         const SkinLook look = LookOfSkin(name);
         QCOMPARE(storedSkin(), QString::number(node + 1));
-        QCOMPARE(FrmMain->sSkinManager1->SkinName(), name);
+        QCOMPARE(control<TSkinManager>(mainWindow(), "sSkinManager1")->SkinName(), name);
         QCOMPARE(qApp->styleSheet(), look.styleSheet);
         QCOMPARE(QApplication::palette().color(QPalette::Window), look.palette.color(QPalette::Window));
         // Windows already on screen follow at once.
-        QCOMPARE(FrmStatTopic->palette().color(QPalette::Window), look.palette.color(QPalette::Window));
-        QCOMPARE(FrmMain->palette().color(QPalette::Window), look.palette.color(QPalette::Window));
-        QVERIFY(before != FrmStatTopic->palette().color(QPalette::Window));
+        QCOMPARE(statTopicWindow()->palette().color(QPalette::Window), look.palette.color(QPalette::Window));
+        QCOMPARE(mainWindow()->palette().color(QPalette::Window), look.palette.color(QPalette::Window));
+        QVERIFY(before != statTopicWindow()->palette().color(QPalette::Window));
         // The question text stays black on white whatever the skin.
-        const QImage memo = FrmMain->memQuestion->viewport()->grab().toImage();
+        const QImage memo = control<QPlainTextEdit>(mainWindow(), "memQuestion")->viewport()->grab().toImage();
         QCOMPARE(memo.pixelColor(memo.width() - 3, memo.height() - 3), QColor(Qt::white));
     }
 
@@ -143,13 +143,13 @@ private slots:
         QFETCH(int, startSkin);
         QFETCH(int, node);
         bank->writeConfig(QStringLiteral("[Main]\r\nSkin=%1\r\n").arg(startSkin));
-        FrmMain->show();
+        mainWindow()->show();
         TFrameSkin* page = openSkinPage();
         QCoreApplication::processEvents();
         auto rects = [page] {
             QList<QRect> r;
-            for (int i = 0; i < page->tv->topLevelItemCount(); ++i)
-                r << page->tv->visualItemRect(page->tv->topLevelItem(i));
+            for (int i = 0; i < control<QTreeWidget>(page, "tv")->topLevelItemCount(); ++i)
+                r << control<QTreeWidget>(page, "tv")->visualItemRect(control<QTreeWidget>(page, "tv")->topLevelItem(i));
             return r;
         };
         const QList<QRect> before = rects();
@@ -163,31 +163,31 @@ private slots:
     }
 
     void sameNodeAgainChangesNothing() {
-        FrmMain->show();
+        mainWindow()->show();
         TFrameSkin* page = openSkinPage();
         clickNode(page, 2);
-        QCOMPARE(FrmMain->sSkinManager1->SkinName(), QStringLiteral("Wood (internal)"));
+        QCOMPARE(control<TSkinManager>(mainWindow(), "sSkinManager1")->SkinName(), QStringLiteral("Wood (internal)"));
         const QString sheet = qApp->styleSheet();
         bank->writeConfig(QStringLiteral("[Main]\r\nSkin=9\r\n"));
         clickNode(page, 2);
         QCOMPARE(storedSkin(), QStringLiteral("3"));
-        QCOMPARE(FrmMain->sSkinManager1->SkinName(), QStringLiteral("Wood (internal)"));
+        QCOMPARE(control<TSkinManager>(mainWindow(), "sSkinManager1")->SkinName(), QStringLiteral("Wood (internal)"));
         QCOMPARE(qApp->styleSheet(), sheet);
     }
 
     void clickWithoutSelectionDoesNothing() {
-        FrmMain->show();
+        mainWindow()->show();
         TFrameSkin* page = openSkinPage();
         const QString config = bank->readConfig();
         const QString sheet = qApp->styleSheet();
         // Below the last node: nothing gets selected.
-        QTest::mouseClick(page->tv->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(5, page->tv->viewport()->height() - 2));
-        page->tv->setCurrentItem(page->tv->topLevelItem(4));
-        page->tv->clearSelection();
+        QTest::mouseClick(control<QTreeWidget>(page, "tv")->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(5, control<QTreeWidget>(page, "tv")->viewport()->height() - 2));
+        control<QTreeWidget>(page, "tv")->setCurrentItem(control<QTreeWidget>(page, "tv")->topLevelItem(4));
+        control<QTreeWidget>(page, "tv")->clearSelection();
         page->tvClick();
         QCOMPARE(bank->readConfig(), config);
-        QCOMPARE(FrmMain->sSkinManager1->SkinName(), QStringLiteral("TheFrog (internal)"));
+        QCOMPARE(control<TSkinManager>(mainWindow(), "sSkinManager1")->SkinName(), QStringLiteral("TheFrog (internal)"));
         QCOMPARE(qApp->styleSheet(), sheet);
     }
 

@@ -3,7 +3,7 @@
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
-#include "main/Forms.h"
+#include "support/FormsFixture.h"
 #include "main/MainFrm.h"
 #include "widgets/FrameBar.h"
 #include "widgets/StringGrid.h"
@@ -27,12 +27,12 @@ QStringList column(TStringGrid* grid, int col) {
 }
 
 TFrameStat* openStatPage() {
-    FrmMain->sFrameBar1->OpenItem(kStatPage);
-    return qobject_cast<TFrameStat*>(FrmMain->sFrameBar1->Frame(kStatPage));
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(kStatPage);
+    return qobject_cast<TFrameStat*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(kStatPage));
 }
 
 // A click on a node as the user makes it.
-void clickNode(TFrameStat* page, int index) { ClickTreeItem(page->sTreeView1, index); }
+void clickNode(TFrameStat* page, int index) { ClickTreeItem(control<QTreeWidget>(page, "sTreeView1"), index); }
 } // namespace
 
 class TestStatistics : public GuiTest {
@@ -90,8 +90,8 @@ private slots:
             expected[4] = 1;
             expected[11] = 2;
         }
-        FrmStatTopic->show();
-        TStringGrid* sg = FrmStatTopic->sg;
+        statTopicWindow()->show();
+        TStringGrid* sg = control<TStringGrid>(statTopicWindow(), "sg");
         QCOMPARE(sg->Cell(0, 0), QStringLiteral("ID"));
         QCOMPARE(sg->Cell(1, 0), QStringLiteral("试题类型"));
         QCOMPARE(sg->Cell(2, 0), QStringLiteral("试题数量"));
@@ -112,15 +112,15 @@ private slots:
     }
 
     void questionCountRebuiltAtEachOpening() {
-        FrmStatTopic->show();
+        statTopicWindow()->show();
         const int p1 = bank->addPaper(1, QStringLiteral("2013综合法律知识真题"));
         bank->addQuestion("tb_Single1", p1, "s", {"a", "b"}, "A");
-        QCOMPARE(FrmStatTopic->sg->Cell(1, 14), QStringLiteral("试题总量：0")); // open: unchanged
-        FrmStatTopic->hide();
-        FrmStatTopic->show();
-        QCOMPARE(FrmStatTopic->sg->RowCount(), 15); // the two extra rows do not pile up
-        QCOMPARE(FrmStatTopic->sg->Cell(2, 1), QStringLiteral("1"));
-        QCOMPARE(FrmStatTopic->sg->Cell(1, 14), QStringLiteral("试题总量：1"));
+        QCOMPARE(control<TStringGrid>(statTopicWindow(), "sg")->Cell(1, 14), QStringLiteral("试题总量：0")); // open: unchanged
+        statTopicWindow()->hide();
+        statTopicWindow()->show();
+        QCOMPARE(control<TStringGrid>(statTopicWindow(), "sg")->RowCount(), 15); // the two extra rows do not pile up
+        QCOMPARE(control<TStringGrid>(statTopicWindow(), "sg")->Cell(2, 1), QStringLiteral("1"));
+        QCOMPARE(control<TStringGrid>(statTopicWindow(), "sg")->Cell(1, 14), QStringLiteral("试题总量：1"));
     }
 
     void paperListQueryLines() {
@@ -148,8 +148,8 @@ private slots:
         bank->addPaper(4, QStringLiteral("企业法律顾问实务模拟一"));
         bank->addPaper(2, QStringLiteral("2011经济真题（隐藏）"), 1, 0);
         bank->addPaper(3, QStringLiteral("企业管理知识练习卷"));
-        FrmStatPaper->show();
-        TStringGrid* sg = FrmStatPaper->sg;
+        statPaperWindow()->show();
+        TStringGrid* sg = control<TStringGrid>(statPaperWindow(), "sg");
         QCOMPARE(sg->Cell(0, 0), QStringLiteral("【真题】综合法律知识"));
         QCOMPARE(sg->Cell(7, 0), QStringLiteral("【模拟】企业法律顾问实务"));
         const int widths[] = {135, 170, 140, 160, 135, 170, 140, 160};
@@ -166,22 +166,22 @@ private slots:
     void paperListEdgeTitles() {
         bank->addPaper(2, QStringLiteral("经济真题模拟合卷"));
         bank->addPaper(2, QStringLiteral("真题"), 1, 0);
-        FrmStatPaper->show();
-        QCOMPARE(FrmStatPaper->sg->RowCount(), 3);
-        QCOMPARE(column(FrmStatPaper->sg, 1), (QStringList{"经济真题模拟合卷", ""}));
-        QCOMPARE(column(FrmStatPaper->sg, 5), (QStringList{"经济真题模拟合卷", ""}));
+        statPaperWindow()->show();
+        QCOMPARE(control<TStringGrid>(statPaperWindow(), "sg")->RowCount(), 3);
+        QCOMPARE(column(control<TStringGrid>(statPaperWindow(), "sg"), 1), (QStringList{"经济真题模拟合卷", ""}));
+        QCOMPARE(column(control<TStringGrid>(statPaperWindow(), "sg"), 5), (QStringList{"经济真题模拟合卷", ""}));
         // Reopened after the paper went away: nothing of it is left in any cell.
         bank->exec("delete from tb_Paper2");
-        FrmStatPaper->hide();
-        FrmStatPaper->show();
-        QCOMPARE(FrmStatPaper->sg->RowCount(), 2);
-        QCOMPARE(FrmStatPaper->sg->StoredCellCount(), 8); // the headers only
+        statPaperWindow()->hide();
+        statPaperWindow()->show();
+        QCOMPARE(control<TStringGrid>(statPaperWindow(), "sg")->RowCount(), 2);
+        QCOMPARE(control<TStringGrid>(statPaperWindow(), "sg")->StoredCellCount(), 8); // the headers only
     }
 
     void statPageNodes() {
         TFrameStat* page = openStatPage();
         QVERIFY(page);
-        QTreeWidget* tv = page->sTreeView1;
+        QTreeWidget* tv = control<QTreeWidget>(page, "sTreeView1");
         QCOMPARE(tv->topLevelItemCount(), 3);
         QCOMPARE(tv->topLevelItem(0)->text(0), QStringLiteral("01.成绩分析"));
         QCOMPARE(tv->topLevelItem(1)->text(0), QStringLiteral("02.套题统计"));
@@ -197,46 +197,46 @@ private slots:
     }
     void nodesOpenTheirWindows() {
         QFETCH(int, node);
-        FrmMain->show();
+        mainWindow()->show();
         TFrameStat* page = openStatPage();
-        QWidget* windows[] = {FrmStatEXamResult, FrmStatPaper, FrmStatTopic};
+        QWidget* windows[] = {examResultWindow(), statPaperWindow(), statTopicWindow()};
         clickNode(page, node);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(windows[i]->isVisible(), i == node);
         QVERIFY(!windows[node]->isModal());
-        QVERIFY(FrmMain->isEnabled());
+        QVERIFY(mainWindow()->isEnabled());
         if (node == 1)
-            QVERIFY(FrmStatPaper->isMaximized());
+            QVERIFY(statPaperWindow()->isMaximized());
     }
 
     void secondClickOnlyRaises() {
-        FrmMain->show();
+        mainWindow()->show();
         TFrameStat* page = openStatPage();
         clickNode(page, 1);
         clickNode(page, 2);
         const int paper = bank->addPaper(1, QStringLiteral("2014综合法律知识真题"));
         bank->addQuestion("tb_Single1", paper, "s", {"a", "b"}, "A");
         for (int node : {1, 2}) {
-            page->sTreeView1->clearSelection();
+            control<QTreeWidget>(page, "sTreeView1")->clearSelection();
             clickNode(page, node);
         }
         // Both still show the bank as it was when they opened.
-        QCOMPARE(FrmStatPaper->sg->Cell(0, 1), QString());
-        QCOMPARE(FrmStatTopic->sg->Cell(1, 14), QStringLiteral("试题总量：0"));
-        FrmStatPaper->hide();
+        QCOMPARE(control<TStringGrid>(statPaperWindow(), "sg")->Cell(0, 1), QString());
+        QCOMPARE(control<TStringGrid>(statTopicWindow(), "sg")->Cell(1, 14), QStringLiteral("试题总量：0"));
+        statPaperWindow()->hide();
         clickNode(page, 1);
-        QCOMPARE(FrmStatPaper->sg->Cell(0, 1), QStringLiteral("2014综合法律知识真题"));
+        QCOMPARE(control<TStringGrid>(statPaperWindow(), "sg")->Cell(0, 1), QStringLiteral("2014综合法律知识真题"));
     }
 
     void clickWithoutSelectionDoesNothing() {
-        FrmMain->show();
+        mainWindow()->show();
         TFrameStat* page = openStatPage();
-        page->sTreeView1->setCurrentItem(page->sTreeView1->topLevelItem(2));
-        page->sTreeView1->clearSelection();
+        control<QTreeWidget>(page, "sTreeView1")->setCurrentItem(control<QTreeWidget>(page, "sTreeView1")->topLevelItem(2));
+        control<QTreeWidget>(page, "sTreeView1")->clearSelection();
         page->sTreeView1Click();
-        QVERIFY(!FrmStatTopic->isVisible());
-        QVERIFY(!FrmStatEXamResult->isVisible());
-        QVERIFY(!FrmStatPaper->isVisible());
+        QVERIFY(!statTopicWindow()->isVisible());
+        QVERIFY(!examResultWindow()->isVisible());
+        QVERIFY(!statPaperWindow()->isVisible());
     }
 
 };

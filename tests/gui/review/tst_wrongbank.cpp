@@ -4,7 +4,7 @@
 #include "support/AttemptText.h"
 #include "support/TestMain.h"
 
-#include "main/Forms.h"
+#include "support/FormsFixture.h"
 #include "main/KmFrame.h"
 #include "main/MainFrm.h"
 #include "text/StringHelper.h"
@@ -29,20 +29,20 @@ QString table(const char* kind, int km) {
 
 // Runs the given action as soon as the modal window is up, then lets exec() return.
 void whenShown(std::function<void()> action) {
-    QTimer::singleShot(0, FrmWrongTest, [action] {
-        if (FrmWrongTest->isVisible())
+    QTimer::singleShot(0, wrongTestWindow(), [action] {
+        if (wrongTestWindow()->isVisible())
             action();
-        if (FrmWrongTest->isVisible())
-            FrmWrongTest->reject();
+        if (wrongTestWindow()->isVisible())
+            wrongTestWindow()->reject();
     });
 }
 
 // The subject page's first item, clicked as the user clicks it.
 void clickWrongBankItem(int km) {
-    FrmMain->sFrameBar1->OpenItem(km - 1);
-    auto* page = qobject_cast<TFrameKm*>(FrmMain->sFrameBar1->Frame(km - 1));
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(km - 1);
+    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(km - 1));
     QVERIFY(page);
-    ClickTreeItem(page->tv, 0);
+    ClickTreeItem(control<QTreeWidget>(page, "tv"), 0);
 }
 } // namespace
 
@@ -77,35 +77,35 @@ private slots:
     }
 
     void layout() {
-        TFrmWrongTest* w = FrmWrongTest;
+        TFrmWrongTest* w = wrongTestWindow();
         QCOMPARE(w->size(), QSize(427, 359));
         QCOMPARE(w->minimumSize(), w->maximumSize());
-        QCOMPARE(w->sLabel1->text(),
+        QCOMPARE(control<QLabel>(w, "sLabel1")->text(),
                  QStringLiteral(
                      "错题库说明：\n\n1、错题来源于：练习中手动设置为错题的试题；\n\n"
                      "2、错题来源于：交卷后，软件自动记录答错的试题；\n\n"
                      "3、交卷后，没有回答的试题不会记录为易错题；\n\n4、答对的试题会自动从错题库中去除；\n\n"
                      "5、试题每做错一次，软件会自动累计一次做错次数。"));
-        QCOMPARE(w->lblNum->text(), QStringLiteral("错题数量"));
-        QVERIFY(w->lblNum->font().bold() && w->lblMsg->font().bold());
+        QCOMPARE(control<QLabel>(w, "lblNum")->text(), QStringLiteral("错题数量"));
+        QVERIFY(control<QLabel>(w, "lblNum")->font().bold() && control<QLabel>(w, "lblMsg")->font().bold());
         const struct {
             QToolButton* button;
             const char* caption;
             const char* hint;
-        } buttons[] = {{w->sbtnClearWrongTimesZero, "清空累错次数", "清空做错累计次数！"},
-                       {w->sbtnClear, "清空错题库", "清空错题库！"},
-                       {w->sSpeedButton1, "关闭", "关闭当前窗口"},
-                       {w->sbtnStart, "开始练习", ""}};
+        } buttons[] = {{control<QToolButton>(w, "sbtnClearWrongTimesZero"), "清空累错次数", "清空做错累计次数！"},
+                       {control<QToolButton>(w, "sbtnClear"), "清空错题库", "清空错题库！"},
+                       {control<QToolButton>(w, "sSpeedButton1"), "关闭", "关闭当前窗口"},
+                       {control<QToolButton>(w, "sbtnStart"), "开始练习", ""}};
         for (const auto& b : buttons) {
             QCOMPARE(b.button->text(), QString::fromUtf8(b.caption));
             QCOMPARE(b.button->toolTip(), QString::fromUtf8(b.hint));
         }
         // Left to right in that order, below the message.
         w->show();
-        QVERIFY(w->sbtnClearWrongTimesZero->x() < w->sbtnClear->x());
-        QVERIFY(w->sbtnClear->x() < w->sSpeedButton1->x());
-        QVERIFY(w->sSpeedButton1->x() < w->sbtnStart->x());
-        QVERIFY(w->lblMsg->geometry().bottom() < w->sbtnStart->y());
+        QVERIFY(control<QToolButton>(w, "sbtnClearWrongTimesZero")->x() < control<QToolButton>(w, "sbtnClear")->x());
+        QVERIFY(control<QToolButton>(w, "sbtnClear")->x() < control<QToolButton>(w, "sSpeedButton1")->x());
+        QVERIFY(control<QToolButton>(w, "sSpeedButton1")->x() < control<QToolButton>(w, "sbtnStart")->x());
+        QVERIFY(control<QLabel>(w, "lblMsg")->geometry().bottom() < control<QToolButton>(w, "sbtnStart")->y());
         QCOMPARE(w->size(), QSize(427, 359));
     }
 
@@ -132,12 +132,12 @@ private slots:
         bank->addQuestion("tb_Single1", other, "q", {"a", "b"}, "A");
         bank->exec("update tb_Single1 set isWrong = 1");
 
-        FrmWrongTest->Km = 2;
-        FrmWrongTest->show();
-        QCOMPARE(FrmWrongTest->lblNum->text(),
+        wrongTestWindow()->Km = 2;
+        wrongTestWindow()->show();
+        QCOMPARE(control<QLabel>(wrongTestWindow(), "lblNum")->text(),
                  QStringLiteral("当前题库错题数量有：") + shown + QStringLiteral(" 题"));
-        QCOMPARE(FrmWrongTest->sbtnStart->isEnabled(), shown != QLatin1String("0"));
-        QCOMPARE(FrmWrongTest->lblMsg->text(), QString());
+        QCOMPARE(control<QToolButton>(wrongTestWindow(), "sbtnStart")->isEnabled(), shown != QLatin1String("0"));
+        QCOMPARE(control<QLabel>(wrongTestWindow(), "lblMsg")->text(), QString());
     }
 
     // The count shown is what a practice of the wrong bank loads.
@@ -172,15 +172,15 @@ private slots:
         if (!change.isEmpty())
             bank->exec(change);
 
-        FrmMain->show();
-        FrmWrongTest->Km = 2;
-        FrmWrongTest->show();
-        QCOMPARE(FrmWrongTest->lblNum->text(),
+        mainWindow()->show();
+        wrongTestWindow()->Km = 2;
+        wrongTestWindow()->show();
+        QCOMPARE(control<QLabel>(wrongTestWindow(), "lblNum")->text(),
                  QStringLiteral("当前题库错题数量有：%1 题").arg(count));
-        QCOMPARE(FrmWrongTest->sbtnStart->isEnabled(), count > 0);
-        FrmWrongTest->hide();
-        FrmMain->LoadPaper(2, PaperSelector::WrongBank, QStringLiteral("无"));
-        QCOMPARE(FrmMain->CurrentAttempt().count(), count);
+        QCOMPARE(control<QToolButton>(wrongTestWindow(), "sbtnStart")->isEnabled(), count > 0);
+        wrongTestWindow()->hide();
+        mainWindow()->LoadPaper(2, PaperSelector::WrongBank, QStringLiteral("无"));
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), count);
     }
 
     // Subject 2 is cleared; the other subjects keep their marks and counts. Emptying the
@@ -207,13 +207,13 @@ private slots:
                                .arg(table(kind, km)));
             }
         }
-        FrmWrongTest->Km = 2;
-        FrmWrongTest->show();
-        QVERIFY(FrmWrongTest->sbtnStart->isEnabled());
+        wrongTestWindow()->Km = 2;
+        wrongTestWindow()->show();
+        QVERIFY(control<QToolButton>(wrongTestWindow(), "sbtnStart")->isEnabled());
         Dialogs::ClearLog();
         if (!answer.isEmpty())
             Dialogs::QueueAnswer(answer);
-        (bankNotTimes ? FrmWrongTest->sbtnClear : FrmWrongTest->sbtnClearWrongTimesZero)->click();
+        (bankNotTimes ? control<QToolButton>(wrongTestWindow(), "sbtnClear") : control<QToolButton>(wrongTestWindow(), "sbtnClearWrongTimesZero"))->click();
 
         const QStringList confirmations = ShownTexts(QStringLiteral("confirm"));
         QCOMPARE(confirmations.size(), bankNotTimes ? 1 : 0);
@@ -227,22 +227,22 @@ private slots:
             }
         }
         if (!cleared) {
-            QCOMPARE(FrmWrongTest->lblMsg->text(), QString());
-            QCOMPARE(FrmWrongTest->lblNum->text(), QStringLiteral("当前题库错题数量有：3 题"));
-            QVERIFY(FrmWrongTest->sbtnStart->isEnabled());
+            QCOMPARE(control<QLabel>(wrongTestWindow(), "lblMsg")->text(), QString());
+            QCOMPARE(control<QLabel>(wrongTestWindow(), "lblNum")->text(), QStringLiteral("当前题库错题数量有：3 题"));
+            QVERIFY(control<QToolButton>(wrongTestWindow(), "sbtnStart")->isEnabled());
         } else if (bankNotTimes) {
-            QCOMPARE(FrmWrongTest->lblMsg->text(), QStringLiteral("清空错题库成功！"));
-            QCOMPARE(FrmWrongTest->lblNum->text(), QStringLiteral("当前题库错题数量有：0 题"));
-            QVERIFY(!FrmWrongTest->sbtnStart->isEnabled());
+            QCOMPARE(control<QLabel>(wrongTestWindow(), "lblMsg")->text(), QStringLiteral("清空错题库成功！"));
+            QCOMPARE(control<QLabel>(wrongTestWindow(), "lblNum")->text(), QStringLiteral("当前题库错题数量有：0 题"));
+            QVERIFY(!control<QToolButton>(wrongTestWindow(), "sbtnStart")->isEnabled());
         } else {
-            QCOMPARE(FrmWrongTest->lblMsg->text(), QStringLiteral("清空累错次数成功！"));
-            QCOMPARE(FrmWrongTest->lblNum->text(), QStringLiteral("当前题库错题数量有：3 题"));
-            QVERIFY(FrmWrongTest->sbtnStart->isEnabled());
+            QCOMPARE(control<QLabel>(wrongTestWindow(), "lblMsg")->text(), QStringLiteral("清空累错次数成功！"));
+            QCOMPARE(control<QLabel>(wrongTestWindow(), "lblNum")->text(), QStringLiteral("当前题库错题数量有：3 题"));
+            QVERIFY(control<QToolButton>(wrongTestWindow(), "sbtnStart")->isEnabled());
         }
         // A reopening recounts and forgets the message.
-        FrmWrongTest->hide();
-        FrmWrongTest->show();
-        QCOMPARE(FrmWrongTest->lblMsg->text(), QString());
+        wrongTestWindow()->hide();
+        wrongTestWindow()->show();
+        QCOMPARE(control<QLabel>(wrongTestWindow(), "lblMsg")->text(), QString());
     }
 
     void failingStatementIsReportedAndTheOthersStillRun() {
@@ -252,18 +252,18 @@ private slots:
         bank->exec("update tb_Single3 set WrongTimes = 2");
         bank->exec("update tb_CaseItem3 set WrongTimes = 5");
         bank->exec("drop table tb_Multi3");
-        FrmWrongTest->Km = 3;
+        wrongTestWindow()->Km = 3;
         Dialogs::ClearLog();
-        FrmWrongTest->sbtnClearWrongTimesZeroClick();
+        wrongTestWindow()->sbtnClearWrongTimesZeroClick();
         QCOMPARE(Dialogs::ShownLog().size(), 1);
         QCOMPARE(Dialogs::ShownLog().first().kind, QStringLiteral("message"));
         QCOMPARE(bank->number("select WrongTimes from tb_Single3"), 0);
         QCOMPARE(bank->number("select WrongTimes from tb_CaseItem3"), 0);
-        QCOMPARE(FrmWrongTest->lblMsg->text(), QStringLiteral("清空累错次数成功！"));
+        QCOMPARE(control<QLabel>(wrongTestWindow(), "lblMsg")->text(), QStringLiteral("清空累错次数成功！"));
     }
 
     void practiceFromTheSubjectPage() {
-        FrmMain->show();
+        mainWindow()->show();
         const int p1 = bank->addPaper(2, QStringLiteral("2015经济与民商法律知识真题"));
         const int a = bank->addQuestion("tb_Single2", p1, "wrong one", {"a", "b"}, "A");
         bank->addQuestion("tb_Single2", p1, "fine", {"a", "b"}, "A");
@@ -276,34 +276,34 @@ private slots:
         QString countShown;
         QString caption;
         whenShown([&] {
-            countShown = FrmWrongTest->lblNum->text();
-            caption = FrmWrongTest->windowTitle();
-            QVERIFY(FrmWrongTest->isModal());
-            FrmWrongTest->sbtnStart->click();
+            countShown = control<QLabel>(wrongTestWindow(), "lblNum")->text();
+            caption = wrongTestWindow()->windowTitle();
+            QVERIFY(wrongTestWindow()->isModal());
+            control<QToolButton>(wrongTestWindow(), "sbtnStart")->click();
         });
         clickWrongBankItem(2);
         QCOMPARE(caption, QStringLiteral("《经济与民商法律知识》错题库"));
         QCOMPARE(countShown, QStringLiteral("当前题库错题数量有：2 题")); // the orphan is not counted…
-        QVERIFY(!FrmWrongTest->isVisible());
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 2); // …as it is not loaded
-        QCOMPARE(FrmMain->CurrentAttempt().question(0).id, QString::number(a));
-        QCOMPARE(FrmMain->CurrentAttempt().question(1).id, QString::number(b));
-        QVERIFY(FrmMain->memQuestion->toPlainText().contains(QLatin1String("wrong one")));
+        QVERIFY(!wrongTestWindow()->isVisible());
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 2); // …as it is not loaded
+        QCOMPARE(mainWindow()->CurrentAttempt().question(0).id, QString::number(a));
+        QCOMPARE(mainWindow()->CurrentAttempt().question(1).id, QString::number(b));
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().contains(QLatin1String("wrong one")));
     }
 
     void closingLeavesTheSheetAsItWas() {
-        FrmMain->show();
+        mainWindow()->show();
         const int p1 = bank->addPaper(1, QStringLiteral("P"));
         bank->addQuestion("tb_Single1", p1, "q1", {"a", "b"}, "A");
         const int wrong = bank->addQuestion("tb_Single1", p1, "q2", {"a", "b"}, "A");
         bank->exec(QStringLiteral("update tb_Single1 set isWrong = 1 where id = %1").arg(wrong));
-        FrmMain->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
-        const QString before = slotText(FrmMain->CurrentAttempt(), 0, 0) + slotText(FrmMain->CurrentAttempt(), 1, 0);
-        whenShown([] { FrmWrongTest->sSpeedButton1->click(); });
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
+        const QString before = slotText(mainWindow()->CurrentAttempt(), 0, 0) + slotText(mainWindow()->CurrentAttempt(), 1, 0);
+        whenShown([] { control<QToolButton>(wrongTestWindow(), "sSpeedButton1")->click(); });
         clickWrongBankItem(1);
-        QVERIFY(!FrmWrongTest->isVisible());
-        QCOMPARE(FrmMain->CurrentAttempt().count(), 2);
-        QCOMPARE(slotText(FrmMain->CurrentAttempt(), 0, 0) + slotText(FrmMain->CurrentAttempt(), 1, 0), before);
+        QVERIFY(!wrongTestWindow()->isVisible());
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 2);
+        QCOMPARE(slotText(mainWindow()->CurrentAttempt(), 0, 0) + slotText(mainWindow()->CurrentAttempt(), 1, 0), before);
     }
 
 };

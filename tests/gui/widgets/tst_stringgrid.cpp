@@ -18,12 +18,12 @@ struct LoggedGrid {
     LoggedGrid() {
         grid.SetColCount(18);
         grid.SetRowCount(3);
-        grid.OnSelectCell = [this](int c, int r, bool& canSelect) {
+        QObject::connect(&grid, &TStringGrid::cellSelecting, [this](int c, int r, bool* canSelect) {
             log << QStringLiteral("select %1,%2").arg(c).arg(r);
             if (refused.contains(QPoint(c, r)))
-                canSelect = false;
-        };
-        grid.OnClick = [this] { log << QStringLiteral("click"); };
+                *canSelect = false;
+        });
+        QObject::connect(&grid, &TStringGrid::cellClicked, [this] { log << QStringLiteral("click"); });
     }
 };
 
