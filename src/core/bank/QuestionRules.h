@@ -5,7 +5,7 @@
 // the question or asks the author; which drafts have problems, and in which
 // words, is decided here.
 
-#include "practice/Paper.h"
+#include "bank/Vocabulary.h"
 
 #include <QString>
 #include <QStringList>

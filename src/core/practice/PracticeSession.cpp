@@ -1,6 +1,7 @@
 #include "practice/PracticeSession.h"
 
 #include "bank/BankTransaction.h"
+#include "practice/BankPresence.h"
 #include "bank/SqliteHelper.h"
 
 PracticeSession::PracticeSession(QObject* parent) : QObject(parent) {}
@@ -65,6 +66,36 @@ bool PracticeSession::resume(const AttemptStore::Saved& saved, QString* why) {
     setClockRunning(true);
     emit sittingChanged();
     return true;
+}
+
+PracticeSession::Removed PracticeSession::removeMissingQuestions() {
+    Removed removed;
+    if (!m_attempt.hasPaper())
+        return removed;
+    const QVector<int> gone = BankPresence::missingQuestions(m_attempt.paper());
+    if (gone.isEmpty())
+        return removed;
+    removed.count = int(gone.size());
+    removed.shownGone = gone.contains(m_attempt.shown());
+    if (gone.size() == m_attempt.count()) {
+        // Nothing of the paper is left to answer or to score: the sitting ends here
+        // and is not offered for resuming.
+        removed.paperGone = true;
+        const bool wasPaused = m_paused;
+        enter(Attempt());
+        setClockRunning(false);
+        AttemptStore::Discard();
+        if (wasPaused)
+            emit pausedChanged(false);
+        emit sittingChanged();
+        return removed;
+    }
+    // Not a new sitting: its pause, its save state and its clock stay as they are.
+    m_attempt = BankPresence::withoutQuestions(m_attempt, gone);
+    if (!m_attempt.examMode())
+        save([this] { AttemptStore::Save(m_attempt); });
+    emit sittingChanged();
+    return removed;
 }
 
 void PracticeSession::discardSaved() {

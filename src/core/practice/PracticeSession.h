@@ -77,6 +77,19 @@ public:
     bool setWrongMark(bool marked);
     static bool clearWrongMark(const QString& id, const QString& table);
 
+    // ---- the bank changed under the sitting ----
+    struct Removed {
+        int count = 0;          // questions of the sitting no longer in the bank
+        bool shownGone = false; // the question on display was one of them
+        bool paperGone = false; // all were: the sitting has ended
+    };
+    // Drops the questions deleted from the bank since the sitting began, so nothing
+    // is shown, scored or recorded for a row that no longer exists. When none is
+    // left the sitting ends and its saved copy goes; otherwise it goes on with its
+    // answers, time, pause and exam mode. Throws ESqliteException when the bank
+    // cannot be read.
+    Removed removeMissingQuestions();
+
 signals:
     // A new sitting (begun, resumed): the whole sheet is to be drawn again.
     void sittingChanged();

@@ -383,12 +383,12 @@ private slots:
     void caseTextAlonePictureOutsideIsRefused() {
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
         fillRows(2);
-        w->sg->SetCell(2, 1, QStringLiteral("案例材料"));
-        w->sg->SetCell(11, 1, QStringLiteral("..\\x.jpg"));
+        control<TStringGrid>(w, "sg")->SetCell(2, 1, QStringLiteral("案例材料"));
+        control<TStringGrid>(w, "sg")->SetCell(11, 1, QStringLiteral("..\\x.jpg"));
         for (int c = 3; c <= 10; ++c)
-            w->sg->SetCell(c, 1, QString());
-        setRange(w->cbCaseBegin, w->cbCaseEnd, QStringLiteral("1"), QStringLiteral("2"));
-        w->btnCase->click();
+            control<TStringGrid>(w, "sg")->SetCell(c, 1, QString());
+        setRange(control<QComboBox>(w, "cbCaseBegin"), control<QComboBox>(w, "cbCaseEnd"), QStringLiteral("1"), QStringLiteral("2"));
+        control<QPushButton>(w, "btnCase")->click();
         QCOMPARE(ShownTexts(QStringLiteral("box")),
                  QStringList{QStringLiteral("以下行不能保存，本次没有保存任何一行：\r第 1 行：图片名称“..\\x.jpg”"
                                             "不在图片目录之内：应为图片目录中的文件名")});
@@ -485,20 +485,20 @@ private slots:
         if (!RuleDrafts::hasDefaultScore(draft) || (draft.kind == QuestionKind::Case && draft.caseText.isEmpty()))
             QSKIP("the collection grid cannot hold this draft");
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
-        w->sg->SetRowCount(3);
-        w->sg->SetCell(1, 1, QStringLiteral("1."));
-        w->sg->SetCell(2, 1, draft.caseText);
-        w->sg->SetCell(3, 1, draft.topic);
+        control<TStringGrid>(w, "sg")->SetRowCount(3);
+        control<TStringGrid>(w, "sg")->SetCell(1, 1, QStringLiteral("1."));
+        control<TStringGrid>(w, "sg")->SetCell(2, 1, draft.caseText);
+        control<TStringGrid>(w, "sg")->SetCell(3, 1, draft.topic);
         for (int i = 0; i < 5; ++i)
-            w->sg->SetCell(4 + i, 1, draft.options.value(i));
-        w->sg->SetCell(9, 1, draft.answer);
-        w->sg->SetCell(10, 1, draft.analysis);
-        w->sg->SetCell(11, 1, draft.picture);
+            control<TStringGrid>(w, "sg")->SetCell(4 + i, 1, draft.options.value(i));
+        control<TStringGrid>(w, "sg")->SetCell(9, 1, draft.answer);
+        control<TStringGrid>(w, "sg")->SetCell(10, 1, draft.analysis);
+        control<TStringGrid>(w, "sg")->SetCell(11, 1, draft.picture);
         const int kind = int(draft.kind) + 1;
-        QComboBox* boxes[][2] = {{w->cbSingleBegin, w->cbSingleEnd}, {w->cbMultiBegin, w->cbMultiEnd},
-                                 {w->cbCaseBegin, w->cbCaseEnd}};
+        QComboBox* boxes[][2] = {{control<QComboBox>(w, "cbSingleBegin"), control<QComboBox>(w, "cbSingleEnd")}, {control<QComboBox>(w, "cbMultiBegin"), control<QComboBox>(w, "cbMultiEnd")},
+                                 {control<QComboBox>(w, "cbCaseBegin"), control<QComboBox>(w, "cbCaseEnd")}};
         setRange(boxes[kind - 1][0], boxes[kind - 1][1], QStringLiteral("1"), QStringLiteral("1"));
-        QPushButton* button = kind == 1 ? w->btnSingle : kind == 2 ? w->btnMulti : w->btnCase;
+        QPushButton* button = kind == 1 ? control<QPushButton>(w, "btnSingle") : kind == 2 ? control<QPushButton>(w, "btnMulti") : control<QPushButton>(w, "btnCase");
         const QString table = kind == 1 ? QStringLiteral("tb_Single1") : kind == 2 ? QStringLiteral("tb_Multi1")
                                                                                    : QStringLiteral("tb_CaseItem1");
         const qint64 stored = draft.topic.trimmed().isEmpty() ? 0 : 1;
