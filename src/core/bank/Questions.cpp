@@ -5,6 +5,8 @@
 #include "bank/BankTransaction.h"
 #include "bank/SqliteHelper.h"
 
+#include <QHash>
+
 namespace {
 const QString kPictureJoin = QStringLiteral(" left outer join tb_Pic b on a.PicName = b.PicName ");
 const char* const kOptions[] = {"OpA", "OpB", "OpC", "OpD", "OpE"};
@@ -39,6 +41,40 @@ std::unique_ptr<TSqliteTable> one(sqlite3* db, const QString& sql, const QVarian
 } // namespace
 
 namespace Questions {
+
+QVector<std::optional<StoredAnswer>> current(const QVector<QuestionRef>& refs) {
+    QVector<std::optional<StoredAnswer>> found(refs.size());
+    QHash<QString, QVector<int>> byTable;
+    for (int i = 0; i < refs.size(); ++i)
+        if (Vocabulary::isQuestionTable(refs[i].table) && BankSchema::IsWholeNumber(refs[i].id))
+            byTable[refs[i].table] << i;
+    for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
+        const QVector<int>& idx = it.value();
+        // Batches stay under the engine's limit of bound values.
+        for (int from = 0; from < idx.size(); from += 500) {
+            const int n = int(qMin<qsizetype>(500, idx.size() - from));
+            QVariantList ids;
+            QStringList marks;
+            for (int k = 0; k < n; ++k) {
+                ids << refs[idx[from + k]].id;
+                marks << QStringLiteral("?");
+            }
+            auto rows = QueryTable(QStringLiteral("select id, Answer, Score, TopicID from %1 where id in (%2)")
+                                       .arg(it.key(), marks.join(QLatin1Char(','))),
+                                   ids);
+            QHash<QString, StoredAnswer> today;
+            for (; !rows->Eof(); rows->Next())
+                today.insert(rows->FieldAsString(0),
+                             StoredAnswer{rows->FieldAsString(1), rows->FieldAsString(2), rows->FieldAsString(3)});
+            for (int k = 0; k < n; ++k) {
+                const auto f = today.constFind(refs[idx[from + k]].id);
+                if (f != today.cend())
+                    found[idx[from + k]] = *f;
+            }
+        }
+    }
+    return found;
+}
 
 std::optional<QuestionView> read(const QString& table, const QString& id, const QString& topicId) {
     checkReference(table, id);

@@ -39,7 +39,22 @@ struct NewQuestion {
     QString picName; // a choice question's picture (null: stored as NULL); case items show their case text's
 };
 
+// A question row named by its table and id, and what practice reads of it anew.
+struct QuestionRef {
+    QString table;
+    QString id;
+};
+struct StoredAnswer {
+    QString answer;
+    QString score;
+    QString topicId; // the case text of a case item, "" when NULL
+};
+
 namespace Questions {
+// For each reference, the row's answer, score and case text as stored today, or
+// nothing when the row is gone or the reference names no question row. One
+// statement per table and batch of ids. Throws ESqliteException.
+QVector<std::optional<StoredAnswer>> current(const QVector<QuestionRef>& refs);
 // The question at table/id (and, for a case item, its case text topicId) as shown
 // for practice; nothing when the question or its case text is no longer in the
 // bank. A table that is no question table or an id that is no whole number is a

@@ -7,8 +7,6 @@
 #include "bank/Questions.h"
 #include "bank/SqliteHelper.h"
 
-#include <QHash>
-#include <QSet>
 
 namespace {
 // One row holds the whole sitting: the questions and the answers are short
@@ -160,53 +158,31 @@ std::optional<AttemptStore::Saved> AttemptStore::Load() {
 }
 
 bool AttemptStore::Rebuild(const Saved& s, Attempt* attempt, QString* why) {
-    // Today's rows of every saved question, table by table.
-    QHash<QString, QVector<int>> byTable;
-    for (int i = 0; i < s.questions.size(); ++i) {
-        if (!IsValidReference(s.questions[i])) {
+    QVector<QuestionRef> refs;
+    for (const PaperQuestion& q : s.questions) {
+        if (!IsValidReference(q)) {
             *why = QStringLiteral("保存的作答记录已损坏。");
             return false;
         }
-        byTable[s.questions[i].table] << i;
+        refs.push_back({q.table, q.id});
     }
     Paper paper;
     paper.km = s.km;
     paper.selector = s.selector;
     paper.title = s.title;
     paper.questions = s.questions;
+    // Today's answer, score and case text of every saved question.
+    const QVector<std::optional<StoredAnswer>> today = Questions::current(refs);
     int missing = 0;
-    for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
-        const QVector<int>& idx = it.value();
-        for (int from = 0; from < idx.size(); from += 500) {
-            const int n = int(qMin<qsizetype>(500, idx.size() - from));
-            QVariantList ids;
-            QStringList marks;
-            for (int k = 0; k < n; ++k) {
-                ids << s.questions[idx[from + k]].id;
-                marks << QStringLiteral("?");
-            }
-            auto rows = QueryTable(QStringLiteral("select id, Answer, Score, TopicID from %1 where id in (%2)")
-                                       .arg(it.key(), marks.join(QLatin1Char(','))),
-                                   ids);
-            // Today's answer, score and case text of each id found.
-            QHash<QString, PaperQuestion> today;
-            for (; !rows->Eof(); rows->Next())
-                today.insert(rows->FieldAsString(0),
-                             PaperQuestion{QString(), rows->FieldAsString(QStringLiteral("Answer")),
-                                           rows->FieldAsString(QStringLiteral("Score")), QString(),
-                                           rows->FieldAsString(QStringLiteral("TopicID"))});
-            for (int k = 0; k < n; ++k) {
-                PaperQuestion& q = paper.questions[idx[from + k]];
-                const auto f = today.constFind(q.id);
-                if (f == today.cend()) {
-                    ++missing;
-                    continue;
-                }
-                q.answer = f->answer;
-                q.score = f->score;
-                q.topicId = f->topicId;
-            }
+    for (int i = 0; i < today.size(); ++i) {
+        if (!today[i]) {
+            ++missing;
+            continue;
         }
+        PaperQuestion& q = paper.questions[i];
+        q.answer = today[i]->answer;
+        q.score = today[i]->score;
+        q.topicId = today[i]->topicId;
     }
     if (missing > 0) {
         *why = QStringLiteral("试卷中有 %1 道试题已不在题库中（试卷已被删除或修改）。").arg(missing);

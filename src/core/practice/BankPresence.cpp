@@ -1,45 +1,18 @@
 #include "practice/BankPresence.h"
 
-#include "practice/AttemptStore.h"
-#include "bank/SqliteHelper.h"
+#include "bank/Questions.h"
 
-#include <QHash>
 #include <QSet>
-#include <QStringList>
-
-#include <algorithm>
 
 QVector<int> BankPresence::missingQuestions(const Paper& paper) {
-    QVector<int> gone;
-    QHash<QString, QVector<int>> byTable;
-    for (int i = 0; i < paper.count(); ++i) {
-        if (AttemptStore::IsValidReference(paper.questions[i]))
-            byTable[paper.questions[i].table] << i;
-        else
-            gone << i; // not a question row at all
-    }
-    for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
-        const QVector<int>& idx = it.value();
-        // Batches stay under the engine's limit of bound values.
-        for (int from = 0; from < idx.size(); from += 500) {
-            const int n = int(qMin<qsizetype>(500, idx.size() - from));
-            QVariantList ids;
-            QStringList marks;
-            for (int k = 0; k < n; ++k) {
-                ids << paper.questions[idx[from + k]].id;
-                marks << QStringLiteral("?");
-            }
-            auto rows = QueryTable(
-                QStringLiteral("select id from %1 where id in (%2)").arg(it.key(), marks.join(QLatin1Char(','))), ids);
-            QSet<QString> present;
-            for (; !rows->Eof(); rows->Next())
-                present.insert(rows->FieldAsString(0));
-            for (int k = 0; k < n; ++k)
-                if (!present.contains(paper.questions[idx[from + k]].id))
-                    gone << idx[from + k];
-        }
-    }
-    std::sort(gone.begin(), gone.end());
+    QVector<QuestionRef> refs;
+    for (const PaperQuestion& q : paper.questions)
+        refs.push_back({q.table, q.id});
+    const QVector<std::optional<StoredAnswer>> today = Questions::current(refs);
+    QVector<int> gone; // a reference that names no question row counts as gone too
+    for (int i = 0; i < today.size(); ++i)
+        if (!today[i])
+            gone << i;
     return gone;
 }
 
