@@ -46,6 +46,11 @@ TFrameKm::TFrameKm(int km, QWidget* parent) : QWidget(parent), m_km(km) {
 void TFrameKm::refill() {
     // The two items of the subject stay; the papers are read again, so a renamed,
     // hidden or deleted paper is never offered under its old title.
+    // Taking the current paper's item away would make the item above it current,
+    // highlighting 随机组卷 as if it had been chosen: nothing is current instead.
+    const bool paperCurrent = tv->currentItem() && tv->indexOfTopLevelItem(tv->currentItem()) >= 2;
+    if (paperCurrent)
+        tv->setCurrentItem(nullptr);
     while (tv->topLevelItemCount() > 2)
         delete tv->takeTopLevelItem(2);
     const int km = m_km;

@@ -118,6 +118,15 @@ private slots:
         QVERIFY(listed.contains(QStringLiteral("%1.丙卷").arg(first)));
         QVERIFY(listed.contains(QStringLiteral("%1.甲卷").arg(second)));
         QVERIFY(!engineWordsShown());
+
+        // The paper being practised is the page's current item; reading the list
+        // again leaves nothing current rather than 随机组卷 above it.
+        QCOMPARE(tv->indexOfTopLevelItem(tv->currentItem()), 3);
+        w->SelectPaper(1, first);
+        Dialogs::QueueAnswer(QStringLiteral("丁卷"));
+        QTest::mouseClick(w->btnRename, Qt::LeftButton);
+        QCOMPARE(itemTexts(tv).mid(2), (QStringList{QStringLiteral("丁卷"), QStringLiteral("甲卷")}));
+        QVERIFY(!tv->currentItem());
     }
 
     // A paper made in the collection window is offered by the navigator and by
