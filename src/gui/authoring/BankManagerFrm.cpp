@@ -1,12 +1,14 @@
 #include "authoring/BankManagerFrm.h"
 
+#include "widgets/FormFrame.h"
+
 #include "authoring/ExportPdfFrm.h"
 
 #include "authoring/CollectRules.h"
-#include "widgets/Dialogs.h"
-#include "widgets/StringGrid.h"
 #include "bank/BankSchema.h"
 #include "bank/BankTransaction.h"
+#include "widgets/Dialogs.h"
+#include "widgets/StringGrid.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -112,6 +114,35 @@ TFrmBankManager::TFrmBankManager(QWidget* parent) : QWidget(parent, Qt::Window) 
     setWindowTitle(kCaption);
     resize(1180, 720);
     buildControls();
+    NameControls({{tvBank, "tvBank"},
+                  {btnRename, "btnRename"},
+                  {btnToggleShow, "btnToggleShow"},
+                  {btnToggleReal, "btnToggleReal"},
+                  {btnDeletePaper, "btnDeletePaper"},
+                  {btnRemovePictures, "btnRemovePictures"},
+                  {btnExport, "btnExport"},
+                  {btnImport, "btnImport"},
+                  {btnToGrid, "btnToGrid"},
+                  {btnPrintPdf, "btnPrintPdf"},
+                  {twQuestions, "twQuestions"},
+                  {gbQuestion, "gbQuestion"},
+                  {edTopic, "edTopic"},
+                  {edAnswer, "edAnswer"},
+                  {edScore, "edScore"},
+                  {edAnalysis, "edAnalysis"},
+                  {edPicName, "edPicName"},
+                  {gbCase, "gbCase"},
+                  {lblCaseShared, "lblCaseShared"},
+                  {edCaseArticle, "edCaseArticle"},
+                  {edCasePicName, "edCasePicName"},
+                  {btnSaveQuestion, "btnSaveQuestion"},
+                  {btnDeleteQuestion, "btnDeleteQuestion"},
+                  {btnShowPicture, "btnShowPicture"},
+                  {btnReplacePicture, "btnReplacePicture"},
+                  {lblPicture, "lblPicture"},
+                  {lblStatus, "lblStatus"}});
+    for (int i = 0; i < 5; ++i)
+        edOption[i]->setObjectName(QStringLiteral("edOption") + QChar(u'A' + i));
     connectHandlers();
     clearEditor();
     updatePaperButtons();
@@ -151,8 +182,8 @@ void TFrmBankManager::buildControls() {
     btnToGrid = button("送到采集窗口…", left);
     btnPrintPdf = button("导出PDF…", left);
     btnPrintPdf->setObjectName(QStringLiteral("btnPrintPdf"));
-    QPushButton* all[] = {btnRename,         btnToggleShow, btnToggleReal, btnDeletePaper,
-                          btnRemovePictures, btnExport,     btnImport,     btnToGrid, btnPrintPdf};
+    QPushButton* all[] = {btnRename, btnToggleShow, btnToggleReal, btnDeletePaper, btnRemovePictures,
+                          btnExport, btnImport,     btnToGrid,     btnPrintPdf};
     for (int i = 0; i < 9; ++i)
         paperButtons->addWidget(all[i], i / 2, i % 2);
     l->addLayout(paperButtons);

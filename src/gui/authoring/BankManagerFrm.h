@@ -28,6 +28,8 @@ public:
     // Reads the bank again and brings the window to the front.
     void Open();
 
+private:
+    // ---- controls (reached from outside by their object names) ----
     QTreeWidget* tvBank;
     QPushButton* btnRename;
     QPushButton* btnToggleShow;
@@ -58,6 +60,7 @@ public:
     QLabel* lblPicture;
     QLabel* lblStatus;
 
+public:
     // ---- what the buttons do ----
     void RefreshTree();
     void SelectPaper(int subject, qint64 paperId);

@@ -64,50 +64,50 @@ private slots:
     }
 
     void treeAndSheetOrder() {
-        QCOMPARE(w->tvBank->topLevelItemCount(), 4);
-        QTreeWidgetItem* km1 = w->tvBank->topLevelItem(0);
+        QCOMPARE(control<QTreeWidget>(w, "tvBank")->topLevelItemCount(), 4);
+        QTreeWidgetItem* km1 = control<QTreeWidget>(w, "tvBank")->topLevelItem(0);
         QCOMPARE(km1->text(0), QStringLiteral("综合法律知识"));
         QCOMPARE(km1->childCount(), 2);
         QCOMPARE(km1->child(0)->text(0),
                  QStringLiteral("<b>2012</b>综合法律知识真题")); // as text, not markup
         QCOMPARE(km1->child(1)->text(1), QStringLiteral("模拟 · 隐藏"));
         QVERIFY(km1->child(1)->foreground(0).color() != km1->child(0)->foreground(0).color());
-        QCOMPARE(w->twQuestions->rowCount(), 4);
+        QCOMPARE(control<QTableWidget>(w, "twQuestions")->rowCount(), 4);
         QStringList topics;
         for (int r = 0; r < 4; ++r)
-            topics << w->twQuestions->item(r, 1)->text();
+            topics << control<QTableWidget>(w, "twQuestions")->item(r, 1)->text();
         QCOMPARE(topics, (QStringList{"单选", "多选", "小题1", "小题2"}));
         w->SelectQuestion(2);
-        QVERIFY(w->gbCase->isVisibleTo(w));
-        QVERIFY(w->lblCaseShared->text().contains(QStringLiteral("2 道小题共用")));
-        QCOMPARE(w->lblCaseShared->textFormat(), Qt::PlainText);
+        QVERIFY(control<QGroupBox>(w, "gbCase")->isVisibleTo(w));
+        QVERIFY(control<QLabel>(w, "lblCaseShared")->text().contains(QStringLiteral("2 道小题共用")));
+        QCOMPARE(control<QLabel>(w, "lblCaseShared")->textFormat(), Qt::PlainText);
     }
 
     void refusedEditLeavesBankAndSaysWhy() {
         w->SelectQuestion(0);
-        w->edAnswer->setText(QStringLiteral("AB"));
-        QTest::mouseClick(w->btnSaveQuestion, Qt::LeftButton);
+        control<QLineEdit>(w, "edAnswer")->setText(QStringLiteral("AB"));
+        QTest::mouseClick(control<QPushButton>(w, "btnSaveQuestion"), Qt::LeftButton);
         QCOMPARE(bank->text(QStringLiteral("select Answer from tb_Single1")), QStringLiteral("C"));
         QVERIFY(ShownTexts(QStringLiteral("box")).value(0).contains(QStringLiteral("一个字母")));
-        w->edAnswer->setText(QStringLiteral("b"));
-        QTest::mouseClick(w->btnSaveQuestion, Qt::LeftButton);
+        control<QLineEdit>(w, "edAnswer")->setText(QStringLiteral("b"));
+        QTest::mouseClick(control<QPushButton>(w, "btnSaveQuestion"), Qt::LeftButton);
         QCOMPARE(bank->text(QStringLiteral("select Answer from tb_Single1")), QStringLiteral("B"));
-        QCOMPARE(w->twQuestions->item(0, 2)->text(), QStringLiteral("B"));
-        QCOMPARE(w->twQuestions->currentRow(), 0);
+        QCOMPARE(control<QTableWidget>(w, "twQuestions")->item(0, 2)->text(), QStringLiteral("B"));
+        QCOMPARE(control<QTableWidget>(w, "twQuestions")->currentRow(), 0);
     }
 
     // What only looks wrong is stored and named after the save; a picture name
     // outside the folder is refused as the other routes refuse it, in the same words.
     void doubtfulEditIsStoredAndNamed() {
         w->SelectQuestion(1); // 多选, options A–C
-        w->edAnswer->setText(QStringLiteral("Ｃ"));
-        QTest::mouseClick(w->btnSaveQuestion, Qt::LeftButton);
+        control<QLineEdit>(w, "edAnswer")->setText(QStringLiteral("Ｃ"));
+        QTest::mouseClick(control<QPushButton>(w, "btnSaveQuestion"), Qt::LeftButton);
         QCOMPARE(bank->text(QStringLiteral("select Answer from tb_Multi1")), QStringLiteral("C"));
         QCOMPARE(ShownTexts(QStringLiteral("box")),
                  QStringList{QStringLiteral("第 2 题已保存，以下各处可能有误：\n多选题只有一个答案字母")});
         Dialogs::ClearLog();
-        w->edPicName->setText(QStringLiteral("../x.jpg"));
-        QTest::mouseClick(w->btnSaveQuestion, Qt::LeftButton);
+        control<QLineEdit>(w, "edPicName")->setText(QStringLiteral("../x.jpg"));
+        QTest::mouseClick(control<QPushButton>(w, "btnSaveQuestion"), Qt::LeftButton);
         QCOMPARE(bank->text(QStringLiteral("select PicName from tb_Multi1")), QString());
         const QString box = ShownTexts(QStringLiteral("box")).value(0);
         QVERIFY2(box.contains(QStringLiteral("多选题只有一个答案字母\n"
@@ -121,7 +121,7 @@ private slots:
         writeFile(file, "试卷：疑问\n【单项选择题】\n1. 题&nbsp;干\nA. 甲\nB. 乙\nC. 丙\nD. 丁\nE. 戊\n答案：ｂ\n");
         Dialogs::QueueAnswer(file);
         Dialogs::QueueAnswer(QStringLiteral("疑问"));
-        QTest::mouseClick(w->btnImport, Qt::LeftButton); // no answer queued to the question: No
+        QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton); // no answer queued to the question: No
         const QString asked = ShownTexts(QStringLiteral("confirm")).value(0);
         QVERIFY2(asked.contains(QStringLiteral("第 3 行：四个选项的单选题填了选项E\n第 3 行：题目中留有网页标记“&nbsp;”")),
                  qPrintable(asked));
@@ -131,24 +131,24 @@ private slots:
     // Typed changes are not dropped by a click elsewhere without asking.
     void unsavedEditsAreAskedFor() {
         w->SelectQuestion(0);
-        QTest::keyClicks(w->edScore, QStringLiteral("5"));
+        QTest::keyClicks(control<QLineEdit>(w, "edScore"), QStringLiteral("5"));
         Dialogs::QueueAnswer(QStringLiteral("no"));
-        w->twQuestions->setCurrentCell(1, 0);
+        control<QTableWidget>(w, "twQuestions")->setCurrentCell(1, 0);
         QCOMPARE(ShownTexts(QStringLiteral("confirm")).size(), 1);
-        QCOMPARE(w->twQuestions->currentRow(), 0);
-        QCOMPARE(w->edScore->text(), QStringLiteral("15"));
+        QCOMPARE(control<QTableWidget>(w, "twQuestions")->currentRow(), 0);
+        QCOMPARE(control<QLineEdit>(w, "edScore")->text(), QStringLiteral("15"));
         Dialogs::QueueAnswer(QStringLiteral("no"));
-        w->tvBank->setCurrentItem(w->tvBank->topLevelItem(2));
+        control<QTreeWidget>(w, "tvBank")->setCurrentItem(control<QTreeWidget>(w, "tvBank")->topLevelItem(2));
         QCOMPARE(w->CurrentPaper(), qint64(paper));
-        QCOMPARE(w->edScore->text(), QStringLiteral("15"));
+        QCOMPARE(control<QLineEdit>(w, "edScore")->text(), QStringLiteral("15"));
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        w->twQuestions->setCurrentCell(1, 0);
-        QCOMPARE(w->edTopic->toPlainText(), QStringLiteral("多选"));
+        control<QTableWidget>(w, "twQuestions")->setCurrentCell(1, 0);
+        QCOMPARE(control<QPlainTextEdit>(w, "edTopic")->toPlainText(), QStringLiteral("多选"));
         QCOMPARE(bank->text(QStringLiteral("select Score from tb_Single1")), QStringLiteral("1"));
         // Moving on after showing a question asks nothing; closing with changes asks.
-        w->twQuestions->setCurrentCell(2, 0);
+        control<QTableWidget>(w, "twQuestions")->setCurrentCell(2, 0);
         QCOMPARE(ShownTexts(QStringLiteral("confirm")).size(), 3);
-        QTest::keyClicks(w->edAnswer, QStringLiteral("B"));
+        QTest::keyClicks(control<QLineEdit>(w, "edAnswer"), QStringLiteral("B"));
         Dialogs::QueueAnswer(QStringLiteral("no"));
         QVERIFY(!w->close());
         QCOMPARE(ShownTexts(QStringLiteral("confirm")).size(), 4);
@@ -159,12 +159,12 @@ private slots:
         mainWindow()->show();
         w->show();
         w->SelectQuestion(0);
-        QTest::keyClicks(w->edScore, QStringLiteral("5"));
+        QTest::keyClicks(control<QLineEdit>(w, "edScore"), QStringLiteral("5"));
         Dialogs::QueueAnswer(QStringLiteral("no"));
         QVERIFY(!mainWindow()->close());
         QVERIFY(mainWindow()->isVisible());
         QVERIFY(w->isVisible());
-        QCOMPARE(w->edScore->text(), QStringLiteral("15"));
+        QCOMPARE(control<QLineEdit>(w, "edScore")->text(), QStringLiteral("15"));
         Dialogs::QueueAnswer(QStringLiteral("yes"));
         QVERIFY(mainWindow()->close());
         QVERIFY(!w->isVisible());
@@ -173,32 +173,32 @@ private slots:
 
     void deletePaperAsksWithCount() {
         Dialogs::QueueAnswer(QStringLiteral("no"));
-        QTest::mouseClick(w->btnDeletePaper, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnDeletePaper"), Qt::LeftButton);
         QVERIFY(ShownTexts(QStringLiteral("confirm")).value(0).contains(QStringLiteral("4 道题目")));
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 2);
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        QTest::mouseClick(w->btnDeletePaper, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnDeletePaper"), Qt::LeftButton);
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 1);
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_CaseTopic1")), 0);
-        QCOMPARE(w->tvBank->topLevelItem(0)->childCount(), 1);
+        QCOMPARE(control<QTreeWidget>(w, "tvBank")->topLevelItem(0)->childCount(), 1);
     }
 
     void renameShowAndReal() {
         Dialogs::QueueAnswer(QStringLiteral("旧卷")); // in use
-        QTest::mouseClick(w->btnRename, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnRename"), Qt::LeftButton);
         QVERIFY(ShownTexts(QStringLiteral("box")).value(0).contains(QStringLiteral("已有名为")));
-        QTest::mouseClick(w->btnToggleShow, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnToggleShow"), Qt::LeftButton);
         QCOMPARE(bank->number(QStringLiteral("select isShow from tb_Paper1 where id = %1").arg(paper)), 0);
         QCOMPARE(w->CurrentPaper(), qint64(paper)); // the choice stays on the paper
-        QTest::mouseClick(w->btnToggleReal, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnToggleReal"), Qt::LeftButton);
         QCOMPARE(bank->number(QStringLiteral("select isReal from tb_Paper1 where id = %1").arg(paper)), 0);
-        QCOMPARE(w->btnToggleReal->text(), QStringLiteral("设为真题"));
+        QCOMPARE(control<QPushButton>(w, "btnToggleReal")->text(), QStringLiteral("设为真题"));
     }
 
     void exportThenImportIntoAnotherSubject() {
         const QString file = QDir(bank->dir()).filePath(QStringLiteral("paper.txt"));
         Dialogs::QueueAnswer(file);
-        QTest::mouseClick(w->btnExport, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnExport"), Qt::LeftButton);
         const QString text = readFile(file);
         QVERIFY(text.startsWith(QStringLiteral("试卷：<b>2012</b>综合法律知识真题\n类别：真题\n")));
 
@@ -206,24 +206,24 @@ private slots:
         Dialogs::QueueAnswer(file);
         Dialogs::QueueAnswer(QStringLiteral("导入的试卷"));
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        QTest::mouseClick(w->btnImport, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton);
         QVERIFY2(ShownTexts(QStringLiteral("box")).isEmpty(),
                  qPrintable(ShownTexts(QStringLiteral("box")).join('\n')));
         QCOMPARE(bank->text(QStringLiteral("select Title from tb_Paper2")), QStringLiteral("导入的试卷"));
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_CaseItem2")), 2);
         QCOMPARE(w->CurrentSubject(), 2);
-        QCOMPARE(w->twQuestions->rowCount(), 4);
+        QCOMPARE(control<QTableWidget>(w, "twQuestions")->rowCount(), 4);
     }
 
     void malformedFileNamesItsLine() {
         const QString file = QDir(bank->dir()).filePath(QStringLiteral("bad.txt"));
         writeFile(file, "试卷：x\n【单项选择题】\n1. 题\nA. 甲\n答案：B\n");
         Dialogs::QueueAnswer(file);
-        QTest::mouseClick(w->btnImport, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton);
         QVERIFY(ShownTexts(QStringLiteral("box")).value(0).contains(QStringLiteral("第 5 行")));
         writeFile(file, "\xff\xfe\x00\x00");
         Dialogs::QueueAnswer(file);
-        QTest::mouseClick(w->btnImport, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton);
         QVERIFY(ShownTexts(QStringLiteral("box")).value(1).contains(QStringLiteral("UTF-8")));
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 2);
     }
@@ -236,7 +236,7 @@ private slots:
                         "【案例分析题】\n【案例】\n材料\n图片：m.jpg\n1. 小一\nA. 甲\n答案：A\n"
                         "2. 小二\nA. 甲\nB. 乙\n答案：AB\n");
         Dialogs::QueueAnswer(file);
-        QTest::mouseClick(w->btnToGrid, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnToGrid"), Qt::LeftButton);
         TFrmCollectData* c = collectWindow();
         QCOMPARE(control<TStringGrid>(c, "sg")->RowCount(), 5);
         QCOMPARE(control<TStringGrid>(c, "sg")->Cell(3, 2), QStringLiteral("单二"));
@@ -273,10 +273,10 @@ private slots:
     // A bank held by another writer: the change is not made and the author is told why.
     void lockedBankSaysWhy() {
         w->SelectQuestion(0);
-        w->edAnswer->setText(QStringLiteral("A"));
+        control<QLineEdit>(w, "edAnswer")->setText(QStringLiteral("A"));
         {
             BankTransaction other(bank->bankPath());
-            QTest::mouseClick(w->btnSaveQuestion, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, "btnSaveQuestion"), Qt::LeftButton);
         }
         const QString box = ShownTexts(QStringLiteral("box")).value(0);
         QVERIFY2(box.contains(QStringLiteral("题库保持原样")) && box.contains(QStringLiteral("占用")),
@@ -289,10 +289,10 @@ private slots:
         const QString file = QDir(bank->dir()).filePath(QStringLiteral("c.jpg"));
         writeFile(file, TestBank::jpeg(40, 20));
         Dialogs::QueueAnswer(file);
-        QTest::mouseClick(w->btnReplacePicture, Qt::LeftButton);
-        QCOMPARE(w->edCasePicName->text(), QStringLiteral("c.jpg"));
-        QVERIFY(!w->lblPicture->pixmap().isNull());
-        QTest::mouseClick(w->btnSaveQuestion, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnReplacePicture"), Qt::LeftButton);
+        QCOMPARE(control<QLineEdit>(w, "edCasePicName")->text(), QStringLiteral("c.jpg"));
+        QVERIFY(!control<QLabel>(w, "lblPicture")->pixmap().isNull());
+        QTest::mouseClick(control<QPushButton>(w, "btnSaveQuestion"), Qt::LeftButton);
         QCOMPARE(bank->text(QStringLiteral("select PicName from tb_CaseTopic1")), QStringLiteral("c.jpg"));
         QCOMPARE(bank->number(QStringLiteral("select length(Pic) > 0 from tb_Pic where PicName = 'c.jpg'")),
                  1);

@@ -59,19 +59,19 @@ private slots:
         auto* w = mainWindow()->findChild<TFrmBankManager*>();
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QTreeWidgetItem* demo = paperItem(w->tvBank, QStringLiteral("2012综合法律知识真题"));
+        QTreeWidgetItem* demo = paperItem(control<QTreeWidget>(w, "tvBank"), QStringLiteral("2012综合法律知识真题"));
         QVERIFY(demo);
-        w->tvBank->scrollToItem(demo);
-        QTest::mouseClick(w->tvBank->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          w->tvBank->visualItemRect(demo).center());
+        control<QTreeWidget>(w, "tvBank")->scrollToItem(demo);
+        QTest::mouseClick(control<QTreeWidget>(w, "tvBank")->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          control<QTreeWidget>(w, "tvBank")->visualItemRect(demo).center());
         QCOMPARE(w->CurrentPaper(), qint64(demo->data(0, Qt::UserRole + 1).toLongLong()));
-        QVERIFY(w->twQuestions->rowCount() > 20);
+        QVERIFY(control<QTableWidget>(w, "twQuestions")->rowCount() > 20);
         TakeScreenshot(w, QStringLiteral("manager_demo_paper"));
 
         // Export, then change question 1 in the text: its text and (wrongly) its answer.
         const QString file = QDir(bank.dir()).filePath(QStringLiteral("demo.txt"));
         Dialogs::QueueAnswer(file);
-        click(w->btnExport);
+        click(control<QPushButton>(w, "btnExport"));
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QString text = QString::fromUtf8(f.readAll());
@@ -91,32 +91,32 @@ private slots:
         Dialogs::QueueAnswer(file);
         Dialogs::QueueAnswer(title);
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        click(w->btnImport);
+        click(control<QPushButton>(w, "btnImport"));
         QVERIFY2(ShownTexts(QStringLiteral("box")).isEmpty(),
                  qPrintable(ShownTexts(QStringLiteral("box")).join('\n')));
-        QCOMPARE(w->tvBank->currentItem()->text(0), title);
-        QCOMPARE(w->twQuestions->item(0, 2)->text(), wrong);
+        QCOMPARE(control<QTreeWidget>(w, "tvBank")->currentItem()->text(0), title);
+        QCOMPARE(control<QTableWidget>(w, "twQuestions")->item(0, 2)->text(), wrong);
         TakeScreenshot(w, QStringLiteral("manager_imported"));
 
         // Correct the answer in the manager.
-        w->twQuestions->setCurrentCell(0, 1);
-        QVERIFY(w->edTopic->toPlainText().startsWith(QStringLiteral("（修订）")));
-        w->edAnswer->clear();
-        QTest::keyClicks(w->edAnswer, right.toLower());
-        click(w->btnSaveQuestion);
-        QCOMPARE(w->twQuestions->item(0, 2)->text(), right);
-        QVERIFY(w->lblStatus->text().contains(QStringLiteral("已保存")));
+        control<QTableWidget>(w, "twQuestions")->setCurrentCell(0, 1);
+        QVERIFY(control<QPlainTextEdit>(w, "edTopic")->toPlainText().startsWith(QStringLiteral("（修订）")));
+        control<QLineEdit>(w, "edAnswer")->clear();
+        QTest::keyClicks(control<QLineEdit>(w, "edAnswer"), right.toLower());
+        click(control<QPushButton>(w, "btnSaveQuestion"));
+        QCOMPARE(control<QTableWidget>(w, "twQuestions")->item(0, 2)->text(), right);
+        QVERIFY(control<QLabel>(w, "lblStatus")->text().contains(QStringLiteral("已保存")));
         TakeScreenshot(w, QStringLiteral("manager_corrected"));
 
         // The picture of question 3 as stored, and a case question's shared material.
-        w->twQuestions->setCurrentCell(2, 1);
-        QCOMPARE(w->edPicName->text(), QStringLiteral("km1_court_levels.jpg"));
-        click(w->btnShowPicture);
-        QVERIFY(!w->lblPicture->pixmap().isNull());
+        control<QTableWidget>(w, "twQuestions")->setCurrentCell(2, 1);
+        QCOMPARE(control<QLineEdit>(w, "edPicName")->text(), QStringLiteral("km1_court_levels.jpg"));
+        click(control<QPushButton>(w, "btnShowPicture"));
+        QVERIFY(!control<QLabel>(w, "lblPicture")->pixmap().isNull());
         TakeScreenshot(w, QStringLiteral("manager_picture"));
-        w->twQuestions->setCurrentCell(16, 1);
-        QVERIFY(w->gbCase->isVisible());
-        QVERIFY(w->lblCaseShared->text().contains(QStringLiteral("共用")));
+        control<QTableWidget>(w, "twQuestions")->setCurrentCell(16, 1);
+        QVERIFY(control<QGroupBox>(w, "gbCase")->isVisible());
+        QVERIFY(control<QLabel>(w, "lblCaseShared")->text().contains(QStringLiteral("共用")));
         TakeScreenshot(w, QStringLiteral("manager_case"));
         w->close();
 

@@ -97,10 +97,10 @@ private slots:
         // The second paper takes the first one's old title after it is freed.
         TFrmBankManager* w = manager();
         Dialogs::QueueAnswer(QStringLiteral("丙卷"));
-        QTest::mouseClick(w->btnRename, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnRename"), Qt::LeftButton);
         w->SelectPaper(1, second);
         Dialogs::QueueAnswer(QStringLiteral("甲卷"));
-        QTest::mouseClick(w->btnRename, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnRename"), Qt::LeftButton);
         QCOMPARE(bank->text(QStringLiteral("select Title from tb_Paper1 where id = %1").arg(second)),
                  QStringLiteral("甲卷"));
 
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(tv->indexOfTopLevelItem(tv->currentItem()), 3);
         w->SelectPaper(1, first);
         Dialogs::QueueAnswer(QStringLiteral("丁卷"));
-        QTest::mouseClick(w->btnRename, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnRename"), Qt::LeftButton);
         QCOMPARE(itemTexts(tv).mid(2), (QStringList{QStringLiteral("丁卷"), QStringLiteral("甲卷")}));
         QVERIFY(!tv->currentItem());
     }
@@ -178,7 +178,7 @@ private slots:
         w->SelectQuestion(deleted - 1);
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        QTest::mouseClick(w->btnDeleteQuestion, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnDeleteQuestion"), Qt::LeftButton);
 
         const Attempt& a = mainWindow()->CurrentAttempt();
         QCOMPARE(a.count(), 2);
@@ -202,7 +202,7 @@ private slots:
         TFrmBankManager* w = manager();
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        QTest::mouseClick(w->btnDeletePaper, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnDeletePaper"), Qt::LeftButton);
 
         QVERIFY(!mainWindow()->CurrentAttempt().hasPaper());
         QVERIFY(ShownTexts(QStringLiteral("box")).value(0).startsWith(QStringLiteral("本试卷已从题库删除")));
@@ -225,7 +225,7 @@ private slots:
         TFrmBankManager* w = manager();
         w->SelectQuestion(2); // the case question
         Dialogs::QueueAnswer(QStringLiteral("yes"));
-        QTest::mouseClick(w->btnDeleteQuestion, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnDeleteQuestion"), Qt::LeftButton);
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_CaseItem1")), 0);
 
         QVERIFY(mainWindow()->SubmitPaper());
