@@ -21,10 +21,14 @@ public:
     // Opens the window over owner with the subject (1..4) chosen.
     static void Open(QWidget* owner, int subject);
 
+private:
+    // ---- controls (reached from outside by their object names) ----
     QComboBox* cbSubject;
     QListWidget* lstPapers; // the wrong bank first, then the papers; item data: paper id, 0 = wrong bank
     QCheckBox* cbAnswers;
     QPushButton* btnExport;
+
+public:
 
     void RefreshPapers();
     // Asks where to save the chosen item and writes it; false when cancelled or nothing chosen.

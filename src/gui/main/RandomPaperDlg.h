@@ -16,6 +16,8 @@ class TFrmRandomPaper : public QDialog {
 public:
     TFrmRandomPaper(const QString& subject, const RandomPaper::Counts& defaults, QWidget* parent = nullptr);
 
+private:
+    // ---- controls (reached from outside by their object names) ----
     QSpinBox* sedSingle;
     QSpinBox* sedMulti;
     QSpinBox* sedCase;
@@ -24,6 +26,8 @@ public:
     QLabel* lblNote;
     QPushButton* btnOK;
     QPushButton* btnCancel;
+
+public:
 
     RandomPaper::Counts counts() const;
     RandomPaper::Preference preference() const;

@@ -93,12 +93,12 @@ private slots:
     void paperText() {
         QFETCH(bool, answers);
         TFrmExportPdf w;
-        w.cbSubject->setCurrentIndex(1);
-        QCOMPARE(w.lstPapers->count(), 3);
-        QCOMPARE(w.lstPapers->item(0)->text(), QStringLiteral("错题库"));
-        w.lstPapers->setCurrentRow(1);
-        QCOMPARE(w.lstPapers->currentItem()->text(), QStringLiteral("2023年<b>真题</b>"));
-        w.cbAnswers->setChecked(answers);
+        control<QComboBox>(&w, "cbSubject")->setCurrentIndex(1);
+        QCOMPARE(control<QListWidget>(&w, "lstPapers")->count(), 3);
+        QCOMPARE(control<QListWidget>(&w, "lstPapers")->item(0)->text(), QStringLiteral("错题库"));
+        control<QListWidget>(&w, "lstPapers")->setCurrentRow(1);
+        QCOMPARE(control<QListWidget>(&w, "lstPapers")->currentItem()->text(), QStringLiteral("2023年<b>真题</b>"));
+        control<QCheckBox>(&w, "cbAnswers")->setChecked(answers);
         const QString path = dir->filePath(QStringLiteral("out.pdf"));
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(path);
@@ -129,8 +129,8 @@ private slots:
 
     void wrongBankAsPracticeLoadsIt() {
         TFrmExportPdf w;
-        w.cbSubject->setCurrentIndex(1);
-        w.lstPapers->setCurrentRow(0);
+        control<QComboBox>(&w, "cbSubject")->setCurrentIndex(1);
+        control<QListWidget>(&w, "lstPapers")->setCurrentRow(0);
         const QString path = dir->filePath(QStringLiteral("wrong.pdf"));
         Dialogs::QueueAnswer(path);
         QVERIFY(w.ExportSelected());
@@ -153,8 +153,8 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, shown);
         TFrmExportPdf w;
-        w.cbSubject->setCurrentIndex(subject);
-        w.lstPapers->setCurrentRow(0);
+        control<QComboBox>(&w, "cbSubject")->setCurrentIndex(subject);
+        control<QListWidget>(&w, "lstPapers")->setCurrentRow(0);
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(file.isEmpty() ? QString() : dir->filePath(file));
         QVERIFY(!w.ExportSelected());

@@ -45,9 +45,9 @@ void onRandomDialog(std::function<bool(TFrmRandomPaper*)> act) {
         if (!d)
             return;
         if (act(d))
-            d->btnOK->click();
+            control<QPushButton>(d, "btnOK")->click();
         else
-            d->btnCancel->click();
+            control<QPushButton>(d, "btnCancel")->click();
     });
 }
 
@@ -111,11 +111,11 @@ private slots:
         onRandomDialog([&](TFrmRandomPaper* d) {
             offered = d->counts();
             if (single >= 0) {
-                d->sedSingle->setValue(single);
-                d->sedMulti->setValue(multi);
-                d->sedCase->setValue(cases);
+                control<QSpinBox>(d, "sedSingle")->setValue(single);
+                control<QSpinBox>(d, "sedMulti")->setValue(multi);
+                control<QSpinBox>(d, "sedCase")->setValue(cases);
             }
-            d->rbWrongFirst->setChecked(true);
+            control<QRadioButton>(d, "rbWrongFirst")->setChecked(true);
             return true;
         });
         ClickTreeItem(tv, 1);

@@ -38,11 +38,11 @@ void randomPaper(const QString& shot, int single, int multi, int cases) {
         auto* d = qobject_cast<TFrmRandomPaper*>(QApplication::activeModalWidget());
         if (!d)
             return;
-        d->sedSingle->setValue(single);
-        d->sedMulti->setValue(multi);
-        d->sedCase->setValue(cases);
+        control<QSpinBox>(d, "sedSingle")->setValue(single);
+        control<QSpinBox>(d, "sedMulti")->setValue(multi);
+        control<QSpinBox>(d, "sedCase")->setValue(cases);
         TakeScreenshot(d, shot);
-        d->btnOK->click();
+        control<QPushButton>(d, "btnOK")->click();
     });
     ClickTreeItem(control<QTreeWidget>(subjectPage(1), "tv"), 1);
     QApplication::processEvents();

@@ -171,9 +171,9 @@ bool withOther(Other which, bool settle, const std::function<void(QWidget*)>& ch
                 auto* dlg = qobject_cast<TFrmRandomPaper*>(d);
                 if (!dlg)
                     return;
-                dlg->sedSingle->setValue(0);
-                dlg->sedMulti->setValue(0);
-                dlg->sedCase->setValue(0);
+                control<QSpinBox>(dlg, "sedSingle")->setValue(0);
+                control<QSpinBox>(dlg, "sedMulti")->setValue(0);
+                control<QSpinBox>(dlg, "sedCase")->setValue(0);
             },
             [] { ClickTreeItem(subjectTree(), 1); });
         break;

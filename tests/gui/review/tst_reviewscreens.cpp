@@ -188,8 +188,8 @@ private slots:
         TFrmExportPdf w(mainWindow());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.lstPapers->count(), 2);
-        QCOMPARE(w.lstPapers->item(1)->text(), QStringLiteral("2016真题<b>粗</b>"));
+        QCOMPARE(control<QListWidget>(&w, "lstPapers")->count(), 2);
+        QCOMPARE(control<QListWidget>(&w, "lstPapers")->item(1)->text(), QStringLiteral("2016真题<b>粗</b>"));
         TakeScreenshot(&w, QStringLiteral("export_pdf_window"));
     }
 };
