@@ -14,9 +14,13 @@ const char* const kOptions[] = {"OpA", "OpB", "OpC", "OpD", "OpE"};
 // The question's table and ids come from the bank: they must name a question
 // table and be whole numbers before they go into a statement.
 void checkReference(const QString& table, const QString& id) {
-    if (!Vocabulary::isQuestionTable(table) || !BankSchema::IsWholeNumber(id))
+    if (!Questions::isValidReference(table, id))
         throw ESqliteException(
             QStringLiteral("Invalid question reference: table \"%1\", id \"%2\"").arg(table, id));
+}
+
+QString wrongMarkStatement(const QString& table) {
+    return QStringLiteral("update ") + table + QStringLiteral(" set isWrong = ? where ID = ?");
 }
 
 // The text of the question row t is on (columns by name).
@@ -46,7 +50,7 @@ QVector<std::optional<StoredAnswer>> current(const QVector<QuestionRef>& refs) {
     QVector<std::optional<StoredAnswer>> found(refs.size());
     QHash<QString, QVector<int>> byTable;
     for (int i = 0; i < refs.size(); ++i)
-        if (Vocabulary::isQuestionTable(refs[i].table) && BankSchema::IsWholeNumber(refs[i].id))
+        if (isValidReference(refs[i].table, refs[i].id))
             byTable[refs[i].table] << i;
     for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
         const QVector<int>& idx = it.value();
@@ -115,10 +119,18 @@ std::optional<QuestionView> read(const QString& table, const QString& id, const 
     return view;
 }
 
+bool isValidReference(const QString& table, const QString& id) {
+    return Vocabulary::isQuestionTable(table) && BankSchema::IsWholeNumber(id);
+}
+
 void setWrong(const QString& table, const QString& id, bool wrong) {
     checkReference(table, id);
-    Bank::program().exec(QStringLiteral("update ") + table + QStringLiteral(" set isWrong = ? where ID = ?"),
-                         {wrong ? 1 : 0, id});
+    Bank::program().exec(wrongMarkStatement(table), {wrong ? 1 : 0, id});
+}
+
+void setWrong(BankTransaction& t, const QString& table, const QString& id, bool wrong) {
+    checkReference(table, id);
+    t.Exec(wrongMarkStatement(table), {wrong ? 1 : 0, id});
 }
 
 qint64 insert(BankTransaction& t, QuestionKind kind, Subject subject, const NewQuestion& q) {

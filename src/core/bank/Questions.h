@@ -61,8 +61,13 @@ QVector<std::optional<StoredAnswer>> current(const QVector<QuestionRef>& refs);
 // damaged reference and throws.
 std::optional<QuestionView> read(const QString& table, const QString& id, const QString& topicId = QString());
 
-// Sets or clears the error-prone mark; throws on a damaged reference.
+// A reference that may reach a statement: a question table and a whole-number id.
+bool isValidReference(const QString& table, const QString& id);
+
+// Sets or clears the error-prone mark; throws on a damaged reference. The second
+// form writes inside a transaction the caller holds.
 void setWrong(const QString& table, const QString& id, bool wrong);
+void setWrong(BankTransaction& t, const QString& table, const QString& id, bool wrong);
 
 // Stores a question of a kind and subject; returns its row id.
 qint64 insert(BankTransaction& t, QuestionKind kind, Subject subject, const NewQuestion& question);

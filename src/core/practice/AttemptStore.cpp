@@ -2,7 +2,6 @@
 
 #include "practice/Sittings.h"
 #include "text/StringHelper.h"
-#include "bank/BankSchema.h"
 #include "bank/BankTransaction.h"
 #include "bank/Questions.h"
 #include "bank/SqliteHelper.h"
@@ -73,7 +72,7 @@ int AttemptStore::Saved::answeredCount() const {
 }
 
 bool AttemptStore::IsValidReference(const PaperQuestion& q) {
-    return BankSchema::IsQuestionTable(q.table) && BankSchema::IsWholeNumber(q.id);
+    return Questions::isValidReference(q.table, q.id);
 }
 
 bool AttemptStore::SetWrongMark(const QString& table, const QString& id, bool wrong) {
@@ -104,8 +103,7 @@ void AttemptStore::SaveAnswer(const Attempt& a, int question, bool clearWrong) {
     BankTransaction t;
     writeProgress(t, a, true);
     if (clearWrong && question >= 0 && question < a.count() && IsValidReference(a.question(question)))
-        t.Exec(QStringLiteral("update %1 set isWrong = 0 where id = ?").arg(a.question(question).table),
-               {a.question(question).id});
+        Questions::setWrong(t, a.question(question).table, a.question(question).id, false);
     t.Commit();
 }
 
