@@ -282,7 +282,8 @@ void TFrmStatEXamResult::ShowChart() {
     QDateTime from, to;
     for (auto it = series.cbegin(); it != series.cend(); ++it) {
         auto* line = new QLineSeries;
-        line->setName(it.key());
+        // The legend reads its labels as rich text; a kind name from the bank is shown as typed.
+        line->setName(it.key().toHtmlEscaped());
         line->setPointsVisible(true);
         QStringList labels;
         for (const Sittings::Point& p : it.value()) {

@@ -16,8 +16,21 @@
 #include "bank/SqliteHelper.h"
 #include "bank/Questions.h"
 #include "widgets/SqliteWidgets.h"
+#include "authoring/BankManagerFrm.h"
+#include "authoring/PaperPdf.h"
+#include "main/RandomPaperDlg.h"
+#include "main/MainFrm.h"
+#include "main/SearchFrm.h"
+#include "practice/RandomPaper.h"
 
+#include <QChartView>
 #include <QComboBox>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -59,7 +72,25 @@ private:
     std::thread m_thread;
 };
 
-enum Shown { PaperList, ResultsGrid, FilledTree, FilledCombo, FilledGrid, ErrorBox, MessageBox };
+enum Shown {
+    PaperList,
+    ResultsGrid,
+    FilledTree,
+    FilledCombo,
+    FilledGrid,
+    ErrorBox,
+    MessageBox,
+    ChartLegend,
+    SearchHits,
+    ManagerTree,
+    PdfText,
+    RandomDialog
+};
+
+// What a rich-text item shows once its markup is read: the text a reader sees.
+QString seenAsRichText(const QString& html) {
+    return QTextDocumentFragment::fromHtml(html).toPlainText();
+}
 } // namespace
 
 class TestReviewPlainText : public GuiTest {
@@ -87,6 +118,12 @@ private slots:
         QTest::newRow("error box, rich text tag first") << int(ErrorBox) << QStringLiteral("<qt>") + img;
         QTest::newRow("message box, text from the bank first") << int(MessageBox) << mixed;
         QTest::newRow("message box, image only") << int(MessageBox) << img;
+        QTest::newRow("accuracy chart legend") << int(ChartLegend) << mixed;
+        QTest::newRow("accuracy chart legend, image only") << int(ChartLegend) << img;
+        QTest::newRow("search results") << int(SearchHits) << mixed;
+        QTest::newRow("bank manager tree") << int(ManagerTree) << mixed;
+        QTest::newRow("PDF of a paper") << int(PdfText) << mixed;
+        QTest::newRow("random paper drawn from a paper") << int(RandomDialog) << mixed;
     }
     void markupShownLiterally() {
         QFETCH(int, where);
@@ -179,6 +216,86 @@ private slots:
             QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
             shown = box->text();
             painted = box;
+            break;
+        }
+        case ChartLegend: {
+            // The kind column of the results is what the chart's legend names.
+            for (const char* at : {"2026-12-10 09:00:00", "2026-12-12 18:27:05"})
+                bank->exec(QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, "
+                                          "AnswerWrong, AccuracyRate, CreateDate) values ('企业法律实务', ?, 2, 1, "
+                                          "1, 0.5, ?)"),
+                           {markup, QString::fromLatin1(at)});
+            examResultWindow()->show();
+            control<QTabWidget>(examResultWindow(), "tabs")->setCurrentIndex(2);
+            QChart* chart = control<QChartView>(examResultWindow(), "chartView")->chart();
+            const QList<QLegendMarker*> markers = chart->legend()->markers();
+            QCOMPARE(markers.size(), 1);
+            shown = seenAsRichText(markers.first()->label());
+            painted = examResultWindow();
+            break;
+        }
+        case SearchHits: {
+            const int paper = bank->addPaper(1, markup);
+            bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("合同") + markup,
+                              {markup, QStringLiteral("乙")}, QStringLiteral("A"));
+            auto* search = new TFrmSearch;
+            own.reset(search);
+            control<QLineEdit>(search, "edtSearch")->setText(QStringLiteral("合同"));
+            search->Search();
+            auto* hits = control<QTreeWidget>(search, "lvResult");
+            QCOMPARE(hits->topLevelItemCount(), 1);
+            QCOMPARE(hits->topLevelItem(0)->text(1), markup);
+            shown = markup;
+            QVERIFY2(hits->topLevelItem(0)->text(3).contains(QStringLiteral("<img")),
+                     qPrintable(hits->topLevelItem(0)->text(3)));
+            painted = search;
+            break;
+        }
+        case ManagerTree: {
+            const int paper = bank->addPaper(1, markup);
+            TFrmBankManager* manager = theApp().openBankManager();
+            manager->SelectPaper(1, paper);
+            const QTreeWidgetItem* current = control<QTreeWidget>(manager, "tvBank")->currentItem();
+            QVERIFY(current);
+            shown = current->text(0);
+            painted = manager;
+            break;
+        }
+        case PdfText: {
+            BankEditor::QuestionInfo q;
+            q.kind = PaperText::Single;
+            q.topic = markup;
+            q.options = {markup, QStringLiteral("乙")};
+            q.answer = QStringLiteral("A");
+            q.analysis = markup;
+            QStringList pictures;
+            QTextDocument doc;
+            doc.setHtml(PaperPdf::Html({q}, true, &pictures));
+            QVERIFY(pictures.isEmpty());
+            const QString text = doc.toPlainText();
+            QCOMPARE(text.count(markup), 3);
+            shown = markup;
+            // Writing lays the document out, which would load any image it names.
+            PaperPdf::Write(bank->dir() + QStringLiteral("/paper.pdf"), markup, {q}, true);
+            QVERIFY(QFileInfo(bank->dir() + QStringLiteral("/paper.pdf")).size() > 0);
+            painted = mainWindow();
+            break;
+        }
+        case RandomDialog: {
+            // A random paper drawn from a paper whose title and text are markup, then practised.
+            const int paper = bank->addPaper(1, markup);
+            bank->addQuestion(QStringLiteral("tb_Single1"), paper, markup, {markup, QStringLiteral("乙")},
+                              QStringLiteral("A"));
+            auto* dialog = new TFrmRandomPaper(QStringLiteral("企业法律实务"), RandomPaper::Counts{1, 0, 0});
+            own.reset(dialog);
+            const RandomPaper::Result drawn = RandomPaper::Draw(1, dialog->counts(), dialog->preference(), 7);
+            QCOMPARE(drawn.paper.count(), 1);
+            mainWindow()->show();
+            QVERIFY(mainWindow()->BeginPracticeWith(drawn.paper, RandomPaper::kTitle));
+            shown = control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText();
+            QVERIFY2(shown.contains(markup), qPrintable(shown));
+            shown = markup;
+            painted = mainWindow();
             break;
         }
         }
