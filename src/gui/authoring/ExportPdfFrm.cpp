@@ -21,8 +21,11 @@ const QString kCaption = QStringLiteral("导出PDF");
 QString fileNameOf(const QString& title) {
     QString s = title;
     for (QChar& c : s)
-        if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 32)
+        if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 32 || c.unicode() == 127)
             c = QLatin1Char('_');
+    // Direction overrides and other invisible format characters would make the
+    // suggested name read differently from what it is.
+    s.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
     return s.trimmed().isEmpty() ? QStringLiteral("试卷") : s.trimmed();
 }
 
@@ -134,7 +137,12 @@ bool TFrmExportPdf::ExportSelected() {
         Dialogs::SaveFileName(QStringLiteral("导出PDF"), QStringLiteral("PDF 文件 (*.pdf)"), fileNameOf(title) + ".pdf");
     if (path.isEmpty())
         return false;
-    PaperPdf::Write(path, title, qs, cbAnswers->isChecked());
+    try {
+        PaperPdf::Write(path, title, qs, cbAnswers->isChecked());
+    } catch (const PaperPdf::WriteError& e) {
+        Dialogs::MessageBoxWithDetails(QStringLiteral("导出PDF"), e.text(), e.details(), Dialogs::Icon::Error);
+        return false;
+    }
     Dialogs::ShowMessage(QStringLiteral("已导出 %1 道试题到：%2").arg(qs.size()).arg(path));
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -23,6 +24,28 @@ QString kindTitle(int kind) {
     static const char* const ordinals[] = {"一、", "二、", "三、"};
     const int i = kind - PaperText::Single;
     return QString::fromUtf8(ordinals[i]) + Vocabulary::kindName(Vocabulary::kindAt(i));
+}
+
+// Why a file could not be written, in the candidate's words.
+QString reasonOf(QFileDevice::FileError error) {
+    switch (error) {
+    case QFileDevice::ResourceError:
+    case QFileDevice::WriteError:
+        return QStringLiteral("写入失败：磁盘空间不足，或文件超出大小限制");
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("无法在该位置创建文件（文件夹不存在或没有写入权限）");
+    default:
+        return QStringLiteral("写入磁盘时出错（详见详细信息）");
+    }
+}
+
+[[noreturn]] void fail(const QString& path, const QSaveFile& file, bool replacing) {
+    QString text = QStringLiteral("未能导出到：") + path + QStringLiteral("\n") + reasonOf(file.error()) +
+                   QStringLiteral("。");
+    if (replacing)
+        text += QStringLiteral("\n原有的同名文件保持不变。");
+    throw PaperPdf::WriteError(text, file.errorString());
 }
 
 QString picture(const QString& name, QStringList* names) {
@@ -71,7 +94,19 @@ QString PaperPdf::Html(const QVector<BankEditor::QuestionInfo>& qs, bool withAns
 
 void PaperPdf::Write(const QString& path, const QString& title, const QVector<BankEditor::QuestionInfo>& qs,
                      bool withAnswers) {
-    QPdfWriter writer(path);
+    // A device, a FIFO or a folder under that name is not replaced by a file.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        throw WriteError(QStringLiteral("未能导出到：") + path + QStringLiteral("\n这不是一个普通文件，请另选文件名。"),
+                         QString());
+    const bool replacing = target.exists();
+    // The PDF goes to a file beside the target, which takes the target's place
+    // only once every byte is written: a failure leaves the old file as it was.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(path, file, replacing);
+    QPdfWriter writer(&file);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("企业法律顾问考试练习"));
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -79,7 +114,7 @@ void PaperPdf::Write(const QString& path, const QString& title, const QVector<Ba
     writer.setResolution(300);
     QPainter painter;
     if (!painter.begin(&writer))
-        throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(path).toStdString());
+        fail(path, file, replacing);
 
     const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
     const QRectF body(0, 0, page.width(), page.height());
@@ -123,6 +158,9 @@ void PaperPdf::Write(const QString& path, const QString& title, const QVector<Ba
         doc.documentLayout()->draw(&painter, ctx);
         painter.restore();
     }
-    if (!painter.end())
-        throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(path).toStdString());
+    if (!painter.end() || !file.commit())
+        fail(path, file, replacing);
 }
+
+PaperPdf::WriteError::WriteError(const QString& text, const QString& details)
+    : std::runtime_error(text.toStdString()), m_text(text), m_details(details) {}

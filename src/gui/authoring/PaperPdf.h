@@ -9,11 +9,26 @@
 #include <QString>
 #include <QVector>
 
+#include <stdexcept>
+
 namespace PaperPdf {
 // The document's body as HTML, every bank text escaped; pictures are named
 // "pic:<n>" (n: their order in pictureNames), never by their stored names.
 QString Html(const QVector<BankEditor::QuestionInfo>& questions, bool withAnswers, QStringList* pictureNames);
-// Writes the PDF; throws std::runtime_error when the file cannot be written.
+// A PDF that could not be written: what the candidate is told, and the system's words.
+class WriteError : public std::runtime_error {
+public:
+    WriteError(const QString& text, const QString& details);
+    QString text() const { return m_text; }
+    QString details() const { return m_details; }
+
+private:
+    QString m_text;
+    QString m_details;
+};
+
+// Writes the PDF, replacing the file only when the whole of it is written;
+// throws WriteError otherwise (an existing file is then left as it was).
 void Write(const QString& path, const QString& title, const QVector<BankEditor::QuestionInfo>& questions,
            bool withAnswers);
 } // namespace PaperPdf

@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 const QStringList kOps{QStringLiteral("甲选项"), QStringLiteral("乙选项"), QStringLiteral("丙选项"),
                        QStringLiteral("丁选项")};
@@ -161,6 +164,85 @@ private slots:
         QCOMPARE(Dialogs::ShownLog().size(), 1);
         QCOMPARE(Dialogs::ShownLog().first().kind, shown);
         QVERIFY(QDir(dir->path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // A PDF that cannot be written whole is reported as such, and a file of the
+    // same name keeps what it held.
+    void failedWriteKeepsTheOldFile_data() {
+        QTest::addColumn<QString>("target"); // in the test folder unless absolute
+        QTest::addColumn<qint64>("sizeLimit"); // bytes a file may grow to; 0: none
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full part way") << "out.pdf" << qint64(3000) << "磁盘空间不足";
+        QTest::newRow("folder missing") << "gone/out.pdf" << qint64(0) << "无法在该位置创建文件";
+        QTest::newRow("a device, not a file") << "/dev/full" << qint64(0) << "不是一个普通文件";
+    }
+    void failedWriteKeepsTheOldFile() {
+        QFETCH(QString, target);
+        QFETCH(qint64, sizeLimit);
+        QFETCH(QString, reason);
+        const QString path = QDir::isAbsolutePath(target) ? target : dir->filePath(target);
+        const bool inFolder = !QDir::isAbsolutePath(target) && !target.contains(QLatin1Char('/'));
+        if (inFolder) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the PDF exported last week");
+        }
+        TFrmExportPdf w;
+        control<QComboBox>(&w, "cbSubject")->setCurrentIndex(1);
+        control<QListWidget>(&w, "lstPapers")->setCurrentRow(1);
+        control<QCheckBox>(&w, "cbAnswers")->setChecked(true);
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(path);
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        if (sizeLimit > 0) {
+            // Writing past the limit fails as on a full disk (the signal it would raise is ignored).
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limited = saved;
+            limited.rlim_cur = rlim_t(sizeLimit);
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        }
+        const bool exported = w.ExportSelected();
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+        QVERIFY(!exported);
+        QCOMPARE(Dialogs::ShownLog().size(), 2); // the file choice, then why it failed
+        const Dialogs::Shown& told = Dialogs::ShownLog().last();
+        QCOMPARE(told.icon, Dialogs::Icon::Error);
+        QVERIFY2(told.text.contains(reason) && told.text.contains(path), qPrintable(told.text));
+        QVERIFY(!told.text.contains(QStringLiteral("已导出")));
+        if (inFolder) {
+            QVERIFY2(told.text.contains(QStringLiteral("原有的同名文件保持不变")), qPrintable(told.text));
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("the PDF exported last week"));
+            // Nothing of the attempt is left beside it.
+            QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("out.pdf")});
+        }
+        QVERIFY(QFileInfo(QStringLiteral("/dev/full")).isFile() == false);
+    }
+
+    // The suggested file name is the title with characters that would change the
+    // path, or how the name reads, taken out.
+    void suggestedFileName_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("suggested");
+        QTest::newRow("path characters") << "2024/真题:A*" << "2024_真题_A_.pdf";
+        QTest::newRow("a direction override") << QStringLiteral("合同\u202Efdp.exe") << "合同fdp.exe.pdf";
+        QTest::newRow("isolates and marks") << QStringLiteral("\u2067卷\u2069\u200F") << "卷.pdf";
+        QTest::newRow("nothing left") << QStringLiteral("\u202E ") << "试卷.pdf";
+    }
+    void suggestedFileName() {
+        QFETCH(QString, title);
+        QFETCH(QString, suggested);
+        bank->exec(QStringLiteral("update tb_Paper2 set Title = ? where id = ?"), {title, paper});
+        TFrmExportPdf w;
+        control<QComboBox>(&w, "cbSubject")->setCurrentIndex(1);
+        control<QListWidget>(&w, "lstPapers")->setCurrentRow(1);
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(QString());
+        QVERIFY(!w.ExportSelected());
+        QCOMPARE(Dialogs::ShownLog().first().kind, QStringLiteral("file"));
+        QCOMPARE(Dialogs::ShownLog().first().text, suggested);
     }
 
     // Long papers: every page carries the title and its number.
