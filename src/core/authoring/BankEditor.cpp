@@ -419,11 +419,8 @@ QString Summary(const PaperText::Paper& paper) {
         ++n[q.kind];
     return QStringLiteral(
                "试卷：%1（%2）\n单项选择题 %3 道，多项选择题 %4 道，案例分析题 %5 道（案例材料 %6 段）")
-        .arg(paper.title, paper.isReal ? QStringLiteral("真题") : QStringLiteral("模拟"))
-        .arg(n[1])
-        .arg(n[2])
-        .arg(n[3])
-        .arg(paper.cases.size()) +
+        .arg(paper.title, paper.isReal ? QStringLiteral("真题") : QStringLiteral("模拟"), QString::number(n[1]),
+             QString::number(n[2]), QString::number(n[3]), QString::number(paper.cases.size())) +
            (paper.warnings.isEmpty() ? QString()
                                      : QStringLiteral("\n\n以下各处可能有误，将照原样导入：\n") +
                                            paper.warnings.join(QLatin1Char('\n')));

@@ -572,14 +572,13 @@ void TFrmBankManager::DeletePaper() {
     if (!Dialogs::ConfirmYesNo(
             QStringLiteral("删除试卷"),
             QStringLiteral("删除试卷“%1”和它的 %2 道题目（以及不再使用的案例材料）？\n删除后无法恢复。")
-                .arg(title)
-                .arg(n)))
+                .arg(title, QString::number(n))))
         return;
     const int removed = BankEditor::DeletePaper(subject, paper);
     emit bankChanged();
     SelectPaper(subject, 0);
     RefreshTree();
-    report(QStringLiteral("已删除试卷“%1”和 %2 道题目").arg(title).arg(removed));
+    report(QStringLiteral("已删除试卷“%1”和 %2 道题目").arg(title, QString::number(removed)));
 }
 
 void TFrmBankManager::RemovePaperPictures() {
@@ -672,7 +671,7 @@ void TFrmBankManager::ImportPaper() {
     emit bankChanged();
     RefreshTree();
     SelectPaper(subject, r.paperId);
-    QString done = QStringLiteral("已导入试卷“%1”：%2 道题").arg(title).arg(r.questions);
+    QString done = QStringLiteral("已导入试卷“%1”：%2 道题").arg(title, QString::number(r.questions));
     if (!r.picturesMissing.isEmpty())
         done += QStringLiteral("；题库中还没有这些图片：%1（可用“替换图片”或采集窗口的“保存图片”导入）")
                     .arg(r.picturesMissing.join(QStringLiteral("、")));
@@ -737,7 +736,7 @@ void TFrmBankManager::ShowPicture() {
     }
     lblPicture->setPixmap(QPixmap::fromImage(image).scaled(lblPicture->contentsRect().size(),
                                                            Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    report(QStringLiteral("图片“%1”：%2×%3").arg(name).arg(image.width()).arg(image.height()));
+    report(QStringLiteral("图片“%1”：%2×%3").arg(name, QString::number(image.width()), QString::number(image.height())));
 }
 
 void TFrmBankManager::ReplacePicture() {

@@ -103,10 +103,9 @@ bool TFrmMain::OfferResume() {
     const int choice = Dialogs::AskChoice(
         QStringLiteral("提示"),
         QStringLiteral("继续上次未完成的试卷《%1》？已答 %2 / 共 %3 题，剩余时间 %4")
-            .arg(title)
-            .arg(saved->answeredCount())
-            .arg(saved->questions.size())
-            .arg(Attempt::FormatTime(saved->remaining)),
+            // One pass: a title holding "%2" stays as typed.
+            .arg(title, QString::number(saved->answeredCount()), QString::number(saved->questions.size()),
+                 Attempt::FormatTime(saved->remaining)),
         {QStringLiteral("继续"), QStringLiteral("放弃")}, 0);
     if (choice != 0) {
         PracticeSession::discardSaved();

@@ -183,6 +183,27 @@ private slots:
         QCOMPARE(control<QTreeWidget>(w, "tvBank")->topLevelItem(0)->childCount(), 1);
     }
 
+    // Titles are substituted once: placeholders typed into a title stay as typed.
+    void deletePaperMessagesKeepTheTitle_data() {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("first placeholder") << "第%1卷";
+        QTest::newRow("both, reversed") << "%2%1";
+        QTest::newRow("a percent sign") << "100%把握";
+    }
+    void deletePaperMessagesKeepTheTitle() {
+        QFETCH(QString, title);
+        bank->exec(QStringLiteral("update tb_Paper1 set Title = ? where id = ?"), {title, paper});
+        w->RefreshTree();
+        w->SelectPaper(1, paper);
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        QTest::mouseClick(control<QPushButton>(w, "btnDeletePaper"), Qt::LeftButton);
+        QCOMPARE(ShownTexts(QStringLiteral("confirm")).value(0).section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("删除试卷“") + title + QStringLiteral("”和它的 4 道题目（以及不再使用的案例材料）？"));
+        QCOMPARE(control<QLabel>(w, "lblStatus")->text(),
+                 QStringLiteral("已删除试卷“") + title + QStringLiteral("”和 4 道题目"));
+    }
+
     void renameShowAndReal() {
         Dialogs::QueueAnswer(QStringLiteral("旧卷")); // in use
         QTest::mouseClick(control<QPushButton>(w, "btnRename"), Qt::LeftButton);

@@ -223,6 +223,27 @@ private slots:
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
+    // The title is substituted once: placeholders in it stay as typed.
+    void resumeQuestionKeepsTheTitle_data() {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("first placeholder") << "真题%1";
+        QTest::newRow("every placeholder") << "%4%3%2%1";
+    }
+    void resumeQuestionKeepsTheTitle() {
+        QFETCH(QString, title);
+        paperOf(*bank, 1, title, 3);
+        ClickTreeItem(subjectTree(1), 2);
+        mainWindow()->SetRemaining(600);
+        mainWindow()->RecordAnswer(QStringLiteral("A"));
+        restartGui();
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(QStringLiteral("继续"));
+        QVERIFY(mainWindow()->OfferResume());
+        QCOMPARE(ShownTexts(QStringLiteral("choice")),
+                 QStringList{QStringLiteral("继续上次未完成的试卷《") + title +
+                             QStringLiteral("》？已答 1 / 共 3 题，剩余时间 00:10:00")});
+    }
+
     void resumeCanBeRefusedOrBeImpossible_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<bool>("deleteQuestion");
