@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
         return badOption(options);
     if (probeWanted())
         Dialogs::SetTestMode(true);
-    SqliteHelper::SetErrorReporter([](const QString& message) { Dialogs::ShowMessage(message); });
+    SqliteHelper::SetErrorReporter(Dialogs::ReportBankError);
     if (!chooseBank(options))
         return 2;
     checkBank();
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     try {
         windows = std::make_unique<LawApp>();
     } catch (const std::exception& e) {
-        Dialogs::ShowException(QString::fromUtf8(e.what()));
+        Dialogs::ShowError(e);
     }
     if (windows) {
         windows->mainWindow()->showMaximized();

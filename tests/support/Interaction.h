@@ -25,6 +25,15 @@ inline bool MakeActive(QWidget* w) {
 }
 
 // The texts of the dialogs of one kind ("message", "box", "exception", …), in order.
+// The details behind the boxes of one kind (the engine's words of a bank failure).
+inline QStringList ShownDetails(const QString& kind) {
+    QStringList out;
+    for (const Dialogs::Shown& s : Dialogs::ShownLog())
+        if (s.kind == kind)
+            out << s.details;
+    return out;
+}
+
 inline QStringList ShownTexts(const QString& kind) {
     QStringList out;
     for (const Dialogs::Shown& s : Dialogs::ShownLog())

@@ -24,7 +24,7 @@ TestBank::TestBank(bool createBank) : m_oldCwd(QDir::currentPath()) {
     IniHelper::SetConfigDirForTesting(m_dir.path());
     Dialogs::SetTestMode(true);
     Dialogs::ClearLog();
-    SqliteHelper::SetErrorReporter([](const QString& m) { Dialogs::ShowMessage(m); });
+    SqliteHelper::SetErrorReporter(Dialogs::ReportBankError);
     if (createBank) {
         QString error;
         if (!BankSchema::CreateEmptyBank(bankPath(), false, &error))

@@ -45,4 +45,10 @@ namespace BankErrors {
 // What a failed write means to the user, in Chinese: locked, read-only, disk
 // full, or the engine's own words for anything else.
 QString Reason(const ESqliteException& e);
+// One Chinese sentence for any failure of the bank, never the engine's words
+// (those go to the details): what did not happen and, where known, why.
+QString Sentence(const ESqliteException& e);
+// The same for an engine message as failed statements report it (its result
+// code is read back from the "Error [n]" it carries).
+QString Sentence(const QString& engineMessage);
 } // namespace BankErrors

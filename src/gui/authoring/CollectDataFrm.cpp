@@ -57,7 +57,7 @@ template <typename F> auto guarded(F f) {
         try {
             f();
         } catch (const std::exception& e) {
-            Dialogs::ShowException(QString::fromUtf8(e.what()));
+            Dialogs::ShowError(e);
         }
     };
 }

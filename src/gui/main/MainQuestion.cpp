@@ -1,6 +1,8 @@
 // Showing the current question of the sitting.
 #include "main/MainFrm.h"
 
+#include <stdexcept>
+
 #include "widgets/Image.h"
 #include "text/StringHelper.h"
 #include "bank/Bank.h"
@@ -110,7 +112,7 @@ QuestionView TFrmMain::shownQuestion() const {
     const PaperQuestion& q = m_session.attempt().question(m_session.attempt().shown());
     std::optional<QuestionView> view = Questions::read(q.table, q.id, q.topicId);
     if (!view)
-        throw BankError(QStringLiteral("本题已从题库删除"));
+        throw std::runtime_error(QStringLiteral("本题已从题库删除").toStdString());
     return *view;
 }
 

@@ -1,5 +1,8 @@
 #include "widgets/Dialogs.h"
 
+#include "bank/BankTransaction.h"
+#include "bank/SqliteHelper.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -156,12 +159,33 @@ QString SaveFileName(const QString& title, const QString& filter, const QString&
     return QFileDialog::getSaveFileName(parentWindow(), title, suggested, filter);
 }
 
-void ShowException(const QString& message) {
+void ShowException(const QString& message, const QString& details) {
     if (state().testMode) {
-        record(QStringLiteral("exception"), appTitle(), message, Icon::Error);
+        record(QStringLiteral("exception"), appTitle(), message, Icon::Error, details);
         return;
     }
-    NewBox(Icon::Error, appTitle(), message, false)->exec();
+    auto box = NewBox(Icon::Error, appTitle(), message, false);
+    if (!details.isEmpty())
+        box->setDetailedText(displayText(details));
+    box->exec();
+}
+
+void ReportBankError(const QString& engineMessage) {
+    const QString text = BankErrors::Sentence(engineMessage);
+    if (state().testMode) {
+        record(QStringLiteral("message"), QString(), text, Icon::None, engineMessage);
+        return;
+    }
+    auto box = NewBox(Icon::None, appTitle(), text, false);
+    box->setDetailedText(displayText(engineMessage));
+    box->exec();
+}
+
+void ShowError(const std::exception& e) {
+    if (const auto* bank = dynamic_cast<const ESqliteException*>(&e))
+        ShowException(BankErrors::Sentence(*bank), bank->message());
+    else
+        ShowException(QString::fromUtf8(e.what()));
 }
 
 void SetTestMode(bool on) { state().testMode = on; }

@@ -33,8 +33,15 @@ QString SelectDirectory(const QString& title);
 // File choice for reading, or for writing (asks before replacing); empty when cancelled.
 QString OpenFileName(const QString& title, const QString& filter);
 QString SaveFileName(const QString& title, const QString& filter, const QString& suggested);
-// The program's default error box for errors that no handler caught.
-void ShowException(const QString& message);
+// The program's default error box for errors that no handler caught; details,
+// when given, sit behind a details button.
+void ShowException(const QString& message, const QString& details = QString());
+// The same for a caught error: a failure of the bank is said in one Chinese
+// sentence with the engine's words in the details; others show their message.
+void ShowError(const std::exception& e);
+// A failed statement's report: a plain message box with one Chinese sentence,
+// the engine's words in the details.
+void ReportBankError(const QString& engineMessage);
 // The box each of the above shows (OK, or Yes/No with No as default); its text is
 // plain text.
 std::unique_ptr<QMessageBox> NewBox(Icon icon, const QString& caption, const QString& text, bool yesNo);
@@ -64,6 +71,6 @@ void Guarded(F&& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        Dialogs::ShowException(QString::fromUtf8(e.what()));
+        Dialogs::ShowError(e);
     }
 }

@@ -31,7 +31,7 @@ bool LawApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        Dialogs::ShowException(QString::fromUtf8(e.what()));
+        Dialogs::ShowError(e);
     } catch (...) {
         Dialogs::ShowException(QStringLiteral("未知错误"));
     }

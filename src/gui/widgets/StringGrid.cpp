@@ -256,7 +256,7 @@ void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
         moveTo(col, row);
     } catch (const std::exception& e) {
         syncView();
-        Dialogs::ShowException(QString::fromUtf8(e.what()));
+        Dialogs::ShowError(e);
     }
 }
 

@@ -274,7 +274,10 @@ private slots:
             QVERIFY(!ExecSql(arg));
             QCOMPARE(Dialogs::ShownLog().size(), 1);
             QCOMPARE(Dialogs::ShownLog().at(0).kind, QStringLiteral("message"));
-            got = Dialogs::ShownLog().at(0).text;
+            // One Chinese sentence is said; the engine's words are behind it.
+            QVERIFY2(Dialogs::ShownLog().at(0).text.startsWith(QStringLiteral("题库操作没有完成：")),
+                     qPrintable(Dialogs::ShownLog().at(0).text));
+            got = Dialogs::ShownLog().at(0).details;
         } else if (kind == QLatin1String("query")) {
             got = raisedBy([&] { QueryTable(arg); });
         } else if (kind == QLatin1String("field")) {
@@ -357,7 +360,8 @@ private slots:
         QVERIFY(!ExecSql(update));
         QVERIFY(!ExecSql(QStringLiteral("create table x (a)")));
         QCOMPARE(Dialogs::ShownLog().size(), 2);
-        QCOMPARE(Dialogs::ShownLog().at(0).text, notADatabase(update));
+        QCOMPARE(Dialogs::ShownLog().at(0).details, notADatabase(update));
+        QCOMPARE(Dialogs::ShownLog().at(0).text, QStringLiteral("题库操作没有完成：题库文件已损坏，或已被替换为别的文件。"));
         QCOMPARE(fileBytes(bank->bankPath()), before);
         QVERIFY(!QFile::exists(bank->bankPath() + QStringLiteral("-journal")));
     }
@@ -373,7 +377,9 @@ private slots:
         QVERIFY(QFile::exists(bank->bankPath()));
         QVERIFY(!ExecSql(QStringLiteral("delete from tb_ExamResult")));
         QCOMPARE(Dialogs::ShownLog().size(), 1);
-        QVERIFY(Dialogs::ShownLog().at(0).text.endsWith(QStringLiteral("no such table: tb_ExamResult")));
+        QVERIFY(Dialogs::ShownLog().at(0).details.endsWith(QStringLiteral("no such table: tb_ExamResult")));
+        QCOMPARE(Dialogs::ShownLog().at(0).text,
+                 QStringLiteral("题库操作没有完成：题库中的表“tb_ExamResult”与本程序预期的不符。"));
     }
 
 private:

@@ -184,7 +184,9 @@ private slots:
         QTest::mouseClick(control<QPushButton>(mainWindow(), "btnNext"), Qt::LeftButton);
         QVERIFY(!Dialogs::ShownLog().isEmpty());
         QCOMPARE(Dialogs::ShownLog().last().kind, QStringLiteral("exception"));
-        QVERIFY(Dialogs::ShownLog().last().text.contains(QStringLiteral("no such table")));
+        QVERIFY(Dialogs::ShownLog().last().details.contains(QStringLiteral("no such table")));
+        QVERIFY2(Dialogs::ShownLog().last().text.startsWith(QStringLiteral("题库操作没有完成：")),
+                 qPrintable(Dialogs::ShownLog().last().text));
         // The failed display left the sheet where it was; an answer is still kept on it.
         QTest::mouseClick(control<QPushButton>(mainWindow(), "btnA"), Qt::LeftButton);
         QCOMPARE(mainWindow()->CurrentAttempt().answer(1).given, QStringLiteral("A")); // question 2, moved to by 下一题
@@ -209,7 +211,9 @@ private slots:
         Dialogs::ClearLog();
         mainWindow()->ClearWrongFlag(QStringLiteral("1"), QStringLiteral("tb_Single1"));
         QCOMPARE(Dialogs::ShownLog().size(), 1);
-        QVERIFY(Dialogs::ShownLog().first().text.contains(QStringLiteral("Error [5]: The database file is locked")));
+        QVERIFY(Dialogs::ShownLog().first().details.contains(QStringLiteral("Error [5]: The database file is locked")));
+        QCOMPARE(Dialogs::ShownLog().first().text,
+                 QStringLiteral("题库操作没有完成：题库文件正被其他程序占用，请稍后再试。"));
         QCOMPARE(sqlite3_exec(other, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
         SqliteHelper::CloseBank(other);
         QCOMPARE(bank.text(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));

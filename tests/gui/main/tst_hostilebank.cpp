@@ -37,8 +37,9 @@ QTreeWidget* openSubjectPage() {
     return page ? control<QTreeWidget>(page, "tv") : nullptr;
 }
 
+// In what a box said or in the engine's words behind its details button.
 bool logContains(const QString& kind, const QString& text) {
-    for (const QString& shown : ShownTexts(kind))
+    for (const QString& shown : ShownTexts(kind) + ShownDetails(kind))
         if (shown.contains(text))
             return true;
     return false;
@@ -105,6 +106,10 @@ private slots:
                  qPrintable(ShownTexts(QStringLiteral("exception")).join(QLatin1Char('|')) + QLatin1Char('#') +
                             ShownTexts(QStringLiteral("box")).join(QLatin1Char('|'))));
         QVERIFY(logContains(QStringLiteral("exception"), QStringLiteral("Error [1]: SQL error or missing database")));
+        // The candidate is told in Chinese which table is not as expected.
+        QVERIFY2(ShownTexts(QStringLiteral("exception"))
+                     .contains(QStringLiteral("题库操作没有完成：题库中的表“tb_Multi1”与本程序预期的不符。")),
+                 qPrintable(ShownTexts(QStringLiteral("exception")).join(QLatin1Char('|'))));
     }
 
     void nullInEveryColumn() {
@@ -147,14 +152,14 @@ private slots:
         FormsFixture forms;
         mainWindow()->show();
         control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
-        QVERIFY_THROWS_EXCEPTION(ESqliteException, mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P")));
+        QVERIFY_THROWS_EXCEPTION(std::exception, mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P")));
         // A valid id with a hostile case text id.
-        QVERIFY_THROWS_EXCEPTION(ESqliteException, mainWindow()->SelectNumber(2));
+        QVERIFY_THROWS_EXCEPTION(std::exception, mainWindow()->SelectNumber(2));
         // Both questions answered wrongly (their display fails, the answer is kept).
         for (int n = 1; n <= 2; ++n) {
             try {
                 mainWindow()->SelectNumber(n);
-            } catch (const ESqliteException&) {
+            } catch (const std::exception&) {
             }
             mainWindow()->RecordAnswer(QStringLiteral("B"));
         }

@@ -123,7 +123,8 @@ private slots:
 
         const QStringList errors = ShownTexts("exception");
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().contains("no such"), qPrintable(errors.first()));
+        QVERIFY2(errors.first().startsWith(QStringLiteral("题库操作没有完成：")), qPrintable(errors.first()));
+        QVERIFY2(ShownDetails("exception").first().contains("no such"), qPrintable(ShownDetails("exception").first()));
         QCOMPARE(shownData(w), emptyState);
         for (QToolButton* b : dataActions(w))
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));

@@ -118,7 +118,8 @@ private slots:
         Dialogs::ClearLog();
         wrongTestWindow()->Km = 1;
         wrongTestWindow()->show();
-        const QStringList errors = ShownTexts(QStringLiteral("exception"));
+        // The engine's words, which name the table, are behind the details button.
+        const QStringList errors = ShownDetails(QStringLiteral("exception"));
         QCOMPARE(errors.size(), 1);
         std::unique_ptr<QMessageBox> box = Dialogs::NewBox(Dialogs::Icon::Error, QStringLiteral("错误"),
                                                            errors.first(), false);

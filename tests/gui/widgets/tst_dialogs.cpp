@@ -128,13 +128,17 @@ private slots:
     void uncaughtErrorsBecomeErrorBoxes_data() {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("message");
-        QTest::newRow("standard error") << "std" << "'abc' is not a valid integer value";
-        QTest::newRow("database error") << "sqlite" << "Error executing SQL.\rError [1]: 表不存在";
-        QTest::newRow("anything else") << "other" << "未知错误";
+        QTest::addColumn<QString>("details");
+        QTest::newRow("standard error") << "std" << "'abc' is not a valid integer value" << "";
+        // The bank's failure in one Chinese sentence, the engine's words in the details.
+        QTest::newRow("database error") << "sqlite" << "题库操作没有完成：题库中的数据与本程序预期的不符。"
+                                        << "Error executing SQL.\rError [1]: 表不存在";
+        QTest::newRow("anything else") << "other" << "未知错误" << "";
     }
     void uncaughtErrorsBecomeErrorBoxes() {
         QFETCH(QString, what);
         QFETCH(QString, message);
+        QFETCH(QString, details);
         QVERIFY(qobject_cast<LawApplication*>(QCoreApplication::instance()));
         Thrower t;
         t.what = what;
@@ -146,6 +150,7 @@ private slots:
         for (const Dialogs::Shown& shown : Dialogs::ShownLog()) {
             QCOMPARE(shown.kind, QStringLiteral("exception"));
             QCOMPARE(shown.text, message);
+            QCOMPARE(shown.details, details);
             QCOMPARE(shown.icon, Dialogs::Icon::Error);
         }
         // The same object still handles its next event.
