@@ -119,8 +119,21 @@ Found fetch(const QVector<SearchIndex::Match>& matches, int total, const QString
 }
 } // namespace
 
+QString SearchPhrase(const QString& typed) {
+    QString s = typed;
+    s.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    s = s.trimmed();
+    if (s.size() > kMaxPhrase) {
+        int end = kMaxPhrase;
+        if (s.at(end - 1).isHighSurrogate()) // never half a character
+            --end;
+        s = s.left(end).trimmed();
+    }
+    return s;
+}
+
 Found Find(const QString& phrase, int limit) {
-    const QString needle = phrase.trimmed();
+    const QString needle = SearchPhrase(phrase);
     if (needle.isEmpty())
         return {};
     QVector<SearchIndex::Match> matches;
@@ -131,7 +144,7 @@ Found Find(const QString& phrase, int limit) {
 }
 
 Found FindInBank(const QString& phrase, int limit) {
-    const QString needle = phrase.trimmed();
+    const QString needle = SearchPhrase(phrase);
     if (needle.isEmpty())
         return {};
     QStringList parts;

@@ -24,6 +24,12 @@ struct Found {
 };
 
 constexpr int kDefaultLimit = 1000;
+// The longest phrase searched; a longer one is searched by its beginning.
+constexpr int kMaxPhrase = 200;
+
+// The phrase as it is searched: control characters taken out (a NUL would
+// otherwise match every text), blank ends trimmed, at most kMaxPhrase characters.
+QString SearchPhrase(const QString& typed);
 
 // The LIKE pattern for a phrase: \ % _ escaped with \ (ESCAPE '\'), inside % … %.
 QString LikePattern(const QString& phrase);

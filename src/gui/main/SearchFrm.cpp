@@ -94,9 +94,10 @@ void TFrmSearch::changeEvent(QEvent* event) {
 }
 
 void TFrmSearch::Search() {
-    const QString phrase = edtSearch->text().trimmed();
+    const QString phrase = BankSearch::SearchPhrase(edtSearch->text());
     if (phrase.isEmpty())
         return;
+    const bool shortened = edtSearch->text().trimmed().size() > BankSearch::kMaxPhrase;
     const BankSearch::Found found = BankSearch::Find(phrase);
     m_hits = found.hits;
     m_phrase = phrase;
@@ -112,9 +113,12 @@ void TFrmSearch::Search() {
         items << item;
     }
     lvResult->addTopLevelItems(items);
-    lblCount->setText(found.truncated
-                          ? QStringLiteral("找到超过 %1 题，只列出前 %1 题，请缩小搜索范围").arg(m_hits.size())
-                          : QStringLiteral("找到 %1 题").arg(m_hits.size()));
+    QString count = found.truncated
+                        ? QStringLiteral("找到超过 %1 题，只列出前 %1 题，请缩小搜索范围").arg(m_hits.size())
+                        : QStringLiteral("找到 %1 题").arg(m_hits.size());
+    if (shortened)
+        count = QStringLiteral("搜索内容太长，只按前 %1 个字搜索。").arg(BankSearch::kMaxPhrase) + count;
+    lblCount->setText(count);
     btnPractice->setEnabled(!m_hits.isEmpty());
 }
 

@@ -111,6 +111,15 @@ private slots:
         QTest::newRow("hidden paper left out") << "隐藏" << QStringList{};
         QTest::newRow("empty") << "" << QStringList{};
         QTest::newRow("blank") << "  \t " << QStringList{};
+        // Control characters are no part of a phrase: a NUL alone matched every text.
+        QTest::newRow("NUL alone") << QString(QChar(0)) << QStringList{};
+        QTest::newRow("controls inside a word")
+            << QStringLiteral("W\u0000T\u0007O") << QStringList{"1 一卷 关于【WTO】规则的表述"};
+        // Longer than any pattern the engine takes: searched by its beginning.
+        QTest::newRow("17,000 characters") << QString(17000, QChar(0x7684)) << QStringList{};
+        QTest::newRow("long, beginning found")
+            << QStringLiteral("WTO") + QString(BankSearch::kMaxPhrase, QLatin1Char(' ')) + QString(17000, QChar(0x7684))
+            << QStringList{"1 一卷 关于【WTO】规则的表述"};
     }
     void find() {
         QFETCH(QString, phrase);
