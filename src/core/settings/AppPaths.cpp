@@ -91,7 +91,8 @@ bool CopyBankIfMissing(const QString& source, const QString& target, QString* er
             why = errno != 0 ? errno : EIO;
         return good;
     };
-    bool ok = step(::fchmod(fd, 0644) == 0) && step(writeAll(fd, data)) && step(::fsync(fd) == 0);
+    // The bank will hold the candidate's history: readable by the candidate alone.
+    bool ok = step(::fchmod(fd, 0600) == 0) && step(writeAll(fd, data)) && step(::fsync(fd) == 0);
     ok = step(::close(fd) == 0) && ok;
     // EEXIST: another copy of the program was first; keep its bank.
     if (ok && ::link(temp.constData(), QFile::encodeName(target).constData()) != 0 && errno != EEXIST)

@@ -51,7 +51,9 @@ bool replaceFile(const QString& path, const QByteArray& data) {
     if (fd < 0)
         return false;
     struct stat st {};
-    const mode_t mode = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    // A new file is the candidate's alone (it names the bank and the history's owner);
+    // an existing one keeps the mode it was given.
+    const mode_t mode = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : 0600;
     bool ok = ::fchmod(fd, mode) == 0;
     if (ok && injectedFault() == IniHelper::WriteFault::DiskFull) {
         // The kernel's own "no space left" on every write.

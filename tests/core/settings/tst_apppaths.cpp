@@ -67,9 +67,15 @@ private slots:
         writeFile(demo, QByteArray(100000, 'd'));
         const QString target = root.filePath(QStringLiteral("home/.local/share/lawexam/law.dll"));
         QString error;
-        QVERIFY2(AppPaths::CopyBankIfMissing(demo, target, &error), qPrintable(error));
+        const mode_t before = ::umask(022);
+        const bool copied = AppPaths::CopyBankIfMissing(demo, target, &error);
+        ::umask(before);
+        QVERIFY2(copied, qPrintable(error));
         QCOMPARE(readFile(target), QByteArray(100000, 'd'));
-        QCOMPARE(QFileInfo(target).permissions() & QFileDevice::WriteOwner, QFileDevice::WriteOwner);
+        // The copy will hold the candidate's history: the candidate's alone, whatever the umask.
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
         // Nothing but the bank is left in its folder.
         QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("law.dll")});

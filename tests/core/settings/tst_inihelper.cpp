@@ -175,6 +175,16 @@ private slots:
         QVERIFY(WriteIniString(QStringLiteral("Main"), QStringLiteral("FontSize"), QStringLiteral("17")));
         QCOMPARE(configBytes(*bank), QByteArray("[Main]\r\nFontSize=17\r\n"));
         QCOMPARE(ReadIniInteger(QStringLiteral("Main"), QStringLiteral("FontSize"), 1), 17);
+        // Whatever the umask lets others read, a new settings file is the candidate's alone.
+        const mode_t before = ::umask(022);
+        QVERIFY(QFile::remove(QDir(bank->dir()).filePath(QStringLiteral("Config.ini"))));
+        const bool written = WriteIniString(QStringLiteral("Main"), QStringLiteral("Skin"), QStringLiteral("2"));
+        ::umask(before);
+        QVERIFY(written);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(QDir(bank->dir()).filePath(QStringLiteral("Config.ini"))).constData(), &st),
+                 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
     }
 
     void readOnlyFileStays() {
