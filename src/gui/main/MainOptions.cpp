@@ -1,6 +1,8 @@
 // Font size, automatic advance, the full-size picture and the skin.
 #include "main/MainFrm.h"
 
+#include "widgets/SettingsSave.h"
+
 #include "main/BigPicFrm.h"
 #include "widgets/Image.h"
 #include "widgets/SkinManager.h"
@@ -15,7 +17,7 @@
 
 void TFrmMain::cbFontSizeChange() {
     const int index = cbFontSize->currentIndex();
-    WriteIniString(QStringLiteral("Main"), QStringLiteral("FontSize"), QString::number(index));
+    SettingsSave::Save(QStringLiteral("Main"), QStringLiteral("FontSize"), QString::number(index));
     if (index == 0)
         return;
     ApplyFontSize();
@@ -35,7 +37,7 @@ void TFrmMain::ApplyFontSize() {
 }
 
 void TFrmMain::ckbAutoNextClick() {
-    WriteIniString(QStringLiteral("Main"), QStringLiteral("AutoNext"),
+    SettingsSave::Save(QStringLiteral("Main"), QStringLiteral("AutoNext"),
                    ckbAutoNext->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

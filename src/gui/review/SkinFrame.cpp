@@ -1,5 +1,7 @@
 #include "review/SkinFrame.h"
 
+#include "widgets/SettingsSave.h"
+
 #include "widgets/Dialogs.h"
 #include "widgets/ImageList.h"
 #include "settings/IniHelper.h"
@@ -45,7 +47,7 @@ void TFrameSkin::tvClick() {
     const QString text = item->text(0);
     for (const SkinNode& node : kNodes) {
         if (text == QString::fromUtf8(node.text)) {
-            WriteIniString(QStringLiteral("Main"), QStringLiteral("Skin"), QLatin1String(node.value));
+            SettingsSave::Save(QStringLiteral("Main"), QStringLiteral("Skin"), QLatin1String(node.value));
             emit skinChosen();
             return;
         }

@@ -1,11 +1,14 @@
 // Showing questions, answering, moving, the error-prone mark and the display options.
 #include "support/GuiTest.h"
 #include "support/AttemptText.h"
+#include "support/Interaction.h"
 #include "support/TestMain.h"
 
 #include "main/BigPicFrm.h"
 #include "widgets/Image.h"
 #include "main/MainFrm.h"
+#include "settings/IniHelper.h"
+#include "widgets/SettingsSave.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -353,6 +356,25 @@ private slots:
         mainWindow()->show();
         QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pixelSize(), 21);
         QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memAnalysis")->font().pixelSize(), 17);
+    }
+
+    // Settings that cannot be written are said once a run; the choice still applies.
+    void unsavedSettingsAreSaidOnce() {
+        mainWindow()->show();
+        SettingsSave::ResetNotice();
+        IniHelper::SetWriteFaultForTesting(IniHelper::WriteFault::DiskFull);
+        Dialogs::ClearLog();
+        control<QComboBox>(mainWindow(), "cbFontSize")->setCurrentIndex(7);
+        control<QCheckBox>(mainWindow(), "ckbAutoNext")->click();
+        control<QComboBox>(mainWindow(), "cbFontSize")->setCurrentIndex(6);
+        IniHelper::SetWriteFaultForTesting(IniHelper::WriteFault::None);
+        const QStringList said = ShownTexts(QStringLiteral("box"));
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().startsWith(QStringLiteral("设置无法保存到 ")) &&
+                     said.first().endsWith(QStringLiteral("本次的更改只在程序运行期间有效。")),
+                 qPrintable(said.first()));
+        QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pointSize(), 19);
+        QCOMPARE(ReadIniString("Main", "FontSize", "(none)"), QStringLiteral("(none)"));
     }
 
     void bigPicture() {
