@@ -31,7 +31,7 @@ struct Classified {
 // What one line of the file is. The writer escapes every text line that this
 // would read as anything but text, so reading and writing share this one rule.
 Classified classify(const QString& line) {
-    static const QRegularExpression number(QStringLiteral("\\A\\s*([0-9]{1,4})\\s*[.．、](.*)\\z"),
+    static const QRegularExpression number(QStringLiteral("\\A\\s*([0-9]{1,6})\\s*[.．、](.*)\\z"),
                                            QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression option(QStringLiteral("\\A\\s*([A-E])\\s*[.．、](.*)\\z"),
                                            QRegularExpression::DotMatchesEverythingOption);

@@ -204,6 +204,26 @@ private slots:
         QCOMPARE(Write(back), text);
     }
 
+    // A paper the program wrote reads back whatever its length: numbers past 9999 are numbers.
+    void longPaperReadsBack() {
+        Paper p;
+        p.title = QStringLiteral("长卷");
+        for (int i = 0; i < 10002; ++i) {
+            Question q;
+            q.kind = Single;
+            q.topic = QStringLiteral("题%1").arg(i + 1);
+            q.options = QStringList{QStringLiteral("x"), QStringLiteral("y")};
+            q.answer = QStringLiteral("A");
+            q.score = QStringLiteral("1");
+            p.questions.push_back(q);
+        }
+        const QString text = Write(p);
+        QVERIFY(text.contains(QStringLiteral("\n10002. 题10002")));
+        const Paper back = Parse(text);
+        QCOMPARE(back.questions.size(), 10002);
+        QCOMPARE(back.questions.last().topic, QStringLiteral("题10002"));
+    }
+
     // The example of the format's page is a valid paper, and reads back the same once written.
     void documentedExampleReads() {
         QFile doc(QStringLiteral(LAW_DOCS_DIR "/paper-format.md"));
