@@ -11,7 +11,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -137,12 +140,93 @@ bool TFrmExportPdf::ExportSelected() {
         Dialogs::SaveFileName(QStringLiteral("导出PDF"), QStringLiteral("PDF 文件 (*.pdf)"), fileNameOf(title) + ".pdf");
     if (path.isEmpty())
         return false;
-    try {
-        PaperPdf::Write(path, title, qs, cbAnswers->isChecked());
-    } catch (const PaperPdf::WriteError& e) {
-        Dialogs::MessageBoxWithDetails(QStringLiteral("导出PDF"), e.text(), e.details(), Dialogs::Icon::Error);
-        return false;
-    }
-    Dialogs::ShowMessage(QStringLiteral("已导出 %1 道试题到：%2").arg(qs.size()).arg(path));
+    startExport(path, title, PaperPdf::Prepare(qs, cbAnswers->isChecked()), int(qs.size()));
     return true;
+}
+
+namespace {
+// What the worker found, read by the window once the worker has finished.
+struct Outcome {
+    bool written = false;
+    bool cancelled = false;
+    QString text;
+    QString details;
+};
+} // namespace
+
+void TFrmExportPdf::startExport(const QString& path, const QString& title, const PaperPdf::Content& content,
+                                int count) {
+    auto progress = std::make_shared<PaperPdf::Progress>();
+    auto outcome = std::make_shared<Outcome>();
+    m_progress = progress;
+    // The worker has its own copy of everything it writes; nothing it reads changes meanwhile.
+    m_worker = QThread::create([path, title, content, progress, outcome] {
+        try {
+            PaperPdf::Write(path, title, content, progress.get());
+            outcome->written = true;
+        } catch (const PaperPdf::Cancelled&) {
+            outcome->cancelled = true;
+        } catch (const PaperPdf::WriteError& e) {
+            outcome->text = e.text();
+            outcome->details = e.details();
+        } catch (const std::exception& e) {
+            outcome->text = QStringLiteral("未能导出到：") + path;
+            outcome->details = QString::fromUtf8(e.what());
+        }
+    });
+    const QList<QWidget*> controls{cbSubject, lstPapers, cbAnswers, btnExport};
+    for (QWidget* c : controls)
+        c->setEnabled(false);
+
+    auto* box = new QProgressDialog(QStringLiteral("正在导出PDF…"), QStringLiteral("取消"), 0, 0, this);
+    box->setObjectName(QStringLiteral("dlgExportProgress"));
+    box->setWindowTitle(kCaption);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAutoClose(false);
+    box->setAutoReset(false);
+    box->setMinimumDuration(400); // a short export shows no box at all
+    connect(box, &QProgressDialog::canceled, this, [progress] { progress->cancel = true; });
+    auto* poll = new QTimer(box);
+    connect(poll, &QTimer::timeout, box, [box, progress] {
+        const int total = progress->total;
+        if (total <= 0 || progress->cancel)
+            return;
+        box->setMaximum(total);
+        box->setValue(progress->pages);
+        box->setLabelText(QStringLiteral("正在导出PDF：第 %1 页 / 共 %2 页").arg(progress->pages.load()).arg(total));
+    });
+    poll->start(100);
+
+    connect(m_worker, &QThread::finished, this, [this, box, controls, outcome, path, count] {
+        box->deleteLater();
+        m_worker->deleteLater();
+        m_worker = nullptr;
+        m_progress.reset();
+        for (QWidget* c : controls)
+            c->setEnabled(true);
+        if (outcome->written)
+            Dialogs::ShowMessage(QStringLiteral("已导出 %1 道试题到：%2").arg(QString::number(count), path));
+        else if (outcome->cancelled)
+            Dialogs::MessageBox(kCaption, QStringLiteral("已取消导出，没有写入任何文件。"), Dialogs::Icon::Information);
+        else
+            Dialogs::MessageBoxWithDetails(kCaption, outcome->text, outcome->details, Dialogs::Icon::Error);
+        emit exportFinished(outcome->written);
+    });
+    m_worker->start();
+}
+
+void TFrmExportPdf::reject() {
+    if (m_worker) {
+        m_progress->cancel = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+TFrmExportPdf::~TFrmExportPdf() {
+    if (m_worker) {
+        m_progress->cancel = true;
+        m_worker->wait();
+        delete m_worker;
+    }
 }

@@ -19,6 +19,53 @@ QString esc(const QString& s) {
     return s.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
+// Laying out and painting one text block costs time in proportion to the whole
+// block on every page it spans; a text longer than this is cut into blocks.
+constexpr int kBlock = 4000;
+
+// The pieces of a long text, each at most kBlock characters, cut after a line
+// break or a sentence's end where there is one in the second half of a piece.
+QStringList pieces(const QString& text) {
+    QStringList out;
+    int at = 0;
+    while (text.size() - at > kBlock) {
+        int cut = -1;
+        for (int i = at + kBlock; i > at + kBlock / 2 && cut < 0; --i) {
+            const QChar c = text.at(i - 1);
+            if (c == QLatin1Char('\n') || QStringLiteral("。；！？").contains(c))
+                cut = i;
+        }
+        if (cut < 0)
+            cut = text.at(at + kBlock - 1).isHighSurrogate() ? at + kBlock - 1 : at + kBlock;
+        QString piece = text.mid(at, cut - at);
+        if (piece.endsWith(QLatin1Char('\n')))
+            piece.chop(1); // the break between blocks is that line break
+        out << piece;
+        at = cut;
+    }
+    out << text.mid(at);
+    return out;
+}
+
+// A paragraph "<p style>lead text</p>" of bank text; a long text becomes several
+// blocks with no space between them, so it reads as one paragraph.
+QString paragraph(const QString& style, const QString& lead, const QString& text) {
+    const QStringList parts = pieces(text);
+    if (parts.size() == 1)
+        return QStringLiteral("<p%1>%2%3</p>")
+            .arg(style.isEmpty() ? QString() : QStringLiteral(" style=\"%1\"").arg(style), lead, esc(text));
+    QString h;
+    for (int i = 0; i < parts.size(); ++i) {
+        QString css = style;
+        if (i > 0)
+            css += QStringLiteral(";margin-top:0");
+        if (i + 1 < parts.size())
+            css += QStringLiteral(";margin-bottom:0");
+        h += QStringLiteral("<p style=\"%1\">%2%3</p>").arg(css, i == 0 ? lead : QString(), esc(parts[i]));
+    }
+    return h;
+}
+
 // The numbered heading of a kind's section: "一、单项选择题" …
 QString kindTitle(int kind) {
     static const char* const ordinals[] = {"一、", "二、", "三、"};
@@ -70,30 +117,44 @@ QString PaperPdf::Html(const QVector<BankEditor::QuestionInfo>& qs, bool withAns
         }
         if (q.topicId > 0 && q.topicId != topic) {
             topic = q.topicId;
-            h += QStringLiteral("<p><b>【案例】</b>%1</p>").arg(esc(q.caseArticle));
+            h += paragraph(QString(), QStringLiteral("<b>【案例】</b>"), q.caseArticle);
             h += picture(q.casePicName, names);
         }
-        h += QStringLiteral("<p>%1. %2</p>").arg(i + 1).arg(esc(q.topic));
+        h += paragraph(QString(), QString::number(i + 1) + QStringLiteral(". "), q.topic);
         h += picture(q.picName, names);
         for (int o = 0; o < q.options.size() && o < 5; ++o)
             if (!q.options[o].trimmed().isEmpty())
-                h += QStringLiteral("<p style=\"margin-left:16px\">%1. %2</p>")
-                         .arg(QChar(QLatin1Char('A' + o)))
-                         .arg(esc(q.options[o]));
+                h += paragraph(QStringLiteral("margin-left:16px"), QChar(QLatin1Char('A' + o)) + QStringLiteral(". "),
+                               q.options[o]);
     }
     if (withAnswers && !qs.isEmpty()) {
         h += QStringLiteral("<h3>参考答案与解析</h3>");
         for (int i = 0; i < qs.size(); ++i) {
-            h += QStringLiteral("<p>%1. 答案：%2</p>").arg(i + 1).arg(esc(qs[i].answer));
+            h += paragraph(QString(), QString::number(i + 1) + QStringLiteral(". 答案："), qs[i].answer);
             if (!qs[i].analysis.trimmed().isEmpty())
-                h += QStringLiteral("<p style=\"margin-left:16px\">解析：%1</p>").arg(esc(qs[i].analysis));
+                h += paragraph(QStringLiteral("margin-left:16px"), QStringLiteral("解析："), qs[i].analysis);
         }
     }
     return h;
 }
 
+PaperPdf::Content PaperPdf::Prepare(const QVector<BankEditor::QuestionInfo>& qs, bool withAnswers) {
+    Content c;
+    QStringList names;
+    c.html = Html(qs, withAnswers, &names);
+    for (const QString& name : names)
+        c.pictures << QImage::fromData(BankEditor::Picture(name)); // null: gone or damaged, left out
+    return c;
+}
+
 void PaperPdf::Write(const QString& path, const QString& title, const QVector<BankEditor::QuestionInfo>& qs,
                      bool withAnswers) {
+    Write(path, title, Prepare(qs, withAnswers), nullptr);
+}
+
+void PaperPdf::Write(const QString& path, const QString& title, const Content& content, Progress* progress) {
+    const auto stopped = [progress] { return progress && progress->cancel.load(); };
+
     // A device, a FIFO or a folder under that name is not replaced by a file.
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
@@ -127,10 +188,8 @@ void PaperPdf::Write(const QString& path, const QString& title, const QVector<Ba
     QTextDocument doc;
     doc.setDefaultFont(font);
     doc.documentLayout()->setPaintDevice(&writer);
-    QStringList names;
-    const QString html = Html(qs, withAnswers, &names);
-    for (int i = 0; i < names.size(); ++i) {
-        QImage img = QImage::fromData(BankEditor::Picture(names[i]));
+    for (int i = 0; i < content.pictures.size(); ++i) {
+        QImage img = content.pictures[i];
         if (img.isNull())
             continue; // a picture that is gone or damaged leaves the question as text
         const double maxWidth = body.width();
@@ -139,10 +198,17 @@ void PaperPdf::Write(const QString& path, const QString& title, const QVector<Ba
         doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic:%1").arg(i)), img);
     }
     // Images are laid out in device pixels; at 300 dpi a picture is shown at about 100 dpi.
-    doc.setHtml(QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>"));
+    doc.setHtml(QStringLiteral("<html><body>") + content.html + QStringLiteral("</body></html>"));
     doc.setPageSize(QSizeF(body.width(), body.height() - 2 * line));
+    if (stopped())
+        throw Cancelled();
     const int pages = qMax(1, doc.pageCount());
+    if (progress)
+        progress->total = pages;
     for (int p = 0; p < pages; ++p) {
+        // An unfinished file is never committed: the target stays as it was.
+        if (stopped())
+            throw Cancelled();
         if (p > 0)
             writer.newPage();
         painter.setFont(font);
@@ -157,6 +223,8 @@ void PaperPdf::Write(const QString& path, const QString& title, const QVector<Ba
         painter.setClipRect(clip);
         doc.documentLayout()->draw(&painter, ctx);
         painter.restore();
+        if (progress)
+            progress->pages = p + 1;
     }
     if (!painter.end() || !file.commit())
         fail(path, file, replacing);

@@ -6,9 +6,11 @@
 
 #include "authoring/BankEditor.h"
 
+#include <QImage>
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace PaperPdf {
@@ -27,8 +29,28 @@ private:
     QString m_details;
 };
 
+// What a PDF is made of, read from the bank beforehand: the body and its pictures
+// (a null image for a picture that is gone or damaged).
+struct Content {
+    QString html;
+    QVector<QImage> pictures;
+};
+Content Prepare(const QVector<BankEditor::QuestionInfo>& questions, bool withAnswers);
+
+// A PDF being written on another thread: how far it is, and a request to stop.
+struct Progress {
+    std::atomic<int> pages{0}; // pages written
+    std::atomic<int> total{0}; // pages in all, once the text is laid out
+    std::atomic<bool> cancel{false};
+};
+// The writing stopped on request; nothing was written.
+class Cancelled : public std::exception {};
+
 // Writes the PDF, replacing the file only when the whole of it is written;
-// throws WriteError otherwise (an existing file is then left as it was).
+// throws WriteError otherwise, or Cancelled (an existing file is then left as it
+// was). Uses no bank and no widget, so it may run on a worker thread.
+void Write(const QString& path, const QString& title, const Content& content, Progress* progress);
+// Prepare and write, in the calling thread.
 void Write(const QString& path, const QString& title, const QVector<BankEditor::QuestionInfo>& questions,
            bool withAnswers);
 } // namespace PaperPdf

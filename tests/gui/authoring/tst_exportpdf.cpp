@@ -1,5 +1,6 @@
 // Papers and wrong banks printed to PDF: what pdftotext reads back from the file.
 #include "support/GuiTest.h"
+#include "support/Interaction.h"
 #include "support/TestMain.h"
 
 #include "main/MainFrm.h"
@@ -14,6 +15,8 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -42,6 +45,16 @@ QString pdfText(const QString& path) {
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return QStringLiteral("pdftotext failed: ") + QString::fromUtf8(p.readAllStandardError());
     return QString::fromUtf8(p.readAllStandardOutput()).remove(QLatin1Char(' '));
+}
+
+// Starts the export of the chosen item and waits for its end; true when the file was written.
+bool exportAndWait(TFrmExportPdf& w) {
+    QSignalSpy done(&w, &TFrmExportPdf::exportFinished);
+    if (!w.ExportSelected())
+        return false;
+    if (!done.wait(120000))
+        return false;
+    return done.first().first().toBool();
 }
 
 // Where each piece appears in text, -1 when missing.
@@ -105,7 +118,7 @@ private slots:
         const QString path = dir->filePath(QStringLiteral("out.pdf"));
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(path);
-        QVERIFY(w.ExportSelected());
+        QVERIFY(exportAndWait(w));
         QCOMPARE(Dialogs::ShownLog().first().kind, QStringLiteral("file"));
         QCOMPARE(Dialogs::ShownLog().first().text, QStringLiteral("2023年_b_真题__b_.pdf"));
 
@@ -136,7 +149,7 @@ private slots:
         control<QListWidget>(&w, "lstPapers")->setCurrentRow(0);
         const QString path = dir->filePath(QStringLiteral("wrong.pdf"));
         Dialogs::QueueAnswer(path);
-        QVERIFY(w.ExportSelected());
+        QVERIFY(exportAndWait(w));
         const QString text = pdfText(path);
         QVERIFY2(text.contains(QStringLiteral("经济与民商法律知识错题库")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("1.错过的题")));
@@ -160,7 +173,7 @@ private slots:
         control<QListWidget>(&w, "lstPapers")->setCurrentRow(0);
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(file.isEmpty() ? QString() : dir->filePath(file));
-        QVERIFY(!w.ExportSelected());
+        QVERIFY(!exportAndWait(w));
         QCOMPARE(Dialogs::ShownLog().size(), 1);
         QCOMPARE(Dialogs::ShownLog().first().kind, shown);
         QVERIFY(QDir(dir->path()).entryList(QDir::Files).isEmpty());
@@ -202,7 +215,7 @@ private slots:
             limited.rlim_cur = rlim_t(sizeLimit);
             QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
         }
-        const bool exported = w.ExportSelected();
+        const bool exported = exportAndWait(w);
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &saved), 0);
         QVERIFY(!exported);
         QCOMPARE(Dialogs::ShownLog().size(), 2); // the file choice, then why it failed
@@ -240,7 +253,7 @@ private slots:
         control<QListWidget>(&w, "lstPapers")->setCurrentRow(1);
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(QString());
-        QVERIFY(!w.ExportSelected());
+        QVERIFY(!exportAndWait(w));
         QCOMPARE(Dialogs::ShownLog().first().kind, QStringLiteral("file"));
         QCOMPARE(Dialogs::ShownLog().first().text, suggested);
     }
@@ -263,6 +276,89 @@ private slots:
                      qPrintable(pages[p]));
         }
         QVERIFY(pages.last().contains(QStringLiteral("80.答案：A")));
+    }
+
+    // A long export goes on beside the window and can be stopped: nothing is
+    // written then, and an older file of that name stays.
+    void longExportCanBeCancelled() {
+        const int big = bank->addPaper(2, QStringLiteral("长卷"));
+        const QString analysis(100000, QChar(0x6CD5));
+        for (int i = 0; i < 10; ++i)
+            bank->addQuestion(QStringLiteral("tb_Single2"), big, QStringLiteral("第%1题").arg(i + 1), kOps,
+                              QStringLiteral("A"), QStringLiteral("1"), 0, QString(), analysis);
+        const QString path = dir->filePath(QStringLiteral("long.pdf"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("older");
+        }
+        TFrmExportPdf w;
+        control<QComboBox>(&w, "cbSubject")->setCurrentIndex(1);
+        control<QListWidget>(&w, "lstPapers")->setCurrentRow(3);
+        QCOMPARE(control<QListWidget>(&w, "lstPapers")->currentItem()->text(), QStringLiteral("长卷"));
+        QSignalSpy done(&w, &TFrmExportPdf::exportFinished);
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(path);
+        QVERIFY(w.ExportSelected());
+        QVERIFY(w.Exporting());
+        QVERIFY(!control<QPushButton>(&w, "btnExport")->isEnabled()); // no second export meanwhile
+        QVERIFY(!w.ExportSelected());
+        QTest::keyClick(&w, Qt::Key_Escape); // stops the export; the window stays
+        QVERIFY(!w.isHidden() || !w.isVisible());
+        QVERIFY(done.wait(120000));
+        QCOMPARE(done.first().first().toBool(), false);
+        QVERIFY(!w.Exporting());
+        QVERIFY(control<QPushButton>(&w, "btnExport")->isEnabled());
+        QCOMPARE(ShownTexts(QStringLiteral("box")), QStringList{QStringLiteral("已取消导出，没有写入任何文件。")});
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("older"));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("long.pdf")});
+    }
+
+    // The writer counts its pages as it goes and stops at a request before the next one.
+    void progressAndStop() {
+        const QVector<BankEditor::QuestionInfo> qs = BankEditor::Questions(2, paper);
+        const PaperPdf::Content content = PaperPdf::Prepare(qs, true);
+        PaperPdf::Progress progress;
+        const QString path = dir->filePath(QStringLiteral("p.pdf"));
+        PaperPdf::Write(path, QStringLiteral("卷"), content, &progress);
+        QVERIFY(progress.total > 0);
+        QCOMPARE(progress.pages.load(), progress.total.load());
+        PaperPdf::Progress stopped;
+        stopped.cancel = true;
+        const QString other = dir->filePath(QStringLiteral("q.pdf"));
+        QVERIFY_THROWS_EXCEPTION(PaperPdf::Cancelled, PaperPdf::Write(other, QStringLiteral("卷"), content, &stopped));
+        QVERIFY(!QFile::exists(other));
+        QCOMPARE(stopped.pages.load(), 0);
+    }
+
+    // A paragraph of hundreds of thousands of characters is printed whole.
+    void longTextPrintedWhole() {
+        BankEditor::QuestionInfo q;
+        q.kind = PaperText::Single;
+        q.topic = QStringLiteral("题干");
+        q.options = QStringList{QStringLiteral("甲"), QStringLiteral("乙")};
+        q.answer = QStringLiteral("A");
+        QString analysis;
+        for (int i = 0; analysis.size() < 30000; ++i)
+            analysis += QStringLiteral("第%1句。").arg(i);
+        q.analysis = analysis + QStringLiteral("\n末行ZZ");
+        const QString path = dir->filePath(QStringLiteral("t.pdf"));
+        PaperPdf::Write(path, QStringLiteral("TT"), {q}, true);
+        // The text alone, without the title and page number at each page's ends.
+        const QString text = pdfText(path)
+                                 .remove(QRegularExpression(QStringLiteral("第\\d+页/共\\d+页")))
+                                 .remove(QStringLiteral("TT"))
+                                 .remove(QLatin1Char('\n'))
+                                 .remove(QLatin1Char('\f'));
+        QVERIFY(text.contains(QStringLiteral("解析：第0句。第1句。")));
+        QVERIFY(text.contains(QStringLiteral("第2999句。第3000句。")));
+        QVERIFY(text.endsWith(QStringLiteral("末行ZZ")) || text.contains(QStringLiteral("末行ZZ第")));
+        int sentences = 0;
+        for (int i = 0; text.contains(QStringLiteral("第%1句。").arg(i)); ++i)
+            ++sentences;
+        QCOMPARE(sentences, int(analysis.count(QStringLiteral("句。"))));
     }
 
     // On the top line for candidates; with the authoring buttons shown it gives
