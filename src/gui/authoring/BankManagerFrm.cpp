@@ -1,4 +1,5 @@
 #include "authoring/BankManagerFrm.h"
+#include "widgets/EscapeCloses.h"
 
 #include "widgets/FormFrame.h"
 
@@ -110,6 +111,7 @@ void TFrmBankManager::Open() {
 }
 
 TFrmBankManager::TFrmBankManager(QWidget* parent) : QWidget(parent, Qt::Window) {
+    EscapeCloses::Install(this);
     setObjectName(QStringLiteral("FrmBankManager"));
     setWindowTitle(kCaption);
     resize(1180, 720);

@@ -1,5 +1,6 @@
 // Creation, layout, cell drawing, resize and the context menu of the collection window.
 #include "authoring/CollectDataFrm.h"
+#include "widgets/EscapeCloses.h"
 
 #include "bank/Vocabulary.h"
 #include "authoring/CollectRules.h"
@@ -64,6 +65,7 @@ template <typename F> auto guarded(F f) {
 } // namespace
 
 TFrmCollectData::TFrmCollectData(QWidget* parent) : QWidget(parent) {
+    EscapeCloses::Install(this);
     setObjectName(QStringLiteral("FrmCollectData"));
     setWindowTitle(QStringLiteral("试题采集模块"));
     setFont(TahomaFont(11));

@@ -1,4 +1,5 @@
 #include "main/BigPicFrm.h"
+#include "widgets/EscapeCloses.h"
 
 #include "widgets/Image.h"
 
@@ -11,6 +12,7 @@
 TFrmBigPic::TFrmBigPic(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
                           Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
+    EscapeCloses::Install(this);
     setWindowTitle(QStringLiteral("图片原图"));
     resize(484, 268);
     auto* l = new QVBoxLayout(this);

@@ -1,4 +1,5 @@
 #include "main/SearchFrm.h"
+#include "widgets/EscapeCloses.h"
 
 #include "search/SearchIndex.h"
 #include "widgets/Dialogs.h"
@@ -19,6 +20,7 @@ constexpr int kHitRole = Qt::UserRole + 1;
 }
 
 TFrmSearch::TFrmSearch(QWidget* parent) : QWidget(parent, Qt::Window) {
+    EscapeCloses::Install(this);
     setObjectName(QStringLiteral("FrmSearch"));
     setWindowTitle(QStringLiteral("搜索试题"));
     resize(760, 480);

@@ -1,4 +1,5 @@
 #include "review/StatEXamResultFrm.h"
+#include "widgets/EscapeCloses.h"
 
 #include "bank/Vocabulary.h"
 #include "review/RadioGroup.h"
@@ -47,6 +48,7 @@ QString filterArg(const QString& item) {
 } // namespace
 
 TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
+    EscapeCloses::Install(this);
     setObjectName(QStringLiteral("FrmStatEXamResult"));
     setWindowTitle(QStringLiteral("学习成绩分析"));
     resize(688, 512);

@@ -1,4 +1,5 @@
 #include "review/StatPaperFrm.h"
+#include "widgets/EscapeCloses.h"
 
 #include "bank/Vocabulary.h"
 #include "review/ReviewSql.h"
@@ -16,6 +17,7 @@ constexpr int kColumns = 8;
 }
 
 TFrmStatPaper::TFrmStatPaper(QWidget* parent) : QWidget(parent) {
+    EscapeCloses::Install(this);
     setObjectName(QStringLiteral("FrmStatPaper"));
     setWindowTitle(QStringLiteral("套题统计"));
     resize(1240, 600);

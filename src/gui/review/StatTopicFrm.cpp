@@ -1,4 +1,5 @@
 #include "review/StatTopicFrm.h"
+#include "widgets/EscapeCloses.h"
 
 #include "review/ReviewSql.h"
 #include "widgets/FormFrame.h"
@@ -13,6 +14,7 @@
 #include <stdexcept>
 
 TFrmStatTopic::TFrmStatTopic(QWidget* parent) : QWidget(parent) {
+    EscapeCloses::Install(this);
     setObjectName(QStringLiteral("FrmStatTopic"));
     setWindowTitle(QStringLiteral("试题统计"));
     resize(644, 442);

@@ -284,6 +284,36 @@ private slots:
         QCOMPARE(clickCount(), 0);
     }
 
+    // Esc closes every other window, from wherever the focus is in it; the main
+    // window stays, and Esc there closes nothing.
+    void escapeClosesTheWindow_data() {
+        QTest::addColumn<Other>("other");
+        QTest::newRow("search") << Other::Search;
+        QTest::newRow("wrong bank") << Other::WrongBank;
+        QTest::newRow("result history") << Other::ResultHistory;
+        QTest::newRow("paper statistics") << Other::PaperStatistics;
+        QTest::newRow("question statistics") << Other::QuestionStatistics;
+        QTest::newRow("random paper") << Other::RandomPaper;
+        QTest::newRow("collection") << Other::Collection;
+        QTest::newRow("bank manager") << Other::BankManager;
+        QTest::newRow("pdf export") << Other::PdfExport;
+        QTest::newRow("full-size picture") << Other::BigPicture;
+    }
+    void escapeClosesTheWindow() {
+        QFETCH(Other, other);
+        bool closed = false;
+        QVERIFY(withOther(other, true, [&](QWidget* w) {
+            QWidget* focus = w->focusWidget() ? w->focusWidget() : w;
+            QTest::keyClick(focus, Qt::Key_Escape);
+            closed = !w->isVisible();
+        }));
+        QVERIFY(closed);
+        QVERIFY(mainWindow()->isVisible());
+        QTest::keyClick(mainWindow(), Qt::Key_Escape);
+        QVERIFY(mainWindow()->isVisible());
+        QCOMPARE(clickCount(), 0);
+    }
+
     // The search box keeps its own keys: letters, arrows and Return go to the box.
     void searchBoxKeepsItsKeys_data() {
         QTest::addColumn<bool>("settle");
