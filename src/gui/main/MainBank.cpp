@@ -19,7 +19,7 @@ void TFrmMain::refreshFromBank() {
         return;
     if (removed.paperGone) {
         const QString text = QStringLiteral("本试卷已从题库删除，本次练习已结束。");
-        pngImg->hide();
+        setPictureShown(false);
         imgRight->hide();
         imgWrong->hide();
         memAnalysis->clear();

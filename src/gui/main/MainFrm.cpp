@@ -40,6 +40,18 @@
 #include <utility>
 
 namespace {
+// The question text with room on its right, where the picture panel stands.
+class QuestionText : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    void setRightRoom(int pixels) {
+        if (viewportMargins().right() != pixels)
+            setViewportMargins(0, 0, pixels, 0);
+    }
+};
+} // namespace
+
+namespace {
 // Lets a window's keys act only on key presses typed in that window. Qt matches
 // a window's shortcuts against the application's active window, and a window just
 // opened from the main window reaches that state only when its activation is
@@ -210,7 +222,7 @@ void TFrmMain::buildControls() {
     TFrmExportPdf::AddButtonTo(top, btnCollectTest);
     q->addLayout(top);
 
-    memQuestion = new QPlainTextEdit(gbQuestion);
+    memQuestion = new QuestionText(gbQuestion);
     memQuestion->setObjectName(QStringLiteral("memQuestion"));
     memQuestion->setReadOnly(true);
     memQuestion->setFont(TahomaFont(21));
@@ -219,7 +231,8 @@ void TFrmMain::buildControls() {
     memQuestion->setPlainText(QString::fromUtf8(kPlaceholder));
     q->addWidget(memQuestion, 1);
 
-    // The picture panel floats over the lower right part of the question text.
+    // The picture panel sits at the lower right of the question text, in a margin
+    // kept free beside the text while a picture shows: no line runs under it.
     pngImg = new QWidget(memQuestion);
     pngImg->setObjectName(QStringLiteral("pngImg"));
     pngImg->setFixedSize(313, 177);
@@ -500,6 +513,7 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
             // Anchored to the lower right corner, clear of the scroll bar.
             const QRect r = memQuestion->rect();
             pngImg->move(r.right() - pngImg->width() - 22, r.bottom() - pngImg->height() - 4);
+            pngImg->raise();
         } else if (watched == sgShow) {
             LayoutAnswerSheet();
         }
@@ -642,4 +656,12 @@ void TFrmMain::buildShortcuts() {
     connect(find, &QShortcut::activated, this, [this] { Guarded([this] { OpenSearch(); }); });
     own << find;
     new OwnKeysOnly(this, own);
+}
+
+void TFrmMain::setPictureShown(bool shown) {
+    pngImg->setVisible(shown);
+    // The margin takes the panel and the gap to the scroll bar beside it.
+    static_cast<QuestionText*>(memQuestion)->setRightRoom(shown ? pngImg->width() + 30 : 0);
+    if (shown)
+        pngImg->raise();
 }

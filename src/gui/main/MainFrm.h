@@ -193,6 +193,8 @@ private:
     void buildShortcuts();
     void connectHandlers();
     void showPicture(const QString& picName, const QByteArray& bytes);
+    // The picture panel, and the room kept for it beside the question text.
+    void setPictureShown(bool shown);
     void showQuestionLines(const PaperQuestion& q, const QuestionView& view);
     void showWrongMark(const QuestionView& view);
     // The question on display as the bank holds it now; throws when it is gone.

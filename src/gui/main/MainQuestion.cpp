@@ -58,7 +58,7 @@ void TFrmMain::ShowQuestion() {
 
 void TFrmMain::showPicture(const QString& picName, const QByteArray& bytes) {
     if (picName.isEmpty()) {
-        pngImg->hide();
+        setPictureShown(false);
         return;
     }
     // The question speaks of its picture ("图示为…"): when it cannot be shown the
@@ -68,8 +68,7 @@ void TFrmMain::showPicture(const QString& picName, const QByteArray& bytes) {
         imgTest->SetNotice(bytes.isEmpty() ? QStringLiteral("图片缺失") : QStringLiteral("图片无法显示"));
     else
         imgTest->SetImage(image);
-    pngImg->show();
-    pngImg->raise();
+    setPictureShown(true);
 }
 
 // The numbered question, its options and buttons, the two answer labels and the analysis.

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTextCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -125,6 +126,53 @@ private slots:
         QCOMPARE(memoLines().mid(2), (QStringList{"2. 问二", "A. a", "B. b"}));
         QVERIFY(!control<QWidget>(mainWindow(), "pngImg")->isHidden()); // the case text's picture for every question of the case
         QVERIFY(control<QToolButton>(mainWindow(), "sbtnSelectedOK")->isEnabled());
+    }
+
+    // Every line of a long question with a picture can be read on a 1366×768
+    // screen at every font size: scrolled to the end, no line lies under the panel.
+    void pictureNeverHidesText_data() {
+        QTest::addColumn<int>("px");
+        for (int px = 14; px <= 30; px += 2)
+            QTest::addRow("%d px", px) << px;
+    }
+    void pictureNeverHidesText() {
+        QFETCH(int, px);
+        bank->addPicture(QStringLiteral("p.jpg"), TestBank::jpeg(300, 200));
+        const QString long1 = QString(160, QChar(0x6CD5)) + QStringLiteral("尾一");
+        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QString(240, QChar(0x9898)),
+                          {long1, long1, long1, QString(160, QChar(0x4E01)) + QStringLiteral("丁尾")},
+                          QStringLiteral("A"), QStringLiteral("1"), 0, QStringLiteral("p.jpg"));
+        mainWindow()->resize(1366, 768);
+        mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        const int index = control<QComboBox>(mainWindow(), "cbFontSize")->findData(px);
+        QVERIFY(index > 0);
+        control<QComboBox>(mainWindow(), "cbFontSize")->setCurrentIndex(index);
+        mainWindow()->LoadPaper(1, PaperSelector::Normal, kTitle);
+        auto* memo = control<QPlainTextEdit>(mainWindow(), "memQuestion");
+        auto* panel = control<QWidget>(mainWindow(), "pngImg");
+        QVERIFY(panel->isVisible());
+        QApplication::processEvents();
+        memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        // Each line of the text, in the memo's coordinates, against the panel's place.
+        const QRect panelRect = panel->geometry();
+        const QPoint origin = memo->viewport()->mapTo(memo, QPoint(0, 0));
+        QTextCursor c(memo->document());
+        c.movePosition(QTextCursor::End);
+        const QRect last = memo->cursorRect(c).translated(origin);
+        QVERIFY2(memo->viewport()->geometry().contains(memo->cursorRect(c).translated(origin).center()),
+                 "the last line cannot be scrolled into view");
+        for (c.movePosition(QTextCursor::Start); !c.atEnd(); c.movePosition(QTextCursor::NextCharacter)) {
+            const QRect r = memo->cursorRect(c).translated(origin);
+            if (r.bottom() < 0 || r.top() > memo->height())
+                continue; // scrolled away
+            QVERIFY2(!r.intersects(panelRect), qPrintable(QStringLiteral("at %1, line at %2,%3; panel %4,%5 %6x%7")
+                                                              .arg(c.position()).arg(r.x()).arg(r.y())
+                                                              .arg(panelRect.x()).arg(panelRect.y())
+                                                              .arg(panelRect.width()).arg(panelRect.height())));
+        }
+        QVERIFY(!last.intersects(panelRect));
     }
 
     // The question speaks of its picture: one that cannot be shown leaves a
