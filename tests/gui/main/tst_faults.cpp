@@ -10,6 +10,7 @@
 #include "practice/AttemptStore.h"
 
 #include "main/MainFrm.h"
+#include "widgets/SettingsSave.h"
 #include "widgets/StringGrid.h"
 #include "settings/IniHelper.h"
 #include "bank/SqliteHelper.h"
@@ -253,6 +254,7 @@ private slots:
     }
 
     void readOnlySettingsFile() {
+        SettingsSave::ResetNotice();
         TestBank bank;
         bank.writeConfig(QStringLiteral("[Main]\r\nFontSize=3\r\n"));
         const QString path = QDir(bank.dir()).filePath(QStringLiteral("Config.ini"));
@@ -263,7 +265,11 @@ private slots:
         control<QComboBox>(mainWindow(), "cbFontSize")->setCurrentIndex(9); // applies on screen, cannot be kept
         QCOMPARE(control<QPlainTextEdit>(mainWindow(), "memQuestion")->font().pointSize(), 22);
         QCOMPARE(bank.readConfig(), QStringLiteral("[Main]\r\nFontSize=3\r\n"));
-        QVERIFY(Dialogs::ShownLog().isEmpty());
+        // Said once, not at every change.
+        control<QComboBox>(mainWindow(), "cbFontSize")->setCurrentIndex(8);
+        QCOMPARE(Dialogs::ShownLog().size(), 1);
+        QVERIFY2(Dialogs::ShownLog().first().text.startsWith(QStringLiteral("设置无法保存到 ")),
+                 qPrintable(Dialogs::ShownLog().first().text));
     }
 };
 
