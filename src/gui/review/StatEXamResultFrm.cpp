@@ -6,7 +6,7 @@
 #include "widgets/SGridHelper.h"
 #include "widgets/Dialogs.h"
 #include "widgets/StringGrid.h"
-#include "practice/Sittings.h"
+#include "bank/Sittings.h"
 #include "text/StringHelper.h"
 #include "bank/BankTransaction.h"
 #include "bank/SqliteHelper.h"

@@ -5,7 +5,7 @@
 
 #include "support/FormsFixture.h"
 #include "main/MainFrm.h"
-#include "practice/Sittings.h"
+#include "bank/Sittings.h"
 #include "widgets/SkinManager.h"
 #include "text/StringHelper.h"
 #include "widgets/StringGrid.h"
