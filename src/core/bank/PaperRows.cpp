@@ -29,16 +29,16 @@ QVector<QuestionRow> paperRows(const QString& sql, const QVariantList& values) {
     QVector<QuestionRow> rows;
     rows.reserve(table->RowCount());
     for (; !table->Eof(); table->Next())
-        rows.push_back({table->FieldAsString(QStringLiteral("id")), table->FieldAsString(QStringLiteral("Answer")),
-                        table->FieldAsString(QStringLiteral("Score")), table->FieldAsString(QStringLiteral("tbName")),
-                        table->FieldAsString(QStringLiteral("TopicID"))});
+        rows.push_back(
+            {table->FieldAsString(QStringLiteral("id")), table->FieldAsString(QStringLiteral("Answer")),
+             table->FieldAsString(QStringLiteral("Score")), table->FieldAsString(QStringLiteral("tbName")),
+             table->FieldAsString(QStringLiteral("TopicID"))});
     return rows;
 }
 
 // Runs sql over ids[from, to) in slices that stay under the engine's limit on
 // bound values; sql holds %1 where the marks go.
-template <typename F>
-void forIds(const QString& sql, const QVector<qint64>& ids, int from, int to, F&& row) {
+template <typename F> void forIds(const QString& sql, const QVector<qint64>& ids, int from, int to, F&& row) {
     const int slice = 500;
     for (int at = from; at < to; at += slice) {
         const int n = qMin(slice, to - at);
@@ -105,13 +105,15 @@ QVector<qint64> visibleIds(Subject subject, QuestionKind kind) {
 
 QSet<qint64> wrongIds(Subject subject, QuestionKind kind) {
     QSet<qint64> wrong;
-    auto table = QueryTable(QStringLiteral("select id from %1 where isWrong = 1").arg(tableOf(subject, kind)));
+    auto table =
+        QueryTable(QStringLiteral("select id from %1 where isWrong = 1").arg(tableOf(subject, kind)));
     for (; !table->Eof(); table->Next())
         wrong.insert(table->FieldAsInteger(0));
     return wrong;
 }
 
-QHash<qint64, bool> neverMissed(Subject subject, QuestionKind kind, const QVector<qint64>& ids, int from, int to) {
+QHash<qint64, bool> neverMissed(Subject subject, QuestionKind kind, const QVector<qint64>& ids, int from,
+                                int to) {
     const QString sql = QStringLiteral("select id, coalesce(isWrong, 0) = 0 and coalesce(WrongTimes, 0) = 0 "
                                        "from %1 where id in (%2)")
                             .arg(tableOf(subject, kind), QStringLiteral("%1"));
@@ -123,10 +125,11 @@ QHash<qint64, bool> neverMissed(Subject subject, QuestionKind kind, const QVecto
 
 QVector<CaseCandidate> caseCandidates(Subject subject) {
     // Just ids, case keys and marks, so that a big bank is read quickly.
-    const QString sql = QStringLiteral("select b.id, b.TopicID, b.isWrong = 1, coalesce(b.isWrong, 0) = 0 and "
-                                       "coalesce(b.WrongTimes, 0) = 0 from tb_Paper%1 a, %2 b "
-                                       "where a.id = b.PaperID and a.isShow = 1 order by b.id")
-                            .arg(QString::number(Vocabulary::number(subject)), tableOf(subject, QuestionKind::Case));
+    const QString sql =
+        QStringLiteral("select b.id, b.TopicID, b.isWrong = 1, coalesce(b.isWrong, 0) = 0 and "
+                       "coalesce(b.WrongTimes, 0) = 0 from tb_Paper%1 a, %2 b "
+                       "where a.id = b.PaperID and a.isShow = 1 order by b.id")
+            .arg(QString::number(Vocabulary::number(subject)), tableOf(subject, QuestionKind::Case));
     auto table = QueryTable(sql);
     QVector<CaseCandidate> out;
     out.reserve(table->RowCount());
@@ -149,17 +152,19 @@ QHash<qint64, QuestionRow> rows(Subject subject, QuestionKind kind, const QVecto
 }
 
 std::optional<qint64> latestRealPaper(Subject subject) {
-    auto latest = QueryTable(QStringLiteral("select id from tb_Paper%1 where isReal = 1 order by id desc limit 1")
-                                 .arg(Vocabulary::number(subject)));
+    auto latest =
+        QueryTable(QStringLiteral("select id from tb_Paper%1 where isReal = 1 order by id desc limit 1")
+                       .arg(Vocabulary::number(subject)));
     if (latest->Eof())
         return std::nullopt;
     return latest->FieldAsInteger(0);
 }
 
 int questionCount(Subject subject, QuestionKind kind, qint64 paperId) {
-    return int(QueryTable(QStringLiteral("select count(*) from %1 where PaperID = ?").arg(tableOf(subject, kind)),
-                          {paperId})
-                   ->FieldAsInteger(0));
+    return int(
+        QueryTable(QStringLiteral("select count(*) from %1 where PaperID = ?").arg(tableOf(subject, kind)),
+                   {paperId})
+            ->FieldAsInteger(0));
 }
 
 } // namespace PaperRows

@@ -54,7 +54,8 @@ QVector<qint64> visibleIds(Subject subject, QuestionKind kind);
 QSet<qint64> wrongIds(Subject subject, QuestionKind kind);
 // For ids[from, to): whether each question is neither marked wrong nor was ever
 // missed; ids no longer in the bank are left out.
-QHash<qint64, bool> neverMissed(Subject subject, QuestionKind kind, const QVector<qint64>& ids, int from, int to);
+QHash<qint64, bool> neverMissed(Subject subject, QuestionKind kind, const QVector<qint64>& ids, int from,
+                                int to);
 // The case items on the subject's visible papers, by id.
 QVector<CaseCandidate> caseCandidates(Subject subject);
 // The rows of the given ids of one kind, by id; ids no longer in the bank are left out.

@@ -37,7 +37,8 @@ bool pictureNamedAnywhere(BankTransaction& t, const QString& name) {
 }
 
 // The questions of one kind table after another that meet the condition on q.
-QVector<EditableQuestion> questionsWhere(Subject subject, const QString& condition, const QVariantList& values) {
+QVector<EditableQuestion> questionsWhere(Subject subject, const QString& condition,
+                                         const QVariantList& values) {
     QVector<EditableQuestion> out;
     for (QuestionKind kind : Vocabulary::kinds()) {
         const QString table = Vocabulary::questionTable(kind, subject);
@@ -77,8 +78,9 @@ QVector<EditableQuestion> questionsWhere(Subject subject, const QString& conditi
 }
 
 void setFlag(BankTransaction& t, Subject subject, qint64 paperId, const char* column, bool on) {
-    t.Exec(QStringLiteral("update %1 set %2 = ? where id = ?").arg(paperTable(subject), QLatin1String(column)),
-           {on ? 1 : 0, paperId});
+    t.Exec(
+        QStringLiteral("update %1 set %2 = ? where id = ?").arg(paperTable(subject), QLatin1String(column)),
+        {on ? 1 : 0, paperId});
 }
 } // namespace
 
@@ -89,9 +91,9 @@ QVector<EditableQuestion> ofPaper(Subject subject, qint64 paperId) {
 }
 
 QVector<EditableQuestion> wrong(Subject subject) {
-    return questionsWhere(subject,
-                          QStringLiteral("q.isWrong = 1 and q.PaperID in (select id from %1)").arg(paperTable(subject)),
-                          {});
+    return questionsWhere(
+        subject,
+        QStringLiteral("q.isWrong = 1 and q.PaperID in (select id from %1)").arg(paperTable(subject)), {});
 }
 
 std::optional<PaperRow> paper(Subject subject, qint64 paperId) {
@@ -107,12 +109,15 @@ std::optional<PaperRow> paper(Subject subject, qint64 paperId) {
 }
 
 bool paperExists(BankTransaction& t, Subject subject, qint64 paperId) {
-    return count(t, QStringLiteral("select count(*) from %1 where id = ?").arg(paperTable(subject)), {paperId}) > 0;
+    return count(t, QStringLiteral("select count(*) from %1 where id = ?").arg(paperTable(subject)),
+                 {paperId}) > 0;
 }
 
 bool titleTaken(BankTransaction& t, Subject subject, const QString& title, qint64 otherThan) {
-    return count(t, QStringLiteral("select count(*) from %1 where Title = ? and id <> ?").arg(paperTable(subject)),
-                 {title, otherThan}) > 0;
+    return count(
+               t,
+               QStringLiteral("select count(*) from %1 where Title = ? and id <> ?").arg(paperTable(subject)),
+               {title, otherThan}) > 0;
 }
 
 void renamePaper(BankTransaction& t, Subject subject, qint64 paperId, const QString& title) {
@@ -128,8 +133,9 @@ void setPaperReal(BankTransaction& t, Subject subject, qint64 paperId, bool real
 
 int deletePaper(BankTransaction& t, Subject subject, qint64 paperId) {
     QStringList cases;
-    auto r = t.Query(QStringLiteral("select distinct TopicID from %1 where PaperID = ?").arg(itemTable(subject)),
-                     {paperId});
+    auto r =
+        t.Query(QStringLiteral("select distinct TopicID from %1 where PaperID = ?").arg(itemTable(subject)),
+                {paperId});
     for (; !r->Eof(); r->Next())
         cases << r->FieldAsString(0);
     int removed = 0;
@@ -148,9 +154,10 @@ int updateQuestion(BankTransaction& t, const QString& table, qint64 id, const Qu
     for (int i = 0; i < 5; ++i)
         values << edit.options.value(i);
     values << edit.answer << edit.score << edit.analysis;
-    QString sql = QStringLiteral("update %1 set Topic = ?, OpA = ?, OpB = ?, OpC = ?, OpD = ?, OpE = ?, Answer = ?, "
-                                 "Score = ?, Analysis = ?")
-                      .arg(table);
+    QString sql =
+        QStringLiteral("update %1 set Topic = ?, OpA = ?, OpB = ?, OpC = ?, OpD = ?, OpE = ?, Answer = ?, "
+                       "Score = ?, Analysis = ?")
+            .arg(table);
     if (edit.picName) {
         sql += QStringLiteral(", PicName = ?");
         values << *edit.picName;
@@ -164,9 +171,11 @@ qint64 caseOf(BankTransaction& t, const QString& table, qint64 id) {
     return count(t, QStringLiteral("select TopicID from %1 where id = ?").arg(table), {id});
 }
 
-int updateCase(BankTransaction& t, Subject subject, qint64 caseId, const QString& article, const QString& picName) {
-    return t.Exec(QStringLiteral("update %1 set Article = ?, PicName = ? where ID = ?").arg(caseTable(subject)),
-                  {article, picName, caseId});
+int updateCase(BankTransaction& t, Subject subject, qint64 caseId, const QString& article,
+               const QString& picName) {
+    return t.Exec(
+        QStringLiteral("update %1 set Article = ?, PicName = ? where ID = ?").arg(caseTable(subject)),
+        {article, picName, caseId});
 }
 
 int deleteQuestion(BankTransaction& t, Subject subject, const QString& table, qint64 id) {
@@ -189,13 +198,15 @@ int removePaperPictures(BankTransaction& t, Subject subject, qint64 paperId) {
     for (QuestionKind kind : {QuestionKind::Single, QuestionKind::Multi}) {
         const QString table = Vocabulary::questionTable(kind, subject);
         collect(QStringLiteral("select PicName from %1 where PaperID = ? and PicName <> ''").arg(table));
-        cleared += t.Exec(QStringLiteral("update %1 set PicName = '' where PaperID = ? and PicName <> ''").arg(table),
-                          {paperId});
+        cleared += t.Exec(
+            QStringLiteral("update %1 set PicName = '' where PaperID = ? and PicName <> ''").arg(table),
+            {paperId});
     }
-    const QString cases =
-        QStringLiteral("ID in (select TopicID from %1 where PaperID = ?) and PicName <> ''").arg(itemTable(subject));
+    const QString cases = QStringLiteral("ID in (select TopicID from %1 where PaperID = ?) and PicName <> ''")
+                              .arg(itemTable(subject));
     collect(QStringLiteral("select PicName from %1 where %2").arg(caseTable(subject), cases));
-    cleared += t.Exec(QStringLiteral("update %1 set PicName = '' where %2").arg(caseTable(subject), cases), {paperId});
+    cleared += t.Exec(QStringLiteral("update %1 set PicName = '' where %2").arg(caseTable(subject), cases),
+                      {paperId});
     for (const QString& name : names)
         if (!pictureNamedAnywhere(t, name))
             t.Exec(QStringLiteral("delete from tb_Pic where PicName = ?"), {name});

@@ -64,7 +64,8 @@ int updateQuestion(BankTransaction& t, const QString& table, qint64 id, const Qu
 // The case text a question row names; 0 when none or when the row is gone.
 qint64 caseOf(BankTransaction& t, const QString& table, qint64 id);
 // Stores a case text's material and picture; returns the rows changed.
-int updateCase(BankTransaction& t, Subject subject, qint64 caseId, const QString& article, const QString& picName);
+int updateCase(BankTransaction& t, Subject subject, qint64 caseId, const QString& article,
+               const QString& picName);
 // Deletes the question row, and its case text when no other item uses it;
 // returns the question rows deleted (0 when it was gone).
 int deleteQuestion(BankTransaction& t, Subject subject, const QString& table, qint64 id);

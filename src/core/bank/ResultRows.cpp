@@ -8,9 +8,10 @@ namespace {
 QStringList resetColumn(Subject subject, const QString& column) {
     QStringList statements;
     for (QuestionKind kind : Vocabulary::kinds())
-        statements << StringHelper::JoinLines({QStringLiteral(" update ") + Vocabulary::questionTable(kind, subject) +
-                                                   QStringLiteral(" set ") + column + QStringLiteral(" = 0 "),
-                                               QStringLiteral(" where ") + column + QStringLiteral(" <> 0 ")});
+        statements << StringHelper::JoinLines(
+            {QStringLiteral(" update ") + Vocabulary::questionTable(kind, subject) + QStringLiteral(" set ") +
+                 column + QStringLiteral(" = 0 "),
+             QStringLiteral(" where ") + column + QStringLiteral(" <> 0 ")});
     return statements;
 }
 
@@ -82,7 +83,8 @@ QString kindCountQuery() {
             lines << QStringLiteral(" select ") + QString::number(t) + QStringLiteral(" as T") + sep +
                          QStringLiteral("'《") + Vocabulary::subjectName(subject) + QStringLiteral("》") +
                          Vocabulary::kindName(kind) + QStringLiteral("' as TopicType, Count(*) as Total ")
-                  << QStringLiteral(" from ") + Vocabulary::questionTable(kind, subject) + QStringLiteral(" ");
+                  << QStringLiteral(" from ") + Vocabulary::questionTable(kind, subject) +
+                         QStringLiteral(" ");
         }
     }
     return StringHelper::JoinLines(lines);
@@ -104,9 +106,9 @@ QString paperTitleQuery() {
     for (int column = 0; column < 8; ++column) {
         if (column > 0)
             lines << QStringLiteral(" union all ");
-        lines << QStringLiteral(" select ") + QString::number(column) + QStringLiteral(" as km, Title from ") +
-                     Vocabulary::paperTable(Subject(column % 4 + 1)) + QStringLiteral(" where isShow = 1 ") +
-                     (column < 4 ? realTail : mockTail);
+        lines << QStringLiteral(" select ") + QString::number(column) +
+                     QStringLiteral(" as km, Title from ") + Vocabulary::paperTable(Subject(column % 4 + 1)) +
+                     QStringLiteral(" where isShow = 1 ") + (column < 4 ? realTail : mockTail);
     }
     return StringHelper::JoinLines(lines);
 }
@@ -123,17 +125,18 @@ QVector<PaperTitleRow> paperTitles() {
 QString wrongCountQuery(Subject subject) {
     // Only questions whose paper exists count, as practice loads only those (its
     // query joins the paper table).
-    const QString paperExists = QStringLiteral(" and exists (select 1 from ") + Vocabulary::paperTable(subject) +
+    const QString paperExists = QStringLiteral(" and exists (select 1 from ") +
+                                Vocabulary::paperTable(subject) +
                                 QStringLiteral(" a where a.id = b.PaperID)");
     const auto table = [subject](QuestionKind kind) { return Vocabulary::questionTable(kind, subject); };
     return StringHelper::JoinLines(
         {QStringLiteral("select sum("),
          QStringLiteral("(select count(*) from ") + table(QuestionKind::Single) +
              QStringLiteral(" b where isWrong = 1") + paperExists + QStringLiteral(")+"),
-         QStringLiteral("(select count(*) from ") + table(QuestionKind::Multi) + QStringLiteral(" b where isWrong=1") +
-             paperExists + QStringLiteral(") + "),
-         QStringLiteral("(select count(*) from ") + table(QuestionKind::Case) + QStringLiteral(" b where isWrong=1") +
-             paperExists + QStringLiteral("))"),
+         QStringLiteral("(select count(*) from ") + table(QuestionKind::Multi) +
+             QStringLiteral(" b where isWrong=1") + paperExists + QStringLiteral(") + "),
+         QStringLiteral("(select count(*) from ") + table(QuestionKind::Case) +
+             QStringLiteral(" b where isWrong=1") + paperExists + QStringLiteral("))"),
          QStringLiteral(" as Total ")});
 }
 

@@ -17,10 +17,10 @@ class BankTransaction;
 
 // One stored result, each column as the engine gives it as text.
 struct ExamResultRow {
-    QString satAt;    // "yyyy-MM-dd hh:mm:ss"
-    QString subject;  // the subject's name
-    QString kind;     // the kind of questions practised
-    QString count;    // questions
+    QString satAt;   // "yyyy-MM-dd hh:mm:ss"
+    QString subject; // the subject's name
+    QString kind;    // the kind of questions practised
+    QString count;   // questions
     QString right;
     QString wrong;
     QString accuracy; // percent, rounded to two decimals

@@ -95,8 +95,9 @@ QVector<SearchRow> matchingAmong(const QString& pattern, const QHash<QPair<int, 
                 params << all[from + i];
                 marks << QStringLiteral("?");
             }
-            const QString sql = selectKind(it.key().first, it.key().second) + QStringLiteral(" and b.id in (") +
-                                marks.join(QLatin1Char(',')) + QLatin1Char(')');
+            const QString sql = selectKind(it.key().first, it.key().second) +
+                                QStringLiteral(" and b.id in (") + marks.join(QLatin1Char(',')) +
+                                QLatin1Char(')');
             auto table = SqliteHelper::Query(bank.db, sql, params);
             for (; !table->Eof(); table->Next())
                 found << rowOf(*table);

@@ -19,8 +19,8 @@
 struct QuestionText {
     qint64 id = 0;
     qint64 paperId = 0;
-    bool hasTopic = false; // TopicID holds a whole number …
-    qint64 topicId = 0;    // … this one
+    bool hasTopic = false;    // TopicID holds a whole number …
+    qint64 topicId = 0;       // … this one
     QByteArrayView fields[7]; // Topic, OpA … OpE, Analysis
 };
 struct CaseText {

@@ -120,8 +120,8 @@ void TestBankRows::caseMarks() {
     const int shown = bank->addPaper(1, kTitle, 0);
     const int hidden = bank->addPaper(1, QStringLiteral("隐藏"), 0, 0);
     const int caseId = bank->addCaseTopic(1, kArticle);
-    bank->addQuestion(QStringLiteral("tb_CaseItem1"), hidden, kTopic, {}, QStringLiteral("A"), QStringLiteral("2"),
-                      caseId);
+    bank->addQuestion(QStringLiteral("tb_CaseItem1"), hidden, kTopic, {}, QStringLiteral("A"),
+                      QStringLiteral("2"), caseId);
     const int id = bank->addQuestion(QStringLiteral("tb_CaseItem1"), shown, kTopic, {}, QStringLiteral("A"),
                                      QStringLiteral("2"), caseId);
     bank->exec(QStringLiteral("update tb_CaseItem1 set isWrong = ?, WrongTimes = ? where id = ?"),
