@@ -2,7 +2,8 @@
 
 #include "bank/BankTransaction.h"
 #include "bank/QuestionRules.h"
-#include "bank/SqliteHelper.h"
+#include "bank/PaperRows.h"
+#include "bank/QuestionEdits.h"
 #include "text/StringHelper.h"
 #include "bank/Questions.h"
 #include "bank/Vocabulary.h"
@@ -13,20 +14,14 @@ namespace BankEditor {
 
 namespace {
 
-// Table names are built here from a checked subject, never taken from outside.
-QString subjectNumber(int subject) {
+// A number that is no subject is refused before any statement is built.
+Subject subjectOf(int subject) {
     if (subject < 1 || subject > 4)
         throw Refused(QStringLiteral("科目编号无效：%1").arg(subject));
-    return QString::number(subject);
-}
-QString paperTable(int subject) {
-    return QStringLiteral("tb_Paper") + subjectNumber(subject);
-}
-QString caseTable(int subject) {
-    return QStringLiteral("tb_CaseTopic") + subjectNumber(subject);
+    return Subject(subject);
 }
 QString questionTable(int subject, int kind) {
-    return Vocabulary::questionTable(Vocabulary::kindAt(kind - 1), Subject(subjectNumber(subject).toInt()));
+    return Vocabulary::questionTable(Vocabulary::kindAt(kind - 1), subjectOf(subject));
 }
 
 int kindOfTable(int subject, const QString& table) {
@@ -36,14 +31,8 @@ int kindOfTable(int subject, const QString& table) {
     throw Refused(QStringLiteral("“%1”不是本科目的题目表").arg(table));
 }
 
-qint64 count(BankTransaction& t, const QString& sql, const QVariantList& params) {
-    auto r = t.Query(sql, params);
-    return r->RowCount() ? r->FieldAsInteger(0) : 0;
-}
-
 void requirePaper(BankTransaction& t, int subject, qint64 paperId) {
-    if (count(t, QStringLiteral("select count(*) from %1 where id = ?").arg(paperTable(subject)),
-              {paperId}) == 0)
+    if (!QuestionEdits::paperExists(t, subjectOf(subject), paperId))
         throw Refused(QStringLiteral("这份试卷已不在题库中"));
 }
 
@@ -54,31 +43,6 @@ QVariant scoreValue(const QString& score) {
     if (v == double(qint64(v)))
         return qint64(v);
     return v;
-}
-
-QStringList caseTopicIds(BankTransaction& t, int subject, qint64 paperId) {
-    QStringList ids;
-    auto r = t.Query(QStringLiteral("select distinct TopicID from %1 where PaperID = ?")
-                         .arg(questionTable(subject, PaperText::Case)),
-                     {paperId});
-    for (; !r->Eof(); r->Next())
-        ids << r->FieldAsString(0);
-    return ids;
-}
-
-void deleteOrphanedCase(BankTransaction& t, int subject, const QVariant& topicId) {
-    t.Exec(QStringLiteral("delete from %1 where ID = ? and not exists (select 1 from %2 where TopicID = ?)")
-               .arg(caseTable(subject), questionTable(subject, PaperText::Case)),
-           {topicId, topicId});
-}
-
-bool pictureNamedAnywhere(BankTransaction& t, const QString& name) {
-    for (int s = 1; s <= 4; ++s)
-        for (const QString& table :
-             {questionTable(s, PaperText::Single), questionTable(s, PaperText::Multi), caseTable(s)})
-            if (count(t, QStringLiteral("select count(*) from %1 where PicName = ?").arg(table), {name}) > 0)
-                return true;
-    return false;
 }
 
 QuestionDraft draftOf(const QuestionInfo& q, int kind) {
@@ -106,7 +70,7 @@ QStringList check(const QuestionDraft& d) {
 } // namespace
 
 QVector<PaperInfo> Papers(int subject) {
-    subjectNumber(subject); // refuses a number that is no subject
+    subjectOf(subject); // refuses a number that is no subject
     QVector<PaperInfo> out;
     for (const PaperRow& p : ::Papers::list(Subject(subject)))
         out.push_back({p.id, p.title, p.real, p.shown});
@@ -114,66 +78,43 @@ QVector<PaperInfo> Papers(int subject) {
 }
 
 namespace {
-// The questions of one kind table after another that meet the condition on q.
-QVector<QuestionInfo> questionsWhere(int subject, const QString& condition, const QVariantList& values) {
+QVector<QuestionInfo> infoOf(const QVector<EditableQuestion>& rows) {
     QVector<QuestionInfo> out;
-    for (int kind = PaperText::Single; kind <= PaperText::Case; ++kind) {
-        const QString table = questionTable(subject, kind);
-        const QString sql =
-            kind == PaperText::Case
-                ? QStringLiteral(
-                      "select q.id, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Score, Analysis, '', "
-                      "TopicID, c.Article, c.PicName, (select count(*) from %1 o where o.TopicID = "
-                      "q.TopicID) from %1 q left join %2 c on c.ID = q.TopicID where %3 order by "
-                      "q.id")
-                      .arg(table, caseTable(subject), condition)
-                : QStringLiteral(
-                      "select id, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Score, Analysis, PicName, "
-                      "0, '', '', 0 from %1 q where %2 order by id")
-                      .arg(table, condition);
-        auto r = QueryTable(sql, values);
-        for (; !r->Eof(); r->Next()) {
-            QuestionInfo q;
-            q.table = table;
-            q.kind = kind;
-            q.id = r->FieldAsString(0).toLongLong();
-            q.topic = r->FieldAsString(1);
-            for (int i = 0; i < 5; ++i)
-                q.options[i] = r->FieldAsString(2 + i);
-            q.answer = r->FieldAsString(7);
-            q.score = r->FieldAsString(8);
-            q.analysis = r->FieldAsString(9);
-            q.picName = r->FieldAsString(10);
-            q.topicId = r->FieldAsString(11).toLongLong();
-            q.caseArticle = r->FieldAsString(12);
-            q.casePicName = r->FieldAsString(13);
-            q.caseItems = int(r->FieldAsString(14).toLongLong());
-            out.push_back(q);
-        }
+    out.reserve(rows.size());
+    for (const EditableQuestion& r : rows) {
+        QuestionInfo q;
+        q.table = r.table;
+        q.id = r.id;
+        q.kind = int(r.kind) + 1; // the editor's kinds count from 1
+        q.topic = r.topic;
+        q.options = r.options;
+        q.answer = r.answer;
+        q.score = r.score;
+        q.analysis = r.analysis;
+        q.picName = r.picName;
+        q.topicId = r.topicId;
+        q.caseArticle = r.caseArticle;
+        q.casePicName = r.casePicName;
+        q.caseItems = r.caseItems;
+        out.push_back(q);
     }
     return out;
 }
 } // namespace
 
 QVector<QuestionInfo> Questions(int subject, qint64 paperId) {
-    return questionsWhere(subject, QStringLiteral("q.PaperID = ?"), {paperId});
+    return infoOf(QuestionEdits::ofPaper(subjectOf(subject), paperId));
 }
 
 QVector<QuestionInfo> WrongQuestions(int subject) {
     // As wrong-bank practice loads them: marked wrong, and their paper still there.
-    return questionsWhere(subject,
-                          QStringLiteral("q.isWrong = 1 and q.PaperID in (select id from tb_Paper%1)").arg(subject),
-                          {});
+    return infoOf(QuestionEdits::wrong(subjectOf(subject)));
 }
 
 int QuestionCount(int subject, qint64 paperId) {
     int n = 0;
-    for (int kind = PaperText::Single; kind <= PaperText::Case; ++kind) {
-        auto r = QueryTable(
-            QStringLiteral("select count(*) from %1 where PaperID = ?").arg(questionTable(subject, kind)),
-            {paperId});
-        n += int(r->FieldAsString(0).toLongLong());
-    }
+    for (QuestionKind kind : Vocabulary::kinds())
+        n += PaperRows::questionCount(subjectOf(subject), kind, paperId);
     return n;
 }
 
@@ -185,43 +126,29 @@ void RenamePaper(int subject, qint64 paperId, const QString& title) {
         throw Refused(QStringLiteral("试卷名称只能有一行"));
     BankTransaction tr;
     requirePaper(tr, subject, paperId);
-    if (count(tr,
-              QStringLiteral("select count(*) from %1 where Title = ? and id <> ?").arg(paperTable(subject)),
-              {t, paperId}) > 0)
+    if (QuestionEdits::titleTaken(tr, subjectOf(subject), t, paperId))
         throw Refused(QStringLiteral("本科目已有名为“%1”的试卷").arg(t));
-    tr.Exec(QStringLiteral("update %1 set Title = ? where id = ?").arg(paperTable(subject)), {t, paperId});
+    QuestionEdits::renamePaper(tr, subjectOf(subject), paperId, t);
     tr.Commit();
 }
-
-namespace {
-void setFlag(int subject, qint64 paperId, const char* column, bool on) {
-    BankTransaction tr;
-    requirePaper(tr, subject, paperId);
-    tr.Exec(
-        QStringLiteral("update %1 set %2 = ? where id = ?").arg(paperTable(subject), QLatin1String(column)),
-        {on ? 1 : 0, paperId});
-    tr.Commit();
-}
-} // namespace
 
 void SetPaperShown(int subject, qint64 paperId, bool shown) {
-    setFlag(subject, paperId, "isShow", shown);
+    BankTransaction tr;
+    requirePaper(tr, subject, paperId);
+    QuestionEdits::setPaperShown(tr, subjectOf(subject), paperId, shown);
+    tr.Commit();
 }
 void SetPaperReal(int subject, qint64 paperId, bool real) {
-    setFlag(subject, paperId, "isReal", real);
+    BankTransaction tr;
+    requirePaper(tr, subject, paperId);
+    QuestionEdits::setPaperReal(tr, subjectOf(subject), paperId, real);
+    tr.Commit();
 }
 
 int DeletePaper(int subject, qint64 paperId) {
     BankTransaction tr;
     requirePaper(tr, subject, paperId);
-    const QStringList topics = caseTopicIds(tr, subject, paperId);
-    int removed = 0;
-    for (int kind = PaperText::Single; kind <= PaperText::Case; ++kind)
-        removed += tr.Exec(
-            QStringLiteral("delete from %1 where PaperID = ?").arg(questionTable(subject, kind)), {paperId});
-    for (const QString& id : topics)
-        deleteOrphanedCase(tr, subject, id.toLongLong());
-    tr.Exec(QStringLiteral("delete from %1 where id = ?").arg(paperTable(subject)), {paperId});
+    const int removed = QuestionEdits::deletePaper(tr, subjectOf(subject), paperId);
     tr.Commit();
     return removed;
 }
@@ -231,29 +158,22 @@ QStringList SaveQuestion(int subject, const QuestionInfo& q) {
     const QStringList doubts = check(draftOf(q, kind));
     const QString answer = QuestionRules::readAnswer(q.answer);
     const QString score = QuestionRules::readScore(q.score);
-    BankTransaction tr;
-    QVariantList values{q.topic.trimmed()};
+    QuestionEdit edit;
+    edit.topic = q.topic.trimmed();
     for (int i = 0; i < 5; ++i)
-        values << q.options.value(i).trimmed();
-    values << answer << scoreValue(score) << q.analysis.trimmed();
-    QString sql =
-        QStringLiteral("update %1 set Topic = ?, OpA = ?, OpB = ?, OpC = ?, OpD = ?, OpE = ?, Answer = ?, "
-                       "Score = ?, Analysis = ?")
-            .arg(q.table);
-    if (kind != PaperText::Case) {
-        sql += QStringLiteral(", PicName = ?");
-        values << q.picName.trimmed();
-    }
-    sql += QStringLiteral(" where id = ?");
-    values << q.id;
-    if (tr.Exec(sql, values) == 0)
+        edit.options << q.options.value(i).trimmed();
+    edit.answer = answer;
+    edit.score = scoreValue(score);
+    edit.analysis = q.analysis.trimmed();
+    if (kind != PaperText::Case)
+        edit.picName = q.picName.trimmed();
+    BankTransaction tr;
+    if (QuestionEdits::updateQuestion(tr, q.table, q.id, edit) == 0)
         throw Refused(QStringLiteral("这道题已不在题库中"));
     if (kind == PaperText::Case) {
-        const qint64 topicId =
-            count(tr, QStringLiteral("select TopicID from %1 where id = ?").arg(q.table), {q.id});
-        if (tr.Exec(
-                QStringLiteral("update %1 set Article = ?, PicName = ? where ID = ?").arg(caseTable(subject)),
-                {q.caseArticle.trimmed(), q.casePicName.trimmed(), topicId}) == 0)
+        const qint64 caseId = QuestionEdits::caseOf(tr, q.table, q.id);
+        if (QuestionEdits::updateCase(tr, subjectOf(subject), caseId, q.caseArticle.trimmed(),
+                                      q.casePicName.trimmed()) == 0)
             throw Refused(QStringLiteral("这道案例题的案例材料已不在题库中"));
     }
     tr.Commit();
@@ -261,24 +181,15 @@ QStringList SaveQuestion(int subject, const QuestionInfo& q) {
 }
 
 void DeleteQuestion(int subject, const QString& table, qint64 id) {
-    const int kind = kindOfTable(subject, table);
+    kindOfTable(subject, table); // refuses a table of another subject or none
     BankTransaction tr;
-    const qint64 topicId =
-        kind == PaperText::Case
-            ? count(tr, QStringLiteral("select TopicID from %1 where id = ?").arg(table), {id})
-            : 0;
-    if (tr.Exec(QStringLiteral("delete from %1 where id = ?").arg(table), {id}) == 0)
+    if (QuestionEdits::deleteQuestion(tr, subjectOf(subject), table, id) == 0)
         throw Refused(QStringLiteral("这道题已不在题库中"));
-    if (kind == PaperText::Case)
-        deleteOrphanedCase(tr, subject, topicId);
     tr.Commit();
 }
 
 QByteArray Picture(const QString& name) {
-    auto r = QueryTable(
-        QStringLiteral("select Pic from tb_Pic where PicName = ? and Pic is not null order by id limit 1"),
-        {name});
-    return r->RowCount() ? r->FieldAsBlob(0) : QByteArray();
+    return Pictures::image(name);
 }
 
 void ReplacePicture(const QString& name, const QByteArray& jpeg) {
@@ -290,48 +201,25 @@ void ReplacePicture(const QString& name, const QByteArray& jpeg) {
     if (!jpeg.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
         throw Refused(QStringLiteral("所选文件不是 JPEG 图片"));
     BankTransaction tr;
-    if (tr.Exec(QStringLiteral("update tb_Pic set Pic = ? where PicName = ?"), {jpeg, name}) == 0)
-        tr.Exec(QStringLiteral("insert into tb_Pic (PicName, Pic) values (?, ?)"), {name, jpeg});
+    Pictures::replace(tr, name, jpeg);
     tr.Commit();
 }
 
 int RemovePaperPictures(int subject, qint64 paperId) {
     BankTransaction tr;
     requirePaper(tr, subject, paperId);
-    QSet<QString> names;
-    int cleared = 0;
-    auto collect = [&](const QString& sql) {
-        auto r = tr.Query(sql, {paperId});
-        for (; !r->Eof(); r->Next())
-            names.insert(r->FieldAsString(0));
-    };
-    for (int kind = PaperText::Single; kind <= PaperText::Multi; ++kind) {
-        const QString table = questionTable(subject, kind);
-        collect(QStringLiteral("select PicName from %1 where PaperID = ? and PicName <> ''").arg(table));
-        cleared += tr.Exec(
-            QStringLiteral("update %1 set PicName = '' where PaperID = ? and PicName <> ''").arg(table),
-            {paperId});
-    }
-    const QString cases = QStringLiteral("ID in (select TopicID from %1 where PaperID = ?) and PicName <> ''")
-                              .arg(questionTable(subject, PaperText::Case));
-    collect(QStringLiteral("select PicName from %1 where %2").arg(caseTable(subject), cases));
-    cleared += tr.Exec(QStringLiteral("update %1 set PicName = '' where %2").arg(caseTable(subject), cases),
-                       {paperId});
-    for (const QString& name : names)
-        if (!pictureNamedAnywhere(tr, name))
-            tr.Exec(QStringLiteral("delete from tb_Pic where PicName = ?"), {name});
+    const int cleared = QuestionEdits::removePaperPictures(tr, subjectOf(subject), paperId);
     tr.Commit();
     return cleared;
 }
 
 PaperText::Paper LoadPaper(int subject, qint64 paperId) {
-    auto r = QueryTable(QStringLiteral("select Title, isReal from %1 where id = ?").arg(paperTable(subject)),
-                        {paperId});
-    if (r->RowCount() == 0)
+    const std::optional<PaperRow> row = QuestionEdits::paper(subjectOf(subject), paperId);
+    if (!row)
         throw Refused(QStringLiteral("这份试卷已不在题库中"));
     PaperText::Paper p;
-    p.title = r->FieldAsString(0);
-    p.isReal = r->FieldAsString(1) == QLatin1String("1");
+    p.title = row->title;
+    p.isReal = row->real;
     qint64 lastTopic = -1;
     for (const QuestionInfo& q : Questions(subject, paperId)) {
         PaperText::Question pq;
@@ -364,47 +252,37 @@ ImportResult ImportPaper(int subject, const PaperText::Paper& paper, const QStri
             throw Refused(QStringLiteral("案例小题没有案例材料"));
         check(PaperText::Draft(paper, q));
     }
+    const Subject target = subjectOf(subject);
     BankTransaction tr;
-    if (count(tr, QStringLiteral("select count(*) from %1 where Title = ?").arg(paperTable(subject)), {t}) >
-        0)
-        throw Refused(QStringLiteral("本科目已有名为“%1”的试卷").arg(t));
     ImportResult result;
-    tr.Exec(
-        QStringLiteral("insert into %1 (Title, isReal, isShow) values (?, ?, 1)").arg(paperTable(subject)),
-        {t, paper.isReal ? 1 : 0});
-    result.paperId = tr.LastInsertId();
+    // The title is checked inside the transaction, so no paper of that title can come in between.
+    result.paperId = ::Papers::create(tr, target, t, paper.isReal);
+    if (result.paperId == 0)
+        throw Refused(QStringLiteral("本科目已有名为“%1”的试卷").arg(t));
     QVector<qint64> caseIds;
-    for (const PaperText::CaseMaterial& c : paper.cases) {
-        tr.Exec(QStringLiteral("insert into %1 (Article, PicName) values (?, ?)").arg(caseTable(subject)),
-                {c.article.trimmed(), c.picName.trimmed()});
-        caseIds << tr.LastInsertId();
-    }
+    for (const PaperText::CaseMaterial& c : paper.cases)
+        caseIds << ::Questions::insertCase(tr, target, c.article.trimmed(), c.picName.trimmed());
     QSet<QString> pictures;
     for (const PaperText::CaseMaterial& c : paper.cases)
         if (!c.picName.trimmed().isEmpty())
             pictures.insert(c.picName.trimmed());
     for (const PaperText::Question& q : paper.questions) {
-        const QString table = questionTable(subject, q.kind);
-        const QString answer = QuestionRules::readAnswer(q.answer);
-        const QString score = QuestionRules::readScore(q.score);
-        QVariantList values{result.paperId, q.topic.trimmed()};
+        QuestionValues v;
+        v.paperId = result.paperId;
+        v.topic = q.topic.trimmed();
         for (int i = 0; i < 5; ++i)
-            values << q.options.value(i).trimmed();
-        values << answer << q.analysis.trimmed() << table
-               << (q.kind == PaperText::Case ? caseIds.at(q.caseIndex) : qint64(0)) << scoreValue(score)
-               << (q.kind == PaperText::Case ? QString() : q.picName.trimmed());
-        tr.Exec(QStringLiteral(
-                    "insert into %1 (PaperID, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Analysis, tbName, "
-                    "TopicID, isWrong, WrongTimes, Score, PicName) "
-                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?)")
-                    .arg(table),
-                values);
+            v.options << q.options.value(i).trimmed();
+        v.answer = QuestionRules::readAnswer(q.answer);
+        v.analysis = q.analysis.trimmed();
+        v.topicId = q.kind == PaperText::Case ? caseIds.at(q.caseIndex) : qint64(0);
+        v.score = scoreValue(QuestionRules::readScore(q.score));
+        v.picName = q.kind == PaperText::Case ? QString() : q.picName.trimmed();
+        ::Questions::insert(tr, Vocabulary::kindAt(q.kind - 1), target, v);
         if (q.kind != PaperText::Case && !q.picName.trimmed().isEmpty())
             pictures.insert(q.picName.trimmed());
     }
     for (const QString& name : pictures)
-        if (count(tr, QStringLiteral("select count(*) from tb_Pic where PicName = ? and Pic is not null"),
-                  {name}) == 0)
+        if (!Pictures::hasImage(tr, name))
             result.picturesMissing << name;
     result.picturesMissing.sort();
     tr.Commit();

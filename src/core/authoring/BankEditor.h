@@ -34,7 +34,7 @@ struct PaperInfo {
 };
 
 struct QuestionInfo {
-    QString table; // tb_SingleN, tb_MultiN or tb_CaseItemN
+    QString table; // the question's table (Vocabulary::questionTable)
     qint64 id = 0;
     int kind = PaperText::Single;
     QString topic;

@@ -134,15 +134,26 @@ void setWrong(BankTransaction& t, const QString& table, const QString& id, bool 
 }
 
 qint64 insert(BankTransaction& t, QuestionKind kind, Subject subject, const NewQuestion& q) {
+    QuestionValues v;
+    v.paperId = q.paperId;
+    v.topic = q.topic;
+    v.options = q.options;
+    v.answer = q.answer;
+    v.analysis = q.analysis;
+    v.topicId = q.topicId;
+    v.score = q.score.isEmpty() ? QVariant(Vocabulary::defaultScore(kind).toLongLong()) : QVariant(q.score);
+    v.picName = q.picName.isNull() ? QVariant() : QVariant(q.picName);
+    return insert(t, kind, subject, v);
+}
+
+qint64 insert(BankTransaction& t, QuestionKind kind, Subject subject, const QuestionValues& q) {
     const QString table = Vocabulary::questionTable(kind, subject);
     if (table.isEmpty())
         throw ESqliteException(QStringLiteral("Invalid question kind"));
     QVariantList values{q.paperId, q.topic};
     for (int i = 0; i < 5; ++i)
         values << q.options.value(i);
-    values << q.answer << q.analysis << table << q.topicId;
-    values << (q.score.isEmpty() ? QVariant(Vocabulary::defaultScore(kind).toLongLong()) : QVariant(q.score));
-    values << (q.picName.isNull() ? QVariant() : QVariant(q.picName));
+    values << q.answer << q.analysis << table << q.topicId << q.score << q.picName;
     t.Exec(QStringLiteral(" insert into ") + table +
                QStringLiteral(" ( PaperID, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Analysis, tbName,"
                               " TopicID, isWrong, WrongTimes, Score, PicName )"
@@ -245,6 +256,22 @@ void store(BankTransaction& t, qint64 id, const QByteArray& image) {
 
 void add(BankTransaction& t, const QString& name, const QByteArray& image) {
     t.Exec(QStringLiteral("insert into tb_Pic (PicName, Pic) values (?, ?)"), {name, image});
+}
+
+QByteArray image(const QString& name) {
+    auto r = QueryTable(
+        QStringLiteral("select Pic from tb_Pic where PicName = ? and Pic is not null order by id limit 1"), {name});
+    return r->RowCount() ? r->FieldAsBlob(0) : QByteArray();
+}
+
+void replace(BankTransaction& t, const QString& name, const QByteArray& image) {
+    if (t.Exec(QStringLiteral("update tb_Pic set Pic = ? where PicName = ?"), {image, name}) == 0)
+        add(t, name, image);
+}
+
+bool hasImage(BankTransaction& t, const QString& name) {
+    auto r = t.Query(QStringLiteral("select count(*) from tb_Pic where PicName = ? and Pic is not null"), {name});
+    return r->RowCount() && r->FieldAsInteger(0) > 0;
 }
 
 } // namespace Pictures

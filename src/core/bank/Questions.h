@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <optional>
@@ -37,6 +38,18 @@ struct NewQuestion {
     qint64 topicId = 0; // the case text of a case item, 0 for none
     QString score;      // empty: the kind's default score
     QString picName; // a choice question's picture (null: stored as NULL); case items show their case text's
+};
+
+// A question row's values as a route stores them, each bound as given.
+struct QuestionValues {
+    qint64 paperId = 0;
+    QString topic;
+    QStringList options; // A to E; missing ones are stored empty
+    QString answer;
+    QString analysis;
+    qint64 topicId = 0; // the case text of a case item, 0 for none
+    QVariant score;
+    QVariant picName;
 };
 
 // A question row named by its table and id, and what practice reads of it anew.
@@ -71,6 +84,7 @@ void setWrong(BankTransaction& t, const QString& table, const QString& id, bool 
 
 // Stores a question of a kind and subject; returns its row id.
 qint64 insert(BankTransaction& t, QuestionKind kind, Subject subject, const NewQuestion& question);
+qint64 insert(BankTransaction& t, QuestionKind kind, Subject subject, const QuestionValues& values);
 // Stores a case text; returns its row id.
 qint64 insertCase(BankTransaction& t, Subject subject, const QString& text, const QString& picName);
 // The newest case text of a subject, 0 when there is none.
@@ -111,4 +125,10 @@ QVector<PictureRow> named(BankTransaction& t);
 void store(BankTransaction& t, qint64 id, const QByteArray& image);
 // Adds a picture row with its image.
 void add(BankTransaction& t, const QString& name, const QByteArray& image);
+// The stored image of the first row of that name that has one; empty when none.
+QByteArray image(const QString& name);
+// Stores the image under name in every row of that name, or adds a row.
+void replace(BankTransaction& t, const QString& name, const QByteArray& image);
+// Whether a row of that name holds an image.
+bool hasImage(BankTransaction& t, const QString& name);
 } // namespace Pictures

@@ -4,8 +4,9 @@
 
 #include "bank/Vocabulary.h"
 
+struct QuestionRow;
+
 #include <QString>
-#include <QVariantList>
 #include <QVector>
 
 enum class PaperSelector { Normal, WrongBank };
@@ -19,6 +20,7 @@ struct PaperQuestion {
     QString table;   // source question table (Vocabulary::questionTable)
     QString topicId; // case text row, empty when NULL
     QuestionKind kind() const { return KindOfTable(table); }
+    static PaperQuestion of(const QuestionRow& row);
 };
 
 struct Paper {
@@ -30,11 +32,8 @@ struct Paper {
     int count() const { return int(questions.size()); }
     bool isEmpty() const { return questions.isEmpty(); }
 
-    // The union over the subject's three question tables, single choice first,
-    // by id within a kind; the title is bound, never spliced.
-    static QString Query(int km, PaperSelector selector);
-    static QVariantList QueryParams(PaperSelector selector, const QString& title);
-    // Runs the query on the program's bank. Throws ESqliteException.
+    // The paper titled title (or the subject's wrong bank) from the program's
+    // bank: single choice first, by id within a kind. Throws ESqliteException.
     static Paper Load(int km, PaperSelector selector, const QString& title);
 
     // "单项选择题范围：1~40；多项选择题范围：41~70；案例分析题范围：71~90；"

@@ -1,7 +1,6 @@
 #include "practice/WrongBank.h"
 
-#include "bank/SqliteHelper.h"
-#include "bank/Vocabulary.h"
+#include "bank/PaperRows.h"
 
 #include <QHash>
 
@@ -10,31 +9,11 @@
 namespace WrongBank {
 
 QVector<Item> List(int km) {
-    const QString N = QString::number(km);
-    QStringList parts;
-    int t = 0;
-    for (QuestionKind kind : Vocabulary::kinds())
-        parts << QStringLiteral("select %1 as T, b.id, b.Answer, b.Score, b.TopicID, b.tbName, b.Topic, "
-                                "b.WrongTimes, a.Title from tb_Paper%2 a, %3 b "
-                                "where a.id = b.PaperID and b.isWrong = 1")
-                     .arg(++t)
-                     .arg(N, Vocabulary::questionTable(kind, Subject(km)));
-    // The order of the practice's own query: kind, then id.
-    auto table = QueryTable(parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1, 2"));
+    const QVector<WrongRow> rows = PaperRows::wrongList(Subject(km));
     QVector<Item> items;
-    items.reserve(table->RowCount());
-    for (; !table->Eof(); table->Next()) {
-        Item it;
-        it.question.id = table->FieldAsString(1);
-        it.question.answer = table->FieldAsString(2);
-        it.question.score = table->FieldAsString(3);
-        it.question.topicId = table->FieldAsString(4);
-        it.question.table = table->FieldAsString(5);
-        it.topic = table->FieldAsString(6);
-        it.wrongTimes = int(table->FieldAsInteger(7));
-        it.paper = table->FieldAsString(8);
-        items << it;
-    }
+    items.reserve(rows.size());
+    for (const WrongRow& r : rows)
+        items << Item{PaperQuestion::of(r.question), r.topic, r.wrongTimes, r.paper};
     return items;
 }
 

@@ -1,8 +1,7 @@
 #include "search/BankSearch.h"
 
 #include "search/SearchIndex.h"
-#include "bank/Vocabulary.h"
-#include "bank/SqliteHelper.h"
+#include "bank/SearchRows.h"
 
 #include <QHash>
 
@@ -41,68 +40,30 @@ QString Excerpt(const QString& text, const QString& phrase) {
 }
 
 namespace {
-// One kind of one subject: the question with its paper and case text, where any
-// text field holds the pattern bound as ?1.
-QString selectKind(int km, int kind) {
-    const QString N = QString::number(km);
-    QStringList any;
-    for (const char* field : {"Topic", "OpA", "OpB", "OpC", "OpD", "OpE", "Analysis"})
-        any << QStringLiteral("b.%1 like ?1 escape '\\'").arg(QLatin1String(field));
-    any << QStringLiteral("c.Article like ?1 escape '\\'");
-    return QStringLiteral("select %1 as Km, %2 as K, a.id as P, a.Title, b.id, b.Answer, b.Score, "
-                          "b.TopicID, b.tbName, b.Topic, b.OpA, b.OpB, b.OpC, b.OpD, b.OpE, b.Analysis, "
-                          "c.Article from tb_Paper%1 a join %3 b on a.id = b.PaperID "
-                          "left join tb_CaseTopic%1 c on c.ID = b.TopicID where a.isShow = 1 and (")
-               .arg(N)
-               .arg(kind)
-               .arg(Vocabulary::questionTable(Vocabulary::kindAt(kind), Subject(km))) +
-           any.join(QStringLiteral(" or ")) + QLatin1Char(')');
-}
-
-Hit hitOf(const TSqliteTable& row, const QString& needle) {
+Hit hitOf(const SearchRow& row, const QString& needle) {
     Hit h;
-    h.km = int(row.FieldAsInteger(0));
-    h.paper = row.FieldAsString(3);
-    h.question.id = row.FieldAsString(4);
-    h.question.answer = row.FieldAsString(5);
-    h.question.score = row.FieldAsString(6);
-    h.question.topicId = row.FieldAsString(7);
-    h.question.table = row.FieldAsString(8);
-    for (int col = 9; col <= 16 && h.excerpt.isEmpty(); ++col)
-        h.excerpt = Excerpt(row.FieldAsString(col), needle);
+    h.km = row.km;
+    h.paper = row.paper;
+    h.question = PaperQuestion::of(row.question);
+    for (const QString& text : row.texts) {
+        h.excerpt = Excerpt(text, needle);
+        if (!h.excerpt.isEmpty())
+            break;
+    }
     if (h.excerpt.isEmpty()) // matched where the two folds of case differ
-        h.excerpt = row.FieldAsString(9).left(56);
+        h.excerpt = row.texts[0].left(56);
     return h;
 }
 
 // The questions the index found, read from the bank with the same statement as a
 // search of the bank itself, so each is still checked against the phrase there.
 Found fetch(const QVector<SearchIndex::Match>& matches, int total, const QString& needle, int limit) {
-    constexpr int kChunk = 500; // well under the engine's limit of bound values
     QHash<QPair<int, int>, QVector<qint64>> ids;
     for (const SearchIndex::Match& m : matches)
         ids[{m.km, m.kind}] << m.id;
     QHash<QPair<int, int>, QHash<qint64, Hit>> rows;
-    const QString pattern = LikePattern(needle);
-    SqliteHelper::BankConnection bank(DbFilePath(kBankFileName));
-    for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
-        const QVector<qint64>& all = it.value();
-        for (int from = 0; from < all.size(); from += kChunk) {
-            const int n = qMin(kChunk, int(all.size()) - from);
-            QVariantList params{pattern};
-            QStringList marks;
-            for (int i = 0; i < n; ++i) {
-                params << all[from + i];
-                marks << QStringLiteral("?");
-            }
-            const QString sql = selectKind(it.key().first, it.key().second) +
-                                QStringLiteral(" and b.id in (") + marks.join(QLatin1Char(',')) +
-                                QLatin1Char(')');
-            auto table = SqliteHelper::Query(bank.db, sql, params);
-            for (; !table->Eof(); table->Next())
-                rows[it.key()].insert(table->FieldAsInteger(4), hitOf(*table, needle));
-        }
-    }
+    for (const SearchRow& row : SearchRows::matchingAmong(LikePattern(needle), ids))
+        rows[{row.km, row.kind}].insert(row.question.id.toLongLong(), hitOf(row, needle));
     Found found;
     for (const SearchIndex::Match& m : matches) {
         const auto kind = rows.constFind({m.km, m.kind});
@@ -147,21 +108,15 @@ Found FindInBank(const QString& phrase, int limit) {
     const QString needle = SearchPhrase(phrase);
     if (needle.isEmpty())
         return {};
-    QStringList parts;
-    for (int km = 1; km <= 4; ++km)
-        for (int k = 0; k < 3; ++k)
-            parts << selectKind(km, k);
     // One row past the limit tells that there are more.
-    const QString sql =
-        parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1, 3, 2, 5 limit ?2");
-    auto table = QueryTable(sql, {LikePattern(needle), qint64(limit) + 1});
+    const QVector<SearchRow> rows = SearchRows::matching(LikePattern(needle), qint64(limit) + 1);
     Found found;
-    for (; !table->Eof(); table->Next()) {
+    for (const SearchRow& row : rows) {
         if (found.hits.size() == limit) {
             found.truncated = true;
             break;
         }
-        found.hits << hitOf(*table, needle);
+        found.hits << hitOf(row, needle);
     }
     return found;
 }

@@ -1,10 +1,8 @@
 #include "search/SearchIndex.h"
 
 #include "bank/BankChanges.h"
-#include "bank/RowCursor.h"
+#include "bank/SearchRows.h"
 #include "bank/SqliteHelper.h"
-#include "bank/Vocabulary.h"
-
 
 #include <QHash>
 #include <QStringDecoder>
@@ -84,49 +82,41 @@ void appendField(QString& text, QStringDecoder& utf8, QByteArrayView field) {
 }
 
 void readSubject(const QString& path, int km, SubjectIndex* ix) {
-    // Read by this thread alone: no locking inside the engine for each value.
-    SqliteHelper::BankConnection bank(path, SqliteHelper::kOpenOneThread);
     std::vector<std::pair<qint64, bool>> topicIds; // per record: the case row it names, if any
-    const QString n = QString::number(km);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     auto tooLarge = [ix] {
         if (ix->text.size() > std::numeric_limits<qint32>::max() / 2)
             throw ESqliteException(QStringLiteral("The bank's text is too large to keep in memory"));
     };
-    for (int kind = 0; kind < 3; ++kind) {
-        const QString sql = QStringLiteral("select b.id, b.PaperID, b.TopicID, b.Topic, b.OpA, b.OpB, b.OpC, "
-                                           "b.OpD, b.OpE, b.Analysis from tb_Paper%1 a join %2 b "
-                                           "on a.id = b.PaperID where a.isShow = 1")
-                                .arg(n, Vocabulary::questionTable(Vocabulary::kindAt(kind), Subject(km)));
-        RowCursor rows(bank.db, sql, kReadFailure);
-        while (rows.next()) {
+    QHash<qint64, qint32> topicIndex;
+    bool topicsStarted = false;
+    SearchRows::readText(
+        path, Subject(km), kReadFailure,
+        [&](int kind, const QuestionText& q) {
             tooLarge();
             Record r;
-            r.id = rows.integer(0);
-            r.paperId = rows.integer(1);
+            r.id = q.id;
+            r.paperId = q.paperId;
             r.begin = qint32(ix->text.size());
             r.km = quint8(km);
             r.kind = quint8(kind);
-            qint64 topic = 0;
-            const bool hasTopic = rows.wholeNumber(2, &topic);
-            topicIds.emplace_back(topic, hasTopic);
-            for (int col = 3; col <= 9; ++col)
-                appendField(ix->text, utf8, rows.utf8(col));
+            topicIds.emplace_back(q.topicId, q.hasTopic);
+            for (QByteArrayView field : q.fields)
+                appendField(ix->text, utf8, field);
             ix->records.push_back(r);
-        }
-    }
-    ix->topicsFrom = qint32(ix->text.size());
-    QHash<qint64, qint32> topicIndex;
-    {
-        const QString sql = QStringLiteral("select ID, Article from tb_CaseTopic%1").arg(n);
-        RowCursor rows(bank.db, sql, kReadFailure);
-        while (rows.next()) {
+        },
+        [&](const CaseText& c) {
+            if (!topicsStarted) {
+                ix->topicsFrom = qint32(ix->text.size());
+                topicsStarted = true;
+            }
             tooLarge();
-            topicIndex.insert(rows.integer(0), qint32(ix->topicBegin.size()));
+            topicIndex.insert(c.id, qint32(ix->topicBegin.size()));
             ix->topicBegin.push_back(qint32(ix->text.size()));
-            appendField(ix->text, utf8, rows.utf8(1));
-        }
-    }
+            appendField(ix->text, utf8, c.article);
+        });
+    if (!topicsStarted)
+        ix->topicsFrom = qint32(ix->text.size());
     ix->text.squeeze();
 
     // Each case text's items, for a match in the case text.

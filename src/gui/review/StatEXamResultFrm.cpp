@@ -3,11 +3,11 @@
 
 #include "bank/Vocabulary.h"
 #include "review/RadioGroup.h"
-#include "review/ReviewSql.h"
+#include "review/ReviewQueries.h"
 #include "widgets/SGridHelper.h"
 #include "widgets/Dialogs.h"
 #include "widgets/StringGrid.h"
-#include "practice/Sittings.h"
+#include "bank/Sittings.h"
 #include "text/StringHelper.h"
 #include "bank/BankTransaction.h"
 #include "bank/SqliteHelper.h"
@@ -43,7 +43,7 @@ const struct {
 
 // The filter item as the store's argument: "全部" means any.
 QString filterArg(const QString& item) {
-    return item == ReviewSql::AllItem() ? QString() : item;
+    return item == ReviewQueries::AllItem() ? QString() : item;
 }
 } // namespace
 
@@ -55,7 +55,7 @@ TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(4, 4, 4, 4);
 
-    QStringList subjects{ReviewSql::AllItem()};
+    QStringList subjects{ReviewQueries::AllItem()};
     for (Subject subject : Vocabulary::subjects())
         subjects << Vocabulary::subjectName(subject);
     gbKM = new TRadioGroup(QStringLiteral("考试科目"), 5, subjects, this);
@@ -63,7 +63,7 @@ TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
     gbKM->SetItemIndex(0);
     l->addWidget(gbKM);
 
-    QStringList kinds{ReviewSql::AllItem()};
+    QStringList kinds{ReviewQueries::AllItem()};
     for (QuestionKind kind : Vocabulary::kinds())
         kinds << Vocabulary::kindName(kind);
     gbTestType = new TRadioGroup(QStringLiteral("试题类型"), 5, kinds, this);
@@ -195,11 +195,14 @@ void TFrmStatEXamResult::FitTimeColumn() {
 void TFrmStatEXamResult::ShowExamResults() {
     ShowHeaders();
     try {
-        auto table = QueryTable(ReviewSql::ExamResultsQuery(gbKM->ItemText(), gbTestType->ItemText()),
-                                ReviewSql::ExamResultsValues(gbKM->ItemText(), gbTestType->ItemText()));
-        FillGridFromTable(sg, table.get(), 0, 1);
+        const QVector<ExamResultRow> rows = ReviewQueries::ExamResults(gbKM->ItemText(), gbTestType->ItemText());
+        QVector<QStringList> cells;
+        cells.reserve(rows.size());
+        for (const ExamResultRow& r : rows)
+            cells << QStringList{r.satAt, r.subject, r.kind, r.count, r.right, r.wrong, r.accuracy};
+        FillGridFromRows(sg, cells, 0, 1);
         FitTimeColumn();
-        lblAllAccuracyRate->setText(ReviewSql::AverageAccuracyText(*table) + QStringLiteral(" %"));
+        lblAllAccuracyRate->setText(ReviewQueries::AverageAccuracyText(rows) + QStringLiteral(" %"));
         sbtnClear->setEnabled(true);
     } catch (...) {
         // No rows and no average of an earlier filter or bank; nothing to clear that was not read.
@@ -218,7 +221,7 @@ void TFrmStatEXamResult::sbtnClearClick() {
     {
         // The sittings go with the rows they stand for.
         BankTransaction t;
-        t.Exec(ReviewSql::ClearExamResultsStatement());
+        ResultRows::clear(t);
         Sittings::Clear(t);
         t.Commit();
     }

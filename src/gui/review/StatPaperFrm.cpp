@@ -2,7 +2,7 @@
 #include "widgets/EscapeCloses.h"
 
 #include "bank/Vocabulary.h"
-#include "review/ReviewSql.h"
+#include "bank/ResultRows.h"
 #include "widgets/Dialogs.h"
 #include "widgets/StringGrid.h"
 #include "bank/SqliteHelper.h"
@@ -71,16 +71,13 @@ void TFrmStatPaper::ShowPapers() {
     sg->ClearCells();
     ShowHeaders();
 
-    auto table = QueryTable(ReviewSql::PaperListQuery());
-    sg->SetRowCount(table->RowCount() + 1);
+    const QVector<PaperTitleRow> rows = ResultRows::paperTitles();
+    sg->SetRowCount(int(rows.size()) + 1);
     std::array<int, kColumns> filled{};
-    while (!table->Eof()) {
-        const qint64 km = table->FieldAsInteger(0);
-        if (km >= 0 && km < kColumns) {
-            const int column = int(km);
-            ++filled[column];
-            sg->SetCell(column, filled[column], table->FieldAsString(QStringLiteral("Title")));
+    for (const PaperTitleRow& r : rows) {
+        if (r.list >= 0 && r.list < kColumns) {
+            ++filled[r.list];
+            sg->SetCell(r.list, filled[r.list], r.title);
         }
-        table->Next();
     }
 }

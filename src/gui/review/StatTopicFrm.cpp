@@ -1,7 +1,7 @@
 #include "review/StatTopicFrm.h"
 #include "widgets/EscapeCloses.h"
 
-#include "review/ReviewSql.h"
+#include "bank/ResultRows.h"
 #include "widgets/FormFrame.h"
 #include "widgets/SGridHelper.h"
 #include "widgets/Dialogs.h"
@@ -65,8 +65,10 @@ void TFrmStatTopic::FormShow() {
 
 void TFrmStatTopic::ShowCounts() {
     ShowHeaders();
-    auto table = QueryTable(ReviewSql::TopicCountQuery());
-    FillGridFromTable(sg, table.get(), 0, 1);
+    QVector<QStringList> cells;
+    for (const KindCountRow& r : ResultRows::kindCounts())
+        cells << QStringList{QString::number(r.number), r.name, QString::number(r.total)};
+    FillGridFromRows(sg, cells, 0, 1);
 
     qint64 total = 0;
     for (int r = 1; r < sg->RowCount(); ++r) {

@@ -1,6 +1,6 @@
 #include "review/WrongTestFrm.h"
 
-#include "review/ReviewSql.h"
+#include "bank/ResultRows.h"
 #include "search/BankSearch.h"
 #include "practice/WrongBank.h"
 #include "widgets/Dialogs.h"
@@ -168,8 +168,7 @@ void TFrmWrongTest::ShowWrongCount() {
     // Until the count is read nothing may show another subject's figure or offer
     // to practise or clear a bank that could not be read.
     ShowNoCount();
-    auto table = QueryTable(ReviewSql::WrongCountQuery(Km));
-    const QString total = table->FieldAsString(QStringLiteral("Total"));
+    const QString total = QString::number(ResultRows::wrongCount(Subject(Km)));
     lblNum->setText(QStringLiteral("当前题库错题数量有：") + total + QStringLiteral(" 题"));
     sbtnClearWrongTimesZero->setEnabled(true);
     sbtnClear->setEnabled(true);
@@ -223,8 +222,7 @@ void TFrmWrongTest::StartAt(QTreeWidgetItem* item) {
 }
 
 void TFrmWrongTest::sbtnClearWrongTimesZeroClick() {
-    for (const QString& sql : ReviewSql::ClearWrongTimesStatements(Km))
-        ExecSql(sql);
+    ResultRows::clearWrongTimes(Subject(Km));
     lblMsg->setText(QStringLiteral("清空累错次数成功！"));
     // Every count of the subject is now 0; the list follows without reading the bank again.
     for (int i = 0; i < lvWrong->topLevelItemCount(); ++i)
@@ -235,8 +233,7 @@ void TFrmWrongTest::sbtnClearClick() {
     // Emptying the bank cannot be undone, unlike resetting the error counts beside it.
     if (!Dialogs::ConfirmYesNo(QStringLiteral("确认"), QStringLiteral("错题库清空后无法恢复，真的要清空吗？")))
         return;
-    for (const QString& sql : ReviewSql::ClearWrongBankStatements(Km))
-        ExecSql(sql);
+    ResultRows::clearWrongMarks(Subject(Km));
     lblMsg->setText(QStringLiteral("清空错题库成功！"));
     ShowWrongCount();
 }

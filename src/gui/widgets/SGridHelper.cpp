@@ -38,6 +38,23 @@ void FillGridFromTable(TStringGrid* grid, TSqliteTable* table, int firstColumn, 
     }
 }
 
+void FillGridFromRows(TStringGrid* grid, const QVector<QStringList>& rows, int firstColumn, int firstRow) {
+    if (rows.isEmpty()) {
+        grid->SetRowCount(2);
+        for (int c = 0; c < grid->ColCount(); ++c)
+            grid->SetCell(c, 1, QString());
+        return;
+    }
+    grid->SetRowCount(firstRow + int(rows.size()));
+    grid->SetColCount(firstColumn + int(rows.first().size()));
+    int row = firstRow;
+    for (const QStringList& cells : rows) {
+        for (int c = firstColumn; c < grid->ColCount(); ++c)
+            grid->SetCell(c, row, cells.value(c - firstColumn));
+        ++row;
+    }
+}
+
 void FillSheetNumbers(TStringGrid* grid, int count, int columns) {
     grid->ClearCells();
     const int rows = columns > 0 ? (count + columns - 1) / columns : 0;

@@ -5,12 +5,12 @@
 
 #include "support/FormsFixture.h"
 #include "main/MainFrm.h"
-#include "practice/Sittings.h"
+#include "bank/Sittings.h"
 #include "widgets/SkinManager.h"
 #include "text/StringHelper.h"
 #include "widgets/StringGrid.h"
 #include "review/RadioGroup.h"
-#include "review/ReviewSql.h"
+#include "review/ReviewQueries.h"
 #include "review/StatEXamResultFrm.h"
 #include "bank/SqliteHelper.h"
 
@@ -125,8 +125,8 @@ private slots:
             " select substr(CreateDate,0,20), Km, TestType, TopicCount, AnswerRight, AnswerWrong, ",
             " Round( AccuracyRate * 100, 2) as AccuracyRate ", " from  tb_ExamResult "};
         lines << filter << " order by ID desc ";
-        QCOMPARE(ReviewSql::ExamResultsQuery(km, kind), lines.join("\r\n") + "\r\n");
-        QCOMPARE(ReviewSql::ExamResultsValues(km, kind), values);
+        QCOMPARE(ResultRows::examResultsQuery(ReviewQueries::Filter(km, kind)), lines.join("\r\n") + "\r\n");
+        QCOMPARE(ResultRows::examResultsValues(ReviewQueries::Filter(km, kind)), values);
     }
 
     void layoutAtCreation() {
@@ -197,10 +197,13 @@ private slots:
     }
 
     void averageStripsPercentSign() {
-        auto table = QueryTable(QStringLiteral("select '50%' as AccuracyRate union all select '25' "));
-        QCOMPARE(ReviewSql::AverageAccuracyText(*table), QStringLiteral("37.50"));
-        auto bad = QueryTable(QStringLiteral("select 'abc' as AccuracyRate"));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ReviewSql::AverageAccuracyText(*bad));
+        const auto rated = [](const QString& rate) {
+            ExamResultRow row;
+            row.accuracy = rate;
+            return row;
+        };
+        QCOMPARE(ReviewQueries::AverageAccuracyText({rated("50%"), rated("25")}), QStringLiteral("37.50"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ReviewQueries::AverageAccuracyText({rated("abc")}));
     }
 
     void filters_data() {

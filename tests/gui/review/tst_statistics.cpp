@@ -7,7 +7,7 @@
 #include "main/MainFrm.h"
 #include "widgets/FrameBar.h"
 #include "widgets/StringGrid.h"
-#include "review/ReviewSql.h"
+#include "bank/ResultRows.h"
 #include "review/StatEXamResultFrm.h"
 #include "review/StatFrame.h"
 #include "review/StatPaperFrm.h"
@@ -46,7 +46,7 @@ private slots:
     }
 
     void topicCountQueryLines() {
-        const QStringList lines = ReviewSql::TopicCountQuery().split("\r\n");
+        const QStringList lines = ResultRows::kindCountQuery().split("\r\n");
         QCOMPARE(lines.size(), 36); // 35 lines, each ended
         QCOMPARE(lines.last(), QString());
         QCOMPARE(
@@ -124,7 +124,7 @@ private slots:
     }
 
     void paperListQueryLines() {
-        const QStringList lines = ReviewSql::PaperListQuery().split("\r\n");
+        const QStringList lines = ResultRows::paperTitleQuery().split("\r\n");
         QCOMPARE(lines.size(), 16);
         QCOMPARE(lines[0],
                  QStringLiteral(

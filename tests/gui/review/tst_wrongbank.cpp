@@ -10,7 +10,7 @@
 #include "text/StringHelper.h"
 #include "widgets/FrameBar.h"
 #include "widgets/StringGrid.h"
-#include "review/ReviewSql.h"
+#include "bank/ResultRows.h"
 #include "review/WrongTestFrm.h"
 
 #include <QGroupBox>
@@ -57,7 +57,7 @@ private slots:
     }
 
     void statements() {
-        QCOMPARE(ReviewSql::WrongCountQuery(3),
+        QCOMPARE(ResultRows::wrongCountQuery(Subject(3)),
                  QStringLiteral(
                      "select sum(\r\n"
                      "(select count(*) from tb_Single3 b where isWrong = 1 and exists (select 1 from tb_Paper3 a "
@@ -66,11 +66,11 @@ private slots:
                      "where a.id = b.PaperID)) + \r\n"
                      "(select count(*) from tb_CaseItem3 b where isWrong=1 and exists (select 1 from tb_Paper3 a "
                      "where a.id = b.PaperID)))\r\n as Total \r\n"));
-        QCOMPARE(ReviewSql::ClearWrongTimesStatements(2),
+        QCOMPARE(ResultRows::clearWrongTimesStatements(Subject(2)),
                  (QStringList{" update tb_Single2 set WrongTimes = 0 \r\n where WrongTimes <> 0 \r\n",
                               " update tb_Multi2 set WrongTimes = 0 \r\n where WrongTimes <> 0 \r\n",
                               " update tb_CaseItem2 set WrongTimes = 0 \r\n where WrongTimes <> 0 \r\n"}));
-        QCOMPARE(ReviewSql::ClearWrongBankStatements(4),
+        QCOMPARE(ResultRows::clearWrongMarksStatements(Subject(4)),
                  (QStringList{" update tb_Single4 set isWrong = 0 \r\n where isWrong <> 0 \r\n",
                               " update tb_Multi4 set isWrong = 0 \r\n where isWrong <> 0 \r\n",
                               " update tb_CaseItem4 set isWrong = 0 \r\n where isWrong <> 0 \r\n"}));

@@ -1,4 +1,4 @@
-#include "practice/Sittings.h"
+#include "bank/Sittings.h"
 
 #include "text/StringHelper.h"
 #include "bank/BankTransaction.h"

@@ -4,9 +4,9 @@
 #include "support/TestBank.h"
 #include "support/TestMain.h"
 
-#include "practice/AttemptStore.h"
+#include "bank/AttemptStore.h"
 #include "practice/ExamReport.h"
-#include "practice/Sittings.h"
+#include "bank/Sittings.h"
 #include "bank/BankTransaction.h"
 #include "bank/SqliteHelper.h"
 

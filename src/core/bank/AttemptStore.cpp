@@ -1,6 +1,6 @@
-#include "practice/AttemptStore.h"
+#include "bank/AttemptStore.h"
 
-#include "practice/Sittings.h"
+#include "bank/Sittings.h"
 #include "text/StringHelper.h"
 #include "bank/BankTransaction.h"
 #include "bank/Questions.h"
