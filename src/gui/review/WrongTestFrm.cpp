@@ -222,6 +222,9 @@ void TFrmWrongTest::StartAt(QTreeWidgetItem* item) {
 }
 
 void TFrmWrongTest::sbtnClearWrongTimesZeroClick() {
+    // The counts are the candidate's record of what went wrong how often: asked first, as emptying is.
+    if (!Dialogs::ConfirmYesNo(QStringLiteral("确认"), QStringLiteral("累错次数清零后无法恢复，真的要清空吗？")))
+        return;
     ResultRows::clearWrongTimes(Subject(Km));
     lblMsg->setText(QStringLiteral("清空累错次数成功！"));
     // Every count of the subject is now 0; the list follows without reading the bank again.

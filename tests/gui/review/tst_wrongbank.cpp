@@ -184,7 +184,7 @@ private slots:
     }
 
     // Subject 2 is cleared; the other subjects keep their marks and counts. Emptying the
-    // wrong bank asks first (default No); resetting the counts does not ask.
+    // wrong bank and resetting the counts both ask first (default No).
     void clearing_data() {
         QTest::addColumn<bool>("bankNotTimes");
         QTest::addColumn<QString>("answer"); // queued reply to a confirmation, "" = none given
@@ -192,7 +192,9 @@ private slots:
         QTest::newRow("wrong bank, yes") << true << "yes" << true;
         QTest::newRow("wrong bank, no") << true << "no" << false;
         QTest::newRow("wrong bank, box closed") << true << "" << false;
-        QTest::newRow("error counts") << false << "" << true;
+        QTest::newRow("error counts, yes") << false << "yes" << true;
+        QTest::newRow("error counts, no") << false << "no" << false;
+        QTest::newRow("error counts, box closed") << false << "" << false;
     }
     void clearing() {
         QFETCH(bool, bankNotTimes);
@@ -216,7 +218,7 @@ private slots:
         (bankNotTimes ? control<QToolButton>(wrongTestWindow(), "sbtnClear") : control<QToolButton>(wrongTestWindow(), "sbtnClearWrongTimesZero"))->click();
 
         const QStringList confirmations = ShownTexts(QStringLiteral("confirm"));
-        QCOMPARE(confirmations.size(), bankNotTimes ? 1 : 0);
+        QCOMPARE(confirmations.size(), 1);
         QCOMPARE(Dialogs::ShownLog().size(), confirmations.size()); // no error, no other box
         for (int km = 1; km <= 4; ++km) {
             for (const char* kind : kKinds) {
@@ -254,9 +256,10 @@ private slots:
         bank->exec("drop table tb_Multi3");
         wrongTestWindow()->Km = 3;
         Dialogs::ClearLog();
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
         wrongTestWindow()->sbtnClearWrongTimesZeroClick();
-        QCOMPARE(Dialogs::ShownLog().size(), 1);
-        QCOMPARE(Dialogs::ShownLog().first().kind, QStringLiteral("message"));
+        QCOMPARE(Dialogs::ShownLog().size(), 2);
+        QCOMPARE(Dialogs::ShownLog().last().kind, QStringLiteral("message"));
         QCOMPARE(bank->number("select WrongTimes from tb_Single3"), 0);
         QCOMPARE(bank->number("select WrongTimes from tb_CaseItem3"), 0);
         QCOMPARE(control<QLabel>(wrongTestWindow(), "lblMsg")->text(), QStringLiteral("清空累错次数成功！"));
