@@ -79,9 +79,9 @@ QString answersText(const Attempt& a) {
 
 // Updates this process's saved sitting; 0 when there is none of its own.
 int writeProgress(BankTransaction& t, const Attempt& a, bool withAnswers) {
-    QString sql = QStringLiteral("update tb_Attempt set CurrentNo = ?, Remaining = ?, ExamMode = ?, "
+    QString sql = QStringLiteral("update tb_Attempt set CurrentNo = ?, Remaining = ?, ExamMode = ?, Owner = ?, "
                                  "SavedAt = datetime('now', 'localtime')");
-    QVariantList values{qMax(0, a.shown()), a.remainingSeconds(), a.examMode() ? 1 : 0};
+    QVariantList values{qMax(0, a.shown()), a.remainingSeconds(), a.examMode() ? 1 : 0, ownerMark()};
     if (withAnswers) {
         sql += QStringLiteral(", Answers = ?");
         values << answersText(a);
