@@ -24,6 +24,7 @@ bool PracticeSession::save(const std::function<bool()>& write, int clearWrong) {
             m_saveFailed = false;
             m_failureSaid = false;
             m_unsavedAnswers = 0;
+            m_lastSaveError.clear();
             if (recovered)
                 emit saveRestored();
             return true;
@@ -34,6 +35,7 @@ bool PracticeSession::save(const std::function<bool()>& write, int clearWrong) {
     }
     // Practice goes on; the candidate hears once, until saving works again.
     m_saveFailed = true;
+    m_lastSaveError = reason;
     if (!m_failureSaid) {
         m_failureSaid = true;
         emit saveFailed(reason);
@@ -57,6 +59,7 @@ void PracticeSession::enter(Attempt attempt) {
     m_failureSaid = false;
     m_adopting = false;
     m_unsavedAnswers = 0;
+    m_lastSaveError.clear();
     m_paused = false; // a new sitting starts with its clock running
 }
 

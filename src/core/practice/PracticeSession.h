@@ -35,6 +35,8 @@ public:
     bool savingFailed() const { return m_saveFailed; }
     // Answers given since the last save that succeeded, not in the bank.
     int unsavedAnswers() const { return m_unsavedAnswers; }
+    // Why the last save failed, in the candidate's words (empty once one succeeds).
+    const QString& lastSaveError() const { return m_lastSaveError; }
 
     // ---- beginning and resuming ----
     // A new sitting on the paper, saved at once; an empty paper leaves nothing saved.
@@ -133,5 +135,6 @@ private:
     bool m_failureSaid = false;
     bool m_adopting = false; // a resumed sitting not yet stored as this process's
     int m_unsavedAnswers = 0;
+    QString m_lastSaveError;
     int m_ticksSinceSave = 0;
 };
