@@ -108,10 +108,12 @@ void writeWhole(BankTransaction& t, const Attempt& a) {
 }
 
 // A write of the results or the sittings' record the bank refused for its own
-// make-up (a column missing or renamed, the table gone) fails every submission
-// alike: it is named, so the candidate hears which table is not as expected.
+// make-up (a column missing or renamed, the table gone, a rule this program
+// does not know) fails every submission alike: it is named, so the candidate
+// hears which table is not as expected.
 [[noreturn]] void rethrowForTable(const ESqliteException& e, const QString& table) {
-    if ((e.code() & 0xff) != SQLITE_ERROR)
+    const int code = e.code() & 0xff;
+    if (code != SQLITE_ERROR && code != SQLITE_CONSTRAINT && code != SQLITE_MISMATCH)
         throw e;
     throw AttemptStore::TableMismatch(table, e);
 }

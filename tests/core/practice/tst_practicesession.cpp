@@ -376,6 +376,11 @@ private slots:
                "Kind text, TopicCount integer, AnswerRight integer, AnswerWrong integer, AccuracyRate real, "
                "CreateDate text)"
             << "tb_ExamResult";
+        QTest::newRow("a result column made required")
+            << "drop table tb_ExamResult; create table tb_ExamResult (ID integer primary key, Km text, "
+               "TestType text, TopicCount integer, AnswerRight integer, AnswerWrong integer, AccuracyRate real, "
+               "CreateDate text, Note text not null)"
+            << "tb_ExamResult";
         QTest::newRow("a sitting column gone")
             << "create table tb_Sitting (ID integer primary key, Km text, Selector integer, Title text, "
                "SatAt text, FullMarks real, AnswerRight integer, TopicCount integer, FirstResult integer, "
@@ -395,7 +400,9 @@ private slots:
         QCOMPARE(spies.submitFailed.count(), 1);
         QCOMPARE(spies.submitFailed.at(0).at(0).toString(),
                  QStringLiteral("题库中的表 %1 与本程序不一致（缺少或改动了列）").arg(table));
-        QVERIFY(spies.submitFailed.at(0).at(1).toString().contains(QLatin1String("column")));
+        const QString details = spies.submitFailed.at(0).at(1).toString();
+        QVERIFY2(details.contains(QLatin1String("column")) || details.contains(QLatin1String("NOT NULL")),
+                 qPrintable(details));
         QCOMPARE(spies.submitted.count(), 0);
         QCOMPARE(savedAnswers(), QStringLiteral("A|B|-|-|-"));
     }
