@@ -234,7 +234,10 @@ void AttemptStore::DiscardOwn() {
 std::optional<AttemptStore::Saved> AttemptStore::Load() {
     if (!tablesExist())
         return std::nullopt;
-    auto h = QueryTable(QStringLiteral("select Km, Selector, Title, KmName, CurrentNo, Remaining, ExamMode, "
+    // The numbers as text (no declared type): a damaged field reads as what it
+    // is, not as the 0 a number column would make of it.
+    auto h = QueryTable(QStringLiteral("select Km, Selector, Title, KmName, CurrentNo || '' as CurrentNo, "
+                                       "Remaining || '' as Remaining, ExamMode || '' as ExamMode, "
                                        "Questions, Answers from tb_Attempt where ID = 1"));
     if (h->RowCount() == 0)
         return std::nullopt;

@@ -84,8 +84,8 @@ private slots:
         if (holder == QLatin1String("stale")) {
             QFile lock(BankInstance::lockPath(bank));
             QVERIFY(lock.open(QIODevice::WriteOnly));
-            lock.write(QByteArray::number(endedProcess()) + "\nlawexam\n" + QSysInfo::machineHostName().toUtf8() +
-                       "\n");
+            lock.write(QByteArray::number(endedProcess()) + "\nlawexam\n" +
+                       QSysInfo::machineHostName().toUtf8() + "\n");
             lock.close();
         }
 
@@ -109,12 +109,14 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         QVERIFY(QFile::link(bank, dir.filePath(QStringLiteral("link.dll"))));
-        for (const QString& other : {dir.filePath(QStringLiteral("sub/../law.dll")), dir.filePath(QStringLiteral("link.dll"))}) {
+        for (const QString& other :
+             {dir.filePath(QStringLiteral("sub/../law.dll")), dir.filePath(QStringLiteral("link.dll"))}) {
             QCOMPARE(BankInstance::serverName(other), BankInstance::serverName(bank));
             QCOMPARE(BankInstance::lockPath(other), BankInstance::lockPath(bank));
         }
         QCOMPARE(BankInstance::lockPath(bank), QFileInfo(bank).canonicalFilePath() + QStringLiteral(".lock"));
-        QVERIFY(BankInstance::serverName(dir.filePath(QStringLiteral("other.dll"))) != BankInstance::serverName(bank));
+        QVERIFY(BankInstance::serverName(dir.filePath(QStringLiteral("other.dll"))) !=
+                BankInstance::serverName(bank));
     }
 };
 
