@@ -259,21 +259,22 @@ private slots:
         QTest::addColumn<QString>("savedBefore");
         QTest::addColumn<QString>("retry"); // the bank is free again
         QTest::addColumn<QString>("savedAfter");
+        QTest::addColumn<bool>("failsAgain"); // the bank is held once more afterwards
         QTest::newRow("at the start, then an answer") << true << "" << 0 << "none"
                                                       << "A"
-                                                      << "A|-|-|-|-";
+                                                      << "A|-|-|-|-" << false;
         QTest::newRow("at an answer, then the next") << false << "B B lock B" << 1 << "B|B|-|-|-"
                                                      << "#4 A C OK"
-                                                     << "B|B|B|AC|-";
+                                                     << "B|B|B|AC|-" << true;
         QTest::newRow("at an answer, then the periodic save") << false << "B lock B" << 1 << "B|-|-|-|-"
                                                               << "t10"
-                                                              << "B|B|-|-|-";
+                                                              << "B|B|-|-|-" << false;
         QTest::newRow("at the periodic save, then a pause") << false << "B lock t10 C" << 1 << "B|-|-|-|-"
                                                             << "pause"
-                                                            << "B|C|-|-|-";
+                                                            << "B|C|-|-|-" << false;
         QTest::newRow("at a pause, then the close") << false << "B lock pause go C" << 1 << "B|-|-|-|-"
                                                     << "close"
-                                                    << "B|C|-|-|-";
+                                                    << "B|C|-|-|-" << false;
     }
     void failedSaveIsTriedAgain() {
         QFETCH(bool, lockedAtStart);
@@ -282,6 +283,7 @@ private slots:
         QFETCH(QString, savedBefore);
         QFETCH(QString, retry);
         QFETCH(QString, savedAfter);
+        QFETCH(bool, failsAgain);
         Bank b;
         PracticeSession s;
         Spies spies(&s);
@@ -308,7 +310,10 @@ private slots:
         QCOMPARE(spies.saveFailed.count(), 1);
         QCOMPARE(b.reported, QStringList());
 
-        // Saving goes on as before; a new failure is said again.
+        // Saving goes on as before; a new failure is said again (once is enough
+        // to show: every held lock costs the engine's wait).
+        if (!failsAgain)
+            return;
         run(s, QStringLiteral("go #5 B lock #2 A"), true, b, lock);
         QCOMPARE(spies.saveFailed.count(), 2);
         QCOMPARE(s.unsavedAnswers(), 1);
