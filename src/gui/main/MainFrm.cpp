@@ -630,10 +630,15 @@ void TFrmMain::connectSession() {
     });
     connect(&m_session, &PracticeSession::saveFailed, this, [this](const QString& reason) {
         showSaveState();
-        Dialogs::MessageBox(QStringLiteral("提示"),
-                            QStringLiteral("本次作答无法保存到题库（") + reason +
-                                QStringLiteral("）。\n作答可以继续；程序会在下次作答、每 10 秒和关闭时再次保存。"),
-                            Dialogs::Icon::Warning);
+        // The clock is held behind the box: no periodic save (nor the end of the
+        // time) runs inside the save that failed.
+        askWithClockStopped([&] {
+            Dialogs::MessageBox(QStringLiteral("提示"),
+                                QStringLiteral("本次作答无法保存到题库（") + reason +
+                                    QStringLiteral("）。\n作答可以继续；程序会在下次作答、每 10 秒和关闭时再次保存。"),
+                                Dialogs::Icon::Warning);
+            return false;
+        });
     });
     connect(&m_session, &PracticeSession::saveRestored, this, [this] { showSaveState(); });
     connect(&m_session, &PracticeSession::sittingChanged, this, [this] { showSaveState(); });
