@@ -123,9 +123,10 @@ int main(int argc, char** argv) {
     SqliteHelper::SetErrorReporter([](const QString& message) { Dialogs::ShowMessage(message); });
     if (!chooseBank(options))
         return 2;
-    // One program per bank: a second start brings the first one's window forward.
+    // One program per bank: a second start brings the first one's window forward
+    // (given time to answer while it is still starting itself).
     BankInstance instance(DbFilePath(kBankFileName));
-    switch (instance.claim()) {
+    switch (instance.claim(5000)) {
     case BankInstance::Claim::First:
         break;
     case BankInstance::Claim::Raised:
