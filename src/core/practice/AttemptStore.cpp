@@ -231,6 +231,14 @@ void AttemptStore::DiscardOwn() {
     t.Commit();
 }
 
+void AttemptStore::DiscardUnreadable() {
+    if (!tablesExist() || Load())
+        return;
+    if (QueryTable(QStringLiteral("select count(*) from tb_Attempt"))->FieldAsString(0) == QLatin1String("0"))
+        return; // nothing saved: the bank stays as it is
+    Discard();
+}
+
 std::optional<AttemptStore::Saved> AttemptStore::Load() {
     if (!tablesExist())
         return std::nullopt;

@@ -60,6 +60,9 @@ bool SaveProgress(const Attempt& attempt);
 void Discard();
 // Removes the saved sitting only when it is this process's.
 void DiscardOwn();
+// Removes saved rows Load cannot read as a sitting (whoever wrote them): no run
+// can resume them, and a foreign owner on them would refuse every later save.
+void DiscardUnreadable();
 
 // The saved sitting, or none (no tables, no row, or rows that make no sense).
 std::optional<Saved> Load();

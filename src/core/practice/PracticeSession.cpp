@@ -75,7 +75,10 @@ void PracticeSession::begin(Paper paper, const QString& subject) {
 
 std::optional<AttemptStore::Saved> PracticeSession::savedSitting() {
     try {
-        return AttemptStore::Load();
+        std::optional<AttemptStore::Saved> saved = AttemptStore::Load();
+        if (!saved)
+            AttemptStore::DiscardUnreadable();
+        return saved;
     } catch (const ESqliteException&) {
         return std::nullopt; // a bank that cannot be read says so at its first real use
     }

@@ -41,7 +41,8 @@ public:
     // ---- beginning and resuming ----
     // A new sitting on the paper, saved at once; an empty paper leaves nothing saved.
     void begin(Paper paper, const QString& subject);
-    // The sitting saved by an earlier run, or none (also when the bank cannot be read).
+    // The sitting saved by an earlier run, or none (also when the bank cannot be
+    // read). Saved rows that make no sense as a sitting are removed.
     static std::optional<AttemptStore::Saved> savedSitting();
     // Why the saved sitting cannot be resumed as it stands, empty when it can.
     static QString unusable(const AttemptStore::Saved& saved);

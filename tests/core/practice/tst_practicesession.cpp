@@ -590,6 +590,36 @@ private slots:
         }
     }
 
+    // Saved rows no run could resume go when the saved sitting is looked for,
+    // whoever wrote them: they would otherwise refuse every later save.
+    void unreadableSavedRowsGo_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("subject 0") << "update tb_Attempt set Km = 0";
+        QTest::newRow("an answer line without its points")
+            << "update tb_Attempt set Answers = replace(Answers, char(9), '')";
+        QTest::newRow("another header row") << "update tb_Attempt set ID = 2";
+    }
+    void unreadableSavedRowsGo() {
+        QFETCH(QString, damage);
+        Bank b;
+        Lock lock;
+        {
+            OtherProcess other;
+            PracticeSession earlier;
+            begin(earlier);
+            run(earlier, QStringLiteral("A"), true, b, lock);
+        }
+        b.bank.exec(damage);
+        QVERIFY(!PracticeSession::savedSitting().has_value());
+        QCOMPARE(b.bank.number(QStringLiteral("select count(*) from tb_Attempt")), 0);
+        PracticeSession s;
+        Spies spies(&s);
+        begin(s);
+        run(s, QStringLiteral("B"), true, b, lock);
+        QCOMPARE(spies.saveFailed.count(), 0);
+        QCOMPARE(savedAnswers(), QStringLiteral("B|-|-|-|-"));
+    }
+
     // A right answer clears the question's error-prone mark, saved with it; a
     // wrong one leaves it. When the sitting is no longer being saved the mark
     // still goes, by itself.
