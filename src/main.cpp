@@ -6,6 +6,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/LawApplication.h"
 #include "settings/AppPaths.h"
+#include "settings/BankInstance.h"
 #include "bank/BankSchema.h"
 #include "bank/SqliteHelper.h"
 
@@ -68,7 +69,8 @@ void checkBank() {
 // For checks and measurements from outside (test only): with LAW_STARTUP_PROBE set,
 // boxes are recorded instead of shown and printed as "dialog: …" lines, and the moment
 // the main window is up (milliseconds since the epoch) goes to stdout with its caption;
-// with the value "quit" the program then ends.
+// with the value "quit" the program then ends. A request of a second start to come
+// forward prints "raise-request"; that second start prints "raised-other".
 bool probeWanted() { return !qEnvironmentVariableIsEmpty("LAW_STARTUP_PROBE"); }
 
 void printDialogs() {
@@ -121,6 +123,22 @@ int main(int argc, char** argv) {
     SqliteHelper::SetErrorReporter(Dialogs::ReportBankError);
     if (!chooseBank(options))
         return 2;
+    // One program per bank: a second start brings the first one's window forward
+    // (given time to answer while it is still starting itself).
+    BankInstance instance(DbFilePath(kBankFileName));
+    switch (instance.claim(5000)) {
+    case BankInstance::Claim::First:
+        break;
+    case BankInstance::Claim::Raised:
+        if (probeWanted())
+            std::printf("raised-other\n");
+        return 0;
+    case BankInstance::Claim::Busy:
+        Dialogs::ShowMessage(QStringLiteral("题库已在另一个窗口中打开"));
+        if (probeWanted())
+            printDialogs();
+        return 1;
+    }
     checkBank();
     QApplication::setQuitOnLastWindowClosed(true);
     int rc = 0;
@@ -131,6 +149,13 @@ int main(int argc, char** argv) {
         Dialogs::ShowError(e);
     }
     if (windows) {
+        QObject::connect(&instance, &BankInstance::raiseRequested, windows.get(), [w = windows.get()] {
+            w->bringForward();
+            if (probeWanted()) {
+                std::printf("raise-request\n");
+                std::fflush(stdout);
+            }
+        });
         windows->mainWindow()->showMaximized();
         armStartupProbe(windows->mainWindow());
         rc = app.exec();

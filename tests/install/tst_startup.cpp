@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -18,16 +19,21 @@ struct Run {
     QString err;
 };
 
-// The built program with a clean environment: HOME is the given folder, no display
-// unless offscreen is asked for.
-Run runProgram(const QStringList& args, const QString& home, const QString& workDir, bool offscreen) {
-    QProcess p;
+QProcessEnvironment cleanEnvironment(const QString& home) {
     QProcessEnvironment env;
     env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    return env;
+}
+
+// The built program with a clean environment: HOME is the given folder, no display
+// unless offscreen is asked for.
+Run runProgram(const QStringList& args, const QString& home, const QString& workDir, bool offscreen) {
+    QProcess p;
+    QProcessEnvironment env = cleanEnvironment(home);
     if (offscreen) {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("LAW_STARTUP_PROBE"), QStringLiteral("quit"));
@@ -46,6 +52,20 @@ Run runProgram(const QStringList& args, const QString& home, const QString& work
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+// The program left running offscreen, its window up once this returns true.
+bool startRunning(QProcess& p, const QString& home) {
+    QProcessEnvironment env = cleanEnvironment(home);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LAW_STARTUP_PROBE"), QStringLiteral("stay"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(home);
+    p.start(QStringLiteral(LAWEXAM_PATH), {});
+    QByteArray out;
+    while (!out.contains("startup-probe") && p.waitForReadyRead(60000))
+        out += p.readAllStandardOutput();
+    return out.contains("startup-probe");
 }
 
 const QString kCaption = QStringLiteral("澄岭《企业法律顾问执业资格考试（含4科）》  V2.1");
@@ -149,6 +169,40 @@ private slots:
         QVERIFY2(boxes.first().contains(bank), qPrintable(boxes.first()));
         // The demo bank was not copied: the working directory's bank wins.
         QVERIFY(!QFile::exists(home.filePath(QStringLiteral(".local/share/lawexam/law.dll"))));
+    }
+
+    // A second start on a bank in use brings the running program forward and
+    // ends; with a lock nobody answers for it says so and ends; once the running
+    // program has been killed, its lock is taken over.
+    void secondStartOnOneBank() {
+        QTemporaryDir home;
+        QVERIFY(QFile::copy(QStringLiteral(LAW_DEMO_BANK), home.filePath(QStringLiteral("law.dll"))));
+        QProcess first;
+        QVERIFY(startRunning(first, home.path()));
+
+        const Run second = runProgram({}, home.path(), home.path(), true);
+        QCOMPARE(second.exitCode, 0);
+        QVERIFY2(second.out.contains(QStringLiteral("raised-other")), qPrintable(second.out));
+        QVERIFY2(!second.out.contains(QStringLiteral("startup-probe")), qPrintable(second.out));
+        QByteArray firstOut;
+        QTRY_VERIFY_WITH_TIMEOUT((firstOut += first.readAllStandardOutput()).contains("raise-request"), 10000);
+        // The same bank named another way meets the same program.
+        const Run named = runProgram({QStringLiteral("--bank"), QStringLiteral("./law.dll")}, home.path(),
+                                     home.path(), true);
+        QVERIFY2(named.out.contains(QStringLiteral("raised-other")), qPrintable(named.out));
+
+        first.kill(); // no chance to release anything
+        QVERIFY(first.waitForFinished(10000));
+        const Run after = runProgram({}, home.path(), home.path(), true);
+        QCOMPARE(after.exitCode, 0);
+        QVERIFY2(after.out.contains(kCaption), qPrintable(after.out));
+
+        QLockFile silent(home.filePath(QStringLiteral("law.dll.lock")));
+        QVERIFY(silent.tryLock(0));
+        const Run refused = runProgram({}, home.path(), home.path(), true);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.out.contains(QStringLiteral("dialog: 题库已在另一个窗口中打开")), qPrintable(refused.out));
+        QVERIFY2(!refused.out.contains(QStringLiteral("startup-probe")), qPrintable(refused.out));
     }
 
     // --bank opens that bank, whatever the working directory holds.

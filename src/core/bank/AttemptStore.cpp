@@ -6,6 +6,9 @@
 #include "bank/Questions.h"
 #include "bank/SqliteHelper.h"
 
+#include <QUuid>
+
+#include <sqlite3.h>
 
 namespace {
 // One row holds the whole sitting: the questions and the answers are short
@@ -13,7 +16,30 @@ namespace {
 const QString kCreateAttempt = QStringLiteral(
     "create table if not exists tb_Attempt (ID integer primary key, Km integer, Selector integer, Title text, "
     "KmName text, CurrentNo integer, Remaining integer, ExamMode integer, SavedAt text, Questions text, "
-    "Answers text)");
+    "Answers text, Owner text)");
+
+QString& ownerMark() {
+    static QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return mark;
+}
+
+bool hasOwnerColumn(BankTransaction* t = nullptr) {
+    const QString sql = QStringLiteral("pragma table_info(tb_Attempt)");
+    for (auto r = t ? t->Query(sql) : QueryTable(sql); !r->Eof(); r->Next())
+        if (r->FieldAsString(QStringLiteral("name")).compare(QLatin1String("Owner"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Tables made by an older program have no owner column; it is added at the
+// first whole save (every later write follows one), and a sitting without an
+// owner is this process's.
+void addOwnerColumn(BankTransaction& t) {
+    if (!hasOwnerColumn(&t))
+        t.Exec(QStringLiteral("alter table tb_Attempt add column Owner text"));
+}
+
+const QString kOwnRow = QStringLiteral("ID = 1 and (Owner is null or Owner = '' or Owner = ?)");
 
 bool tablesExist(BankTransaction* t = nullptr) {
     const QString sql =
@@ -51,15 +77,45 @@ QString answersText(const Attempt& a) {
     return lines.join(QLatin1Char('\n'));
 }
 
-void writeProgress(BankTransaction& t, const Attempt& a, bool withAnswers) {
-    QString sql = QStringLiteral("update tb_Attempt set CurrentNo = ?, Remaining = ?, ExamMode = ?, "
+// Updates this process's saved sitting; 0 when there is none of its own.
+int writeProgress(BankTransaction& t, const Attempt& a, bool withAnswers) {
+    QString sql = QStringLiteral("update tb_Attempt set CurrentNo = ?, Remaining = ?, ExamMode = ?, Owner = ?, "
                                  "SavedAt = datetime('now', 'localtime')");
-    QVariantList values{qMax(0, a.shown()), a.remainingSeconds(), a.examMode() ? 1 : 0};
+    QVariantList values{qMax(0, a.shown()), a.remainingSeconds(), a.examMode() ? 1 : 0, ownerMark()};
     if (withAnswers) {
         sql += QStringLiteral(", Answers = ?");
         values << answersText(a);
     }
-    t.Exec(sql + QStringLiteral(" where ID = 1"), values);
+    values << ownerMark();
+    return t.Exec(sql + QStringLiteral(" where ") + kOwnRow, values);
+}
+
+// The sitting saved is another process's (there is one, and it is not ours).
+bool ownedElsewhere(BankTransaction& t) {
+    auto r = t.Query(QStringLiteral("select count(*) from tb_Attempt where ID = 1 and not (") + kOwnRow +
+                         QStringLiteral(")"),
+                     {ownerMark()});
+    return r->FieldAsString(0) != QLatin1String("0");
+}
+
+void writeWhole(BankTransaction& t, const Attempt& a) {
+    const Paper& p = a.paper();
+    t.Exec(QStringLiteral("insert or replace into tb_Attempt (ID, Km, Selector, Title, KmName, CurrentNo, Remaining, "
+                          "ExamMode, SavedAt, Questions, Answers, Owner) values (1, ?, ?, ?, ?, ?, ?, ?, "
+                          "datetime('now', 'localtime'), ?, ?, ?)"),
+           {p.km, p.selector == PaperSelector::WrongBank ? 1 : 0, p.title, a.subjectName(), qMax(0, a.shown()),
+            a.remainingSeconds(), a.examMode() ? 1 : 0, questionsText(a), answersText(a), ownerMark()});
+}
+
+// A write of the results or the sittings' record the bank refused for its own
+// make-up (a column missing or renamed, the table gone, a rule this program
+// does not know) fails every submission alike: it is named, so the candidate
+// hears which table is not as expected.
+[[noreturn]] void rethrowForTable(const ESqliteException& e, const QString& table) {
+    const int code = e.code() & 0xff;
+    if (code != SQLITE_ERROR && code != SQLITE_CONSTRAINT && code != SQLITE_MISMATCH)
+        throw e;
+    throw AttemptStore::TableMismatch(table, e);
 }
 } // namespace
 
@@ -87,30 +143,73 @@ bool AttemptStore::SetWrongMark(const QString& table, const QString& id, bool wr
     }
 }
 
-void AttemptStore::Save(const Attempt& a) {
+QString AttemptStore::Owner() {
+    return ownerMark();
+}
+
+void AttemptStore::SetOwner(const QString& owner) {
+    ownerMark() = owner;
+}
+
+AttemptStore::TableMismatch::TableMismatch(const QString& table, const ESqliteException& cause)
+    : ESqliteException(cause.message(), cause.code()), m_table(table) {}
+
+QString AttemptStore::TableMismatch::reason() const {
+    return QStringLiteral("题库中的表 %1 与本程序不一致（缺少或改动了列）").arg(m_table);
+}
+
+namespace {
+void clearMark(BankTransaction& t, const Attempt& a, int question) {
+    if (question >= 0 && question < a.count() && AttemptStore::IsValidReference(a.question(question)))
+        Questions::setWrong(t, a.question(question).table, a.question(question).id, false);
+}
+} // namespace
+
+namespace {
+bool saveWhole(const Attempt& a, int clearWrong, bool adopt) {
     BankTransaction t;
     t.Exec(kCreateAttempt);
-    const Paper& p = a.paper();
-    t.Exec(QStringLiteral("insert or replace into tb_Attempt (ID, Km, Selector, Title, KmName, CurrentNo, Remaining, "
-                          "ExamMode, SavedAt, Questions, Answers) values (1, ?, ?, ?, ?, ?, ?, ?, "
-                          "datetime('now', 'localtime'), ?, ?)"),
-           {p.km, p.selector == PaperSelector::WrongBank ? 1 : 0, p.title, a.subjectName(), qMax(0, a.shown()),
-            a.remainingSeconds(), a.examMode() ? 1 : 0, questionsText(a), answersText(a)});
+    addOwnerColumn(t);
+    if (!adopt && ownedElsewhere(t))
+        return false;
+    writeWhole(t, a);
+    clearMark(t, a, clearWrong);
     t.Commit();
+    return true;
+}
+} // namespace
+
+bool AttemptStore::Save(const Attempt& a, int clearWrong) {
+    return saveWhole(a, clearWrong, false);
 }
 
-void AttemptStore::SaveAnswer(const Attempt& a, int question, bool clearWrong) {
-    BankTransaction t;
-    writeProgress(t, a, true);
-    if (clearWrong && question >= 0 && question < a.count() && IsValidReference(a.question(question)))
-        Questions::setWrong(t, a.question(question).table, a.question(question).id, false);
-    t.Commit();
+bool AttemptStore::Adopt(const Attempt& a, int clearWrong) {
+    return saveWhole(a, clearWrong, true);
 }
 
-void AttemptStore::SaveProgress(const Attempt& a) {
+bool AttemptStore::SaveAnswer(const Attempt& a, int question, bool clearWrong) {
     BankTransaction t;
-    writeProgress(t, a, false);
+    // One statement while the sitting is ours (the usual case); otherwise see why.
+    if (writeProgress(t, a, true) == 0) {
+        if (ownedElsewhere(t))
+            return false;
+        writeWhole(t, a);
+    }
+    if (clearWrong)
+        clearMark(t, a, question);
     t.Commit();
+    return true;
+}
+
+bool AttemptStore::SaveProgress(const Attempt& a) {
+    BankTransaction t;
+    if (writeProgress(t, a, false) == 0) {
+        if (ownedElsewhere(t))
+            return false;
+        writeWhole(t, a);
+    }
+    t.Commit();
+    return true;
 }
 
 void AttemptStore::Discard() {
@@ -121,10 +220,32 @@ void AttemptStore::Discard() {
     t.Commit();
 }
 
+void AttemptStore::DiscardOwn() {
+    if (!tablesExist())
+        return;
+    BankTransaction t;
+    if (hasOwnerColumn(&t))
+        t.Exec(QStringLiteral("delete from tb_Attempt where ") + kOwnRow, {ownerMark()});
+    else
+        t.Exec(QStringLiteral("delete from tb_Attempt"));
+    t.Commit();
+}
+
+void AttemptStore::DiscardUnreadable() {
+    if (!tablesExist() || Load())
+        return;
+    if (QueryTable(QStringLiteral("select count(*) from tb_Attempt"))->FieldAsString(0) == QLatin1String("0"))
+        return; // nothing saved: the bank stays as it is
+    Discard();
+}
+
 std::optional<AttemptStore::Saved> AttemptStore::Load() {
     if (!tablesExist())
         return std::nullopt;
-    auto h = QueryTable(QStringLiteral("select Km, Selector, Title, KmName, CurrentNo, Remaining, ExamMode, "
+    // The numbers as text (no declared type): a damaged field reads as what it
+    // is, not as the 0 a number column would make of it.
+    auto h = QueryTable(QStringLiteral("select Km, Selector, Title, KmName, CurrentNo || '' as CurrentNo, "
+                                       "Remaining || '' as Remaining, ExamMode || '' as ExamMode, "
                                        "Questions, Answers from tb_Attempt where ID = 1"));
     if (h->RowCount() == 0)
         return std::nullopt;
@@ -134,9 +255,15 @@ std::optional<AttemptStore::Saved> AttemptStore::Load() {
                                                                                     : PaperSelector::Normal;
     s.title = h->FieldAsString(QStringLiteral("Title"));
     s.subject = h->FieldAsString(QStringLiteral("KmName"));
-    s.current = h->FieldAsString(QStringLiteral("CurrentNo")).toInt();
-    s.remaining = h->FieldAsString(QStringLiteral("Remaining")).toInt();
-    s.examMode = h->FieldAsString(QStringLiteral("ExamMode")) == QLatin1String("1");
+    // Text where a number belongs reads as a value no check lets through.
+    bool ok = false;
+    s.current = h->FieldAsString(QStringLiteral("CurrentNo")).toInt(&ok);
+    if (!ok)
+        s.current = -1;
+    s.remaining = h->FieldAsString(QStringLiteral("Remaining")).toInt(&ok);
+    if (!ok)
+        s.remaining = 0;
+    s.examMode = h->FieldAsString(QStringLiteral("ExamMode")) != QLatin1String("0");
     if (s.km < 1 || s.km > 4)
         return std::nullopt;
     const QStringList questions =
@@ -153,6 +280,16 @@ std::optional<AttemptStore::Saved> AttemptStore::Load() {
         s.answers << GivenAnswer{g[0], g[1]};
     }
     return s;
+}
+
+QString AttemptStore::Problem(const Saved& s) {
+    if (s.remaining < 1 || s.remaining > Attempt::kFullSeconds)
+        return QStringLiteral("保存的剩余时间不在 1 秒到 %1 分钟之间。").arg(Attempt::kFullSeconds / 60);
+    if (s.current < 0 || s.current >= s.questions.size())
+        return QStringLiteral("保存的当前题号不在试卷范围内。");
+    if (s.examMode)
+        return QStringLiteral("保存的试卷标为已交卷，但没有保存成绩。");
+    return QString();
 }
 
 bool AttemptStore::Rebuild(const Saved& s, Attempt* attempt, QString* why) {
@@ -213,18 +350,31 @@ void AttemptStore::Submit(const Attempt& a, const ExamReport& report, const QDat
     }
     const QString date = when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     qint64 first = 0, last = 0;
-    for (const ResultRow& r : report.rows) {
-        t.Exec(QStringLiteral(" insert into tb_ExamResult ( Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
-                              "AccuracyRate, CreateDate ) values ( ?, ?, ?, ?, ?, ?, ? )"),
-               {r.km, r.kind, r.count, r.right, r.wrong,
-                // stored as the 15-digit decimal the report writes, e.g. 0.428571428571429
-                StringHelper::FloatToStr(r.accuracy).toDouble(), date});
-        last = t.LastInsertId();
-        if (first == 0)
-            first = last;
+    try {
+        for (const ResultRow& r : report.rows) {
+            t.Exec(QStringLiteral(" insert into tb_ExamResult ( Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
+                                  "AccuracyRate, CreateDate ) values ( ?, ?, ?, ?, ?, ?, ? )"),
+                   {r.km, r.kind, r.count, r.right, r.wrong,
+                    // stored as the 15-digit decimal the report writes, e.g. 0.428571428571429
+                    StringHelper::FloatToStr(r.accuracy).toDouble(), date});
+            last = t.LastInsertId();
+            if (first == 0)
+                first = last;
+        }
+    } catch (const ESqliteException& e) {
+        rethrowForTable(e, QStringLiteral("tb_ExamResult"));
     }
-    Sittings::Record(t, a, report, date, first, last);
-    if (tablesExist(&t))
-        t.Exec(QStringLiteral("delete from tb_Attempt"));
+    try {
+        Sittings::Record(t, a, report, date, first, last);
+    } catch (const ESqliteException& e) {
+        rethrowForTable(e, QStringLiteral("tb_Sitting"));
+    }
+    // Another process's saved sitting stays: it is still being answered there.
+    if (tablesExist(&t)) {
+        if (hasOwnerColumn(&t))
+            t.Exec(QStringLiteral("delete from tb_Attempt where ") + kOwnRow, {ownerMark()});
+        else
+            t.Exec(QStringLiteral("delete from tb_Attempt"));
+    }
     t.Commit();
 }

@@ -5,9 +5,15 @@
 //
 // A table of its own, created at the first save: a bank that never saw a
 // sitting opens and stays unchanged.
+//
+// The saved sitting belongs to the process that wrote it (or resumed it): a write
+// that finds another process's sitting stores nothing, so two copies of the
+// program on one bank never overwrite each other. A sitting saved without an
+// owner (by an older program) is taken as this process's own.
 
 #include "practice/Attempt.h"
 #include "practice/ExamReport.h"
+#include "bank/SqliteHelper.h"
 
 #include <QDateTime>
 #include <QString>
@@ -29,24 +35,63 @@ struct Saved {
     int answeredCount() const;
 };
 
-// The whole sitting (at a load or a resume), replacing any saved one.
-void Save(const Attempt& attempt);
+// This process's mark on the sitting it saves: random, made once per process.
+QString Owner();
+// Another mark from now on (a test plays a second process with it).
+void SetOwner(const QString& owner);
+
+// The three writes give false, and store nothing, when the saved sitting is
+// another process's; they throw ESqliteException when the bank refuses.
+// The whole sitting (at a load, a resume, or after a failed save), replacing
+// one of this process's; when clearWrong is a question's index, its wrong mark
+// goes in the same transaction.
+bool Save(const Attempt& attempt, int clearWrong = -1);
+// The same for a resumed sitting, whoever saved it: it is this process's from
+// now on (the process that saved it has ended, or gave it up to this one).
+bool Adopt(const Attempt& attempt, int clearWrong = -1);
 // One recorded answer with the question now current and the time left; when
 // clearWrong is set, the question's wrong mark goes in the same transaction.
-void SaveAnswer(const Attempt& attempt, int question, bool clearWrong);
-// The question current and the time left.
-void SaveProgress(const Attempt& attempt);
+// Without a saved sitting (it was given up elsewhere) the whole one is stored.
+bool SaveAnswer(const Attempt& attempt, int question, bool clearWrong);
+// The question current and the time left (the whole sitting, as above, when
+// none is saved).
+bool SaveProgress(const Attempt& attempt);
+// Removes the saved sitting, whoever's it is (the candidate gave it up).
 void Discard();
+// Removes the saved sitting only when it is this process's.
+void DiscardOwn();
+// Removes saved rows Load cannot read as a sitting (whoever wrote them): no run
+// can resume them, and a foreign owner on them would refuse every later save.
+void DiscardUnreadable();
 
 // The saved sitting, or none (no tables, no row, or rows that make no sense).
 std::optional<Saved> Load();
+// Why a saved sitting cannot be resumed as it stands (empty when it can): a
+// time left outside 1 s … the full time, a current question outside the paper,
+// or the mark of a submitted paper (whose results were never stored).
+QString Problem(const Saved& saved);
 // Rebuilds the sitting against today's bank: every question must still exist
 // (its answer and score are read anew). Otherwise false with the reason.
 bool Rebuild(const Saved& saved, Attempt* attempt, QString* why);
 
 // Wrong marks and counts, one result row per kind, the sitting's record (Sittings.h) and the saved sitting's
-// removal: one transaction. Throws ESqliteException and then stores nothing.
+// removal (only when it is this process's): one transaction. Throws ESqliteException and then stores
+// nothing; when the results or the sittings' table lacks a column this program writes, the exception's
+// message names the table in the candidate's words and keeps the engine's in its details (Details()).
 void Submit(const Attempt& attempt, const ExamReport& report, const QDateTime& when);
+
+// A submission refused because the results table or the sittings' table is not
+// made as this program writes it; message() keeps the engine's words.
+class TableMismatch : public ESqliteException {
+public:
+    TableMismatch(const QString& table, const ESqliteException& cause);
+    const QString& table() const { return m_table; }
+    // In the candidate's words, naming the table.
+    QString reason() const;
+
+private:
+    QString m_table;
+};
 
 // Sets or clears one question's wrong mark by itself (the mark set by hand, or
 // cleared by a right answer when the sitting is not being saved). A failure is

@@ -10,16 +10,37 @@ bool PracticeSession::hasWorkToLose() const {
     return m_attempt.hasPaper() && !m_attempt.examMode() && m_attempt.answeredCount() > 0;
 }
 
-void PracticeSession::save(const std::function<void()>& write) {
-    if (m_saveFailed)
-        return;
+bool PracticeSession::save(const std::function<bool()>& write, int clearWrong) {
+    QString reason;
     try {
-        write();
+        // After a failure the bank may hold an older sitting or none: the whole
+        // one is stored, not the change alone.
+        const bool stored = !m_saveFailed ? write()
+                             : m_adopting   ? AttemptStore::Adopt(m_attempt, clearWrong)
+                                            : AttemptStore::Save(m_attempt, clearWrong);
+        if (stored) {
+            m_adopting = false;
+            const bool recovered = m_failureSaid;
+            m_saveFailed = false;
+            m_failureSaid = false;
+            m_unsavedAnswers = 0;
+            m_lastSaveError.clear();
+            if (recovered)
+                emit saveRestored();
+            return true;
+        }
+        reason = QStringLiteral("题库中保存的作答属于另一个正在运行的程序窗口，不能覆盖");
     } catch (const ESqliteException& e) {
-        // Practice goes on; the candidate hears once that it is not being kept.
-        m_saveFailed = true;
-        emit saveFailed(BankErrors::Reason(e));
+        reason = BankErrors::Reason(e);
     }
+    // Practice goes on; the candidate hears once, until saving works again.
+    m_saveFailed = true;
+    m_lastSaveError = reason;
+    if (!m_failureSaid) {
+        m_failureSaid = true;
+        emit saveFailed(reason);
+    }
+    return false;
 }
 
 void PracticeSession::announceCurrent() {
@@ -35,34 +56,50 @@ void PracticeSession::enter(Attempt attempt) {
     m_attempt = std::move(attempt);
     m_ticksSinceSave = 0;
     m_saveFailed = false;
+    m_failureSaid = false;
+    m_adopting = false;
+    m_unsavedAnswers = 0;
+    m_lastSaveError.clear();
     m_paused = false; // a new sitting starts with its clock running
 }
 
 void PracticeSession::begin(Paper paper, const QString& subject) {
     enter(Attempt(std::move(paper), subject));
     if (m_attempt.hasPaper())
-        save([this] { AttemptStore::Save(m_attempt); });
+        save([this] { return AttemptStore::Save(m_attempt); });
     else
-        AttemptStore::Discard();
+        AttemptStore::DiscardOwn();
     setClockRunning(true);
     emit sittingChanged();
 }
 
 std::optional<AttemptStore::Saved> PracticeSession::savedSitting() {
     try {
-        return AttemptStore::Load();
+        std::optional<AttemptStore::Saved> saved = AttemptStore::Load();
+        if (!saved)
+            AttemptStore::DiscardUnreadable();
+        return saved;
     } catch (const ESqliteException&) {
         return std::nullopt; // a bank that cannot be read says so at its first real use
     }
 }
 
+QString PracticeSession::unusable(const AttemptStore::Saved& saved) {
+    return AttemptStore::Problem(saved);
+}
+
 bool PracticeSession::resume(const AttemptStore::Saved& saved, QString* why) {
     Attempt restored;
-    if (!AttemptStore::Rebuild(saved, &restored, why)) {
+    *why = AttemptStore::Problem(saved);
+    if (!why->isEmpty() || !AttemptStore::Rebuild(saved, &restored, why)) {
         AttemptStore::Discard();
         return false;
     }
     enter(std::move(restored));
+    // The sitting is this process's from now on, with today's scores; until
+    // that is stored, every retry takes it over.
+    m_adopting = true;
+    save([this] { return AttemptStore::Adopt(m_attempt); });
     setClockRunning(true);
     emit sittingChanged();
     return true;
@@ -84,7 +121,7 @@ PracticeSession::Removed PracticeSession::removeMissingQuestions() {
         const bool wasPaused = m_paused;
         enter(Attempt());
         setClockRunning(false);
-        AttemptStore::Discard();
+        AttemptStore::DiscardOwn();
         if (wasPaused)
             emit pausedChanged(false);
         emit sittingChanged();
@@ -93,7 +130,7 @@ PracticeSession::Removed PracticeSession::removeMissingQuestions() {
     // Not a new sitting: its pause, its save state and its clock stay as they are.
     m_attempt = BankPresence::withoutQuestions(m_attempt, gone);
     if (!m_attempt.examMode())
-        save([this] { AttemptStore::Save(m_attempt); });
+        save([this] { return AttemptStore::Save(m_attempt); });
     emit sittingChanged();
     return removed;
 }
@@ -132,9 +169,11 @@ void PracticeSession::recordAnswer(const QString& choice, bool autoNext) {
     // While the sitting is kept, a right answer's mark goes in the same
     // transaction as the answer; otherwise it goes by itself.
     int clear = r.matched;
-    if (r.written >= 0 && !m_attempt.examMode() && !m_saveFailed) {
-        save([&] { AttemptStore::SaveAnswer(m_attempt, r.written, r.matched == r.written); });
-        if (r.matched == r.written)
+    if (r.written >= 0 && !m_attempt.examMode()) {
+        ++m_unsavedAnswers;
+        const bool right = r.matched == r.written;
+        if (save([&] { return AttemptStore::SaveAnswer(m_attempt, r.written, right); }, right ? r.written : -1) &&
+            right)
             clear = -1;
     }
     if (clear >= 0) {
@@ -157,7 +196,7 @@ void PracticeSession::tick() {
     }
     if (++m_ticksSinceSave >= kSaveEverySeconds) {
         m_ticksSinceSave = 0;
-        save([this] { AttemptStore::SaveProgress(m_attempt); });
+        save([this] { return AttemptStore::SaveProgress(m_attempt); });
     }
 }
 
@@ -178,7 +217,7 @@ void PracticeSession::setPaused(bool paused) {
     m_paused = paused;
     if (paused) {
         setClockRunning(false);
-        save([this] { AttemptStore::SaveProgress(m_attempt); });
+        save([this] { return AttemptStore::SaveProgress(m_attempt); });
     } else {
         setClockRunning(true);
         m_attempt.ResetPending();
@@ -186,9 +225,10 @@ void PracticeSession::setPaused(bool paused) {
     emit pausedChanged(paused);
 }
 
-void PracticeSession::saveProgress() {
-    if (m_attempt.hasPaper() && !m_attempt.examMode())
-        save([this] { AttemptStore::SaveProgress(m_attempt); });
+bool PracticeSession::saveProgress() {
+    if (!m_attempt.hasPaper() || m_attempt.examMode())
+        return true;
+    return save([this] { return AttemptStore::SaveProgress(m_attempt); });
 }
 
 // ---- submission ----
@@ -198,6 +238,11 @@ bool PracticeSession::submit(const QDateTime& when) {
     const ExamReport report = ScoreAttempt(m_attempt);
     try {
         AttemptStore::Submit(m_attempt, report, when);
+    } catch (const AttemptStore::TableMismatch& e) {
+        emit submitFailed(e.reason(), e.message());
+        if (m_attempt.remainingSeconds() > 0 && !m_paused)
+            setClockRunning(true);
+        return false;
     } catch (const ESqliteException& e) {
         // Nothing was stored: the paper stays open and can be submitted again.
         emit submitFailed(BankErrors::Reason(e), e.message());

@@ -29,17 +29,27 @@ public:
     bool clockRunning() const { return m_running; }
     // An unfinished sitting with answers: beginning another loses them.
     bool hasWorkToLose() const;
-    // A save has failed in this sitting; no more are tried until the next one.
+    // The last save failed (or was refused): the bank holds less than the sitting.
+    // Every later save (an answer, the periodic one, a pause, the close) stores
+    // the whole sitting, until one succeeds.
     bool savingFailed() const { return m_saveFailed; }
+    // Answers given since the last save that succeeded, not in the bank.
+    int unsavedAnswers() const { return m_unsavedAnswers; }
+    // Why the last save failed, in the candidate's words (empty once one succeeds).
+    const QString& lastSaveError() const { return m_lastSaveError; }
 
     // ---- beginning and resuming ----
     // A new sitting on the paper, saved at once; an empty paper leaves nothing saved.
     void begin(Paper paper, const QString& subject);
-    // The sitting saved by an earlier run, or none (also when the bank cannot be read).
+    // The sitting saved by an earlier run, or none (also when the bank cannot be
+    // read). Saved rows that make no sense as a sitting are removed.
     static std::optional<AttemptStore::Saved> savedSitting();
-    // Rebuilds the saved sitting against today's bank and makes it this one.
-    // When a question is gone (or the record is damaged) the saved sitting is
-    // dropped, nothing changes here and the reason is given.
+    // Why the saved sitting cannot be resumed as it stands, empty when it can.
+    static QString unusable(const AttemptStore::Saved& saved);
+    // Rebuilds the saved sitting against today's bank and makes it this one,
+    // saved again as this process's. When a field is out of range, a question
+    // is gone (or the record is damaged) the saved sitting is dropped, nothing
+    // changes here and the reason is given.
     bool resume(const AttemptStore::Saved& saved, QString* why);
     static void discardSaved();
 
@@ -62,8 +72,9 @@ public:
     void setClockRunning(bool running);
     // Only a running countdown can be paused; going on shows the question again.
     void setPaused(bool paused);
-    // Writes the question current and the time left (before the program closes).
-    void saveProgress();
+    // Writes the question current and the time left (before the program closes);
+    // after a failed save, the whole sitting. False when it could not be stored.
+    bool saveProgress();
 
     // ---- submission ----
     // Scores and stores the sitting; true when stored. On failure nothing is
@@ -105,17 +116,26 @@ signals:
     void submitted(const ExamReport& report);
     // reason in the candidate's words, details the engine's.
     void submitFailed(const QString& reason, const QString& details);
-    // Said once per sitting: practice goes on, but is no longer kept.
+    // A save failed (or found the saved sitting another process's): practice goes
+    // on, and every later save tries again. Said once until a save succeeds.
     void saveFailed(const QString& reason);
+    // A save succeeded after saveFailed: the sitting is kept again.
+    void saveRestored();
 
 private:
     void enter(Attempt attempt);
-    void save(const std::function<void()>& write);
+    // Runs one write of the sitting, or the whole sitting after a failure.
+    // write gives false when the saved sitting is another process's.
+    bool save(const std::function<bool()>& write, int clearWrong = -1);
     void announceCurrent();
 
     Attempt m_attempt;
     bool m_paused = false;
     bool m_running = false;
     bool m_saveFailed = false;
+    bool m_failureSaid = false;
+    bool m_adopting = false; // a resumed sitting not yet stored as this process's
+    int m_unsavedAnswers = 0;
+    QString m_lastSaveError;
     int m_ticksSinceSave = 0;
 };

@@ -14,6 +14,8 @@
 #include "widgets/Dialogs.h"
 #include "bank/BankSchema.h"
 
+#include <QApplication>
+
 #include <memory>
 
 namespace {
@@ -123,6 +125,16 @@ void LawApp::wireReview() {
 void LawApp::wireAuthoring() {
     connect(m_collectData, &TFrmCollectData::bankChanged, this, &LawApp::bankChanged);
     connect(this, &LawApp::bankChanged, m_collectData, [this] { Guarded([this] { m_collectData->FillPaperList(); }); });
+}
+
+void LawApp::bringForward() {
+    if (m_main->isMinimized())
+        m_main->setWindowState(m_main->windowState() & ~Qt::WindowMinimized);
+    if (!m_main->isVisible())
+        m_main->show();
+    bringToFront(m_main);
+    if (QWidget* modal = QApplication::activeModalWidget())
+        bringToFront(modal);
 }
 
 TFrmBankManager* LawApp::openBankManager() {

@@ -35,6 +35,10 @@ public:
     TFrmStatTopic* statTopic() const { return m_statTopic; }
     TFrmStatEXamResult* examResults() const { return m_examResults; }
 
+    // The main window to the front, out of the task bar if minimised, with a
+    // question open in it above it (another start on the same bank asked).
+    void bringForward();
+
     // 题库管理: made on first use as a window of the main window, then shown again.
     TFrmBankManager* openBankManager();
 

@@ -192,6 +192,11 @@ void TFrmMain::buildControls() {
     lblTimeNotice->setObjectName(QStringLiteral("lblTimeNotice"));
     lblTimeNotice->setStyleSheet(QStringLiteral("color: #d00000; font-weight: bold;"));
     lblTimeNotice->hide();
+    // Whether the sitting is being kept: said while saves fail, and once more when one succeeds.
+    lblSaveState = new QLabel(gbQuestion);
+    lblSaveState->setObjectName(QStringLiteral("lblSaveState"));
+    lblSaveState->setTextFormat(Qt::PlainText);
+    lblSaveState->hide();
     lblCurrentPage = boldLabel(QStringLiteral("当前试卷"), gbQuestion);
     lblCurrentPage->setObjectName(QStringLiteral("lblCurrentPage"));
     // Paper titles come from the bank: plain text, cut to the room there is,
@@ -214,6 +219,7 @@ void TFrmMain::buildControls() {
     sbtnPause->setEnabled(false);
     top->addWidget(sbtnPause);
     top->addWidget(lblTimeNotice);
+    top->addWidget(lblSaveState);
     top->addSpacing(24);
     top->addWidget(lblCurrentPage, 1);
     top->addWidget(btnCollectTest);
@@ -531,9 +537,34 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
         }
     }
     // An unfinished sitting is kept for resuming at the next start.
+    const bool wasRunning = m_session.clockRunning();
     m_session.setClockRunning(false);
-    Guarded([this] { m_session.saveProgress(); });
+    if (!keepSittingOnClose()) {
+        m_session.setClockRunning(wasRunning);
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
+}
+
+bool TFrmMain::keepSittingOnClose() {
+    for (;;) {
+        bool saved = false;
+        Guarded([&] { saved = m_session.saveProgress(); });
+        const int unsaved = m_session.unsavedAnswers();
+        if (saved || unsaved == 0)
+            return true;
+        const int choice = Dialogs::AskChoice(
+            QStringLiteral("提示"),
+            QStringLiteral("本次作答无法保存到题库（") + m_session.lastSaveError() +
+                QStringLiteral("）。\n如果现在关闭，上次保存之后作答的 ") + QString::number(unsaved) +
+                QStringLiteral(" 道题的答案和剩余时间将丢失，下次只能从上次保存时继续。"),
+            {QStringLiteral("重试"), QStringLiteral("不保存并关闭"), QStringLiteral("返回作答")}, 0);
+        if (choice == 1)
+            return true;
+        if (choice != 0)
+            return false;
+    }
 }
 
 void TFrmMain::btnCollectTestClick() { emit collectionRequested(); }
@@ -561,6 +592,24 @@ void TFrmMain::draw(const std::function<void()>& show) {
     } catch (const std::exception&) {
         if (!m_drawFailure)
             m_drawFailure = std::current_exception();
+    }
+}
+
+void TFrmMain::showSaveState() {
+    if (m_session.savingFailed()) {
+        lblSaveState->setStyleSheet(QStringLiteral("color: #d00000;"));
+        lblSaveState->setText(QStringLiteral("作答未保存"));
+        lblSaveState->show();
+    } else if (lblSaveState->isVisibleTo(gbQuestion) &&
+               lblSaveState->text() == QStringLiteral("作答未保存")) {
+        lblSaveState->setStyleSheet(QString());
+        lblSaveState->setText(QStringLiteral("已恢复保存"));
+        QTimer::singleShot(5000, lblSaveState, [label = lblSaveState] {
+            if (label->text() == QStringLiteral("已恢复保存"))
+                label->hide();
+        });
+    } else if (lblSaveState->text() != QStringLiteral("已恢复保存")) {
+        lblSaveState->hide();
     }
 }
 
@@ -593,11 +642,20 @@ void TFrmMain::connectSession() {
             Dialogs::Icon::Warning);
         sbtnSubmit->setEnabled(true);
     });
-    connect(&m_session, &PracticeSession::saveFailed, this, [](const QString& reason) {
-        Dialogs::MessageBox(QStringLiteral("提示"),
-                            QStringLiteral("本次作答无法保存到题库（%1），程序意外退出后将不能继续本次作答。").arg(reason),
-                            Dialogs::Icon::Warning);
+    connect(&m_session, &PracticeSession::saveFailed, this, [this](const QString& reason) {
+        showSaveState();
+        // The clock is held behind the box: no periodic save (nor the end of the
+        // time) runs inside the save that failed.
+        askWithClockStopped([&] {
+            Dialogs::MessageBox(QStringLiteral("提示"),
+                                QStringLiteral("本次作答无法保存到题库（") + reason +
+                                    QStringLiteral("）。\n作答可以继续；程序会在下次作答、每 10 秒和关闭时再次保存。"),
+                                Dialogs::Icon::Warning);
+            return false;
+        });
     });
+    connect(&m_session, &PracticeSession::saveRestored, this, [this] { showSaveState(); });
+    connect(&m_session, &PracticeSession::sittingChanged, this, [this] { showSaveState(); });
 }
 
 void TFrmMain::connectHandlers() {

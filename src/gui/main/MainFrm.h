@@ -95,6 +95,7 @@ private:
     QPlainTextEdit* memAnalysis;
     QToolButton* sbtnPause;
     QLabel* lblTimeNotice;
+    QLabel* lblSaveState;
     QWidget* gbFilter;
     QButtonGroup* rgFilter; // 全部 / 只看错题 / 只看未答
     QPushButton* btnCollectTest;
@@ -221,6 +222,11 @@ private:
     bool confirmDiscard();
     bool askWithClockStopped(const std::function<bool()>& ask);
     void setCurrentPageText(const QString& title);
+    // The save state beside the clock: 作答未保存 while saves fail, 已恢复保存 after.
+    void showSaveState();
+    // The close's save; when it fails with answers unsaved, asks whether to try
+    // again, close losing them, or go back. False to stay open.
+    bool keepSittingOnClose();
 
     PracticeSession m_session;
     int m_acting = 0;

@@ -98,6 +98,14 @@ bool TFrmMain::OfferResume() {
     const std::optional<AttemptStore::Saved> saved = PracticeSession::savedSitting();
     if (!saved)
         return false;
+    // A sitting no run of this program could have saved is not offered: it goes, said once.
+    const QString unusable = PracticeSession::unusable(*saved);
+    if (!unusable.isEmpty()) {
+        PracticeSession::discardSaved();
+        Dialogs::MessageBox(QStringLiteral("提示"), QStringLiteral("无法继续上次的试卷：") + unusable,
+                            Dialogs::Icon::Warning);
+        return false;
+    }
     const QString title =
         saved->selector == PaperSelector::WrongBank ? QStringLiteral("错题库练习") : saved->title;
     const int choice = Dialogs::AskChoice(

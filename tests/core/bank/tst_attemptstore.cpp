@@ -105,6 +105,8 @@ private slots:
     void validReference();
     void hostileSavedRowsNeverReachStatements_data();
     void hostileSavedRowsNeverReachStatements();
+    void writesKeepToTheirOwnSitting_data();
+    void writesKeepToTheirOwnSitting();
 };
 
 void TestAttemptStore::loadsPaperInSheetOrder() {
@@ -591,3 +593,97 @@ void TestAttemptStore::accuracySeries() {
 
 LAW_TEST_MAIN(TestAttemptStore)
 #include "tst_attemptstore.moc"
+
+// Who saved the sitting decides what a write of this process does with it: its
+// own, one without an owner (an older program's table, or a null) and none at
+// all are written; another process's is left exactly as it is.
+void TestAttemptStore::writesKeepToTheirOwnSitting_data() {
+    // "this", "other", "nobody" (a null owner), "old table" (no owner column),
+    // "none" (saved once, given up since)
+    QTest::addColumn<QString>("savedBy");
+    QTest::addColumn<QString>("write");   // Save, SaveAnswer, SaveProgress, Adopt, DiscardOwn, Submit
+    QTest::addColumn<bool>("written");    // the write reports that it stored the sitting
+    QTest::addColumn<int>("answered");    // answers of the saved sitting after it, -1 for none saved
+    // The saved sitting holds one answer; the one written here three (the time
+    // and the current question alone when only its progress is written over it).
+    const struct {
+        const char* savedBy;
+        bool theirs; // the sitting stays another's
+    } owners[] = {{"this", false}, {"other", true}, {"nobody", false}, {"old table", false}, {"none", false}};
+    for (const auto& o : owners) {
+        const bool none = QLatin1String(o.savedBy) == QLatin1String("none");
+        const int kept = 1;
+        for (const char* write : {"Save", "SaveAnswer", "SaveProgress"}) {
+            if (QLatin1String(o.savedBy) == QLatin1String("old table") && QLatin1String(write) != QLatin1String("Save"))
+                continue; // a whole save (beginning, resuming) comes first in a process
+            const bool progress = QLatin1String(write) == QLatin1String("SaveProgress");
+            QTest::addRow("%s, %s", o.savedBy, write)
+                << o.savedBy << write << !o.theirs << (o.theirs || (progress && !none) ? kept : 3);
+        }
+        QTest::addRow("%s, Adopt", o.savedBy) << o.savedBy << "Adopt" << true << 3;
+        QTest::addRow("%s, DiscardOwn", o.savedBy) << o.savedBy << "DiscardOwn" << true << (o.theirs ? kept : -1);
+        QTest::addRow("%s, Submit", o.savedBy) << o.savedBy << "Submit" << true << (o.theirs ? kept : -1);
+    }
+}
+
+void TestAttemptStore::writesKeepToTheirOwnSitting() {
+    QFETCH(QString, savedBy);
+    QFETCH(QString, write);
+    QFETCH(bool, written);
+    QFETCH(int, answered);
+    Bank b;
+    const QString own = AttemptStore::Owner();
+    Attempt earlier(Paper::Load(1, PaperSelector::Normal, kTitle), kSubject);
+    answer(earlier, 2, QStringLiteral("B"));
+    AttemptStore::SetOwner(savedBy == QLatin1String("other") ? QStringLiteral("another process") : own);
+    QVERIFY(AttemptStore::Save(earlier));
+    AttemptStore::SetOwner(own);
+    if (savedBy == QLatin1String("none"))
+        AttemptStore::Discard();
+    if (savedBy == QLatin1String("nobody"))
+        b.bank.exec(QStringLiteral("update tb_Attempt set Owner = null"));
+    if (savedBy == QLatin1String("old table"))
+        b.bank.exec(QStringLiteral(
+            "create table old (ID integer primary key, Km integer, Selector integer, Title text, KmName text, "
+            "CurrentNo integer, Remaining integer, ExamMode integer, SavedAt text, Questions text, Answers text); "
+            "insert into old select ID, Km, Selector, Title, KmName, CurrentNo, Remaining, ExamMode, SavedAt, "
+            "Questions, Answers from tb_Attempt; drop table tb_Attempt; alter table old rename to tb_Attempt"));
+    const QString marks = b.marks();
+    const qint64 results = b.results();
+
+    Attempt a = answeredSitting();
+    a.SelectNumber(3);
+    bool stored = true;
+    if (write == QLatin1String("Save"))
+        stored = AttemptStore::Save(a);
+    else if (write == QLatin1String("SaveAnswer"))
+        stored = AttemptStore::SaveAnswer(a, 0, true);
+    else if (write == QLatin1String("SaveProgress"))
+        stored = AttemptStore::SaveProgress(a);
+    else if (write == QLatin1String("Adopt"))
+        stored = AttemptStore::Adopt(a);
+    else if (write == QLatin1String("DiscardOwn"))
+        AttemptStore::DiscardOwn();
+    else
+        AttemptStore::Submit(a, ScoreAttempt(a), QDateTime::currentDateTime());
+    QCOMPARE(stored, written);
+
+    const auto s = AttemptStore::Load();
+    QCOMPARE(s ? s->answeredCount() : -1, answered);
+    const bool theirs = savedBy == QLatin1String("other") && write != QLatin1String("Adopt");
+    if (!theirs && answered >= 0) {
+        // Written as this process's: its own later writes go on in place.
+        QCOMPARE(s->current, 2);
+        QCOMPARE(b.bank.text(QStringLiteral("select Owner from tb_Attempt")), own);
+        answer(a, 3, QStringLiteral("A B OK"));
+        QVERIFY(AttemptStore::SaveAnswer(a, 2, false));
+        QCOMPARE(AttemptStore::Load()->answeredCount(), 4);
+    } else if (answered >= 0) {
+        QCOMPARE(s->current, 1); // untouched
+        QCOMPARE(b.bank.text(QStringLiteral("select Owner from tb_Attempt")), QStringLiteral("another process"));
+    }
+    // A refused write changes no mark either; a submission writes its results anyway.
+    if (!stored)
+        QCOMPARE(b.marks(), marks);
+    QCOMPARE(b.results(), write == QLatin1String("Submit") ? results + 3 : results);
+}

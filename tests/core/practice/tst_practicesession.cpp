@@ -84,8 +84,9 @@ struct Spies {
         : sitting(s, &PracticeSession::sittingChanged), question(s, &PracticeSession::questionChanged),
           time(s, &PracticeSession::timeChanged), timeUp(s, &PracticeSession::timeUp),
           submitted(s, &PracticeSession::submitted), submitFailed(s, &PracticeSession::submitFailed),
-          saveFailed(s, &PracticeSession::saveFailed), paused(s, &PracticeSession::pausedChanged) {}
-    QSignalSpy sitting, question, time, timeUp, submitted, submitFailed, saveFailed, paused;
+          saveFailed(s, &PracticeSession::saveFailed), saveRestored(s, &PracticeSession::saveRestored),
+          paused(s, &PracticeSession::pausedChanged) {}
+    QSignalSpy sitting, question, time, timeUp, submitted, submitFailed, saveFailed, saveRestored, paused;
 };
 
 // Another program holding the bank for writing while it lives.
@@ -95,6 +96,7 @@ using Lock = std::unique_ptr<BankTransaction>;
 //   A … E, OK   a click on an answer button     > <   next, previous
 //   #n          question n chosen on the sheet  tN    N seconds of the countdown
 //   pause go    pausing and going on            submit
+//   close       the save made when the window closes
 //   lock free   another writer takes and releases the bank
 void run(PracticeSession& s, const QString& script, bool autoNext, const Bank& b, Lock& lock) {
     for (const QString& w : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -113,6 +115,8 @@ void run(PracticeSession& s, const QString& script, bool autoNext, const Bank& b
             s.setPaused(false);
         else if (w == QLatin1String("submit"))
             s.submit();
+        else if (w == QLatin1String("close"))
+            s.saveProgress();
         else if (w == QLatin1String("lock"))
             lock = std::make_unique<BankTransaction>(b.bank.bankPath());
         else if (w == QLatin1String("free"))
@@ -125,6 +129,17 @@ void run(PracticeSession& s, const QString& script, bool autoNext, const Bank& b
 void begin(PracticeSession& s) {
     s.begin(Paper::Load(1, PaperSelector::Normal, kTitle), kSubject);
 }
+
+qint64 savedRemaining(const Bank& b) {
+    return b.bank.number(QStringLiteral("select Remaining from tb_Attempt"));
+}
+
+// The saves made while it lives are another process's.
+struct OtherProcess {
+    const QString own = AttemptStore::Owner();
+    OtherProcess() { AttemptStore::SetOwner(QStringLiteral("another process")); }
+    ~OtherProcess() { AttemptStore::SetOwner(own); }
+};
 } // namespace
 
 class TestPracticeSession : public QObject {
@@ -234,25 +249,41 @@ private slots:
         QCOMPARE(spies.saveFailed.count(), 0);
     }
 
-    // The first save that fails is said once; practice goes on unsaved until
-    // the next sitting, which is saved again.
-    void saveFailsOnceAndPracticeGoesOn_data() {
+    // A save that fails is said once and practice goes on; the next answer, the
+    // periodic save, a pause or the close try again with the whole sitting, and
+    // the first that succeeds says so. A later failure is said again.
+    void failedSaveIsTriedAgain_data() {
         QTest::addColumn<bool>("lockedAtStart");
-        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("failing"); // ends with the bank still held
+        QTest::addColumn<int>("unsaved");     // answers not in the bank then
         QTest::addColumn<QString>("savedBefore");
-        QTest::newRow("at the start") << true << ""
-                                      << "none";
-        QTest::newRow("at an answer") << false << "B B lock B"
-                                      << "B|B|-|-|-";
-        QTest::newRow("at the periodic save") << false << "B lock t10"
-                                              << "B|-|-|-|-";
-        QTest::newRow("at a pause") << false << "B lock pause go"
-                                    << "B|-|-|-|-";
+        QTest::addColumn<QString>("retry"); // the bank is free again
+        QTest::addColumn<QString>("savedAfter");
+        QTest::addColumn<bool>("failsAgain"); // the bank is held once more afterwards
+        QTest::newRow("at the start, then an answer") << true << "" << 0 << "none"
+                                                      << "A"
+                                                      << "A|-|-|-|-" << false;
+        QTest::newRow("at an answer, then the next") << false << "B B lock B" << 1 << "B|B|-|-|-"
+                                                     << "#4 A C OK"
+                                                     << "B|B|B|AC|-" << true;
+        QTest::newRow("at an answer, then the periodic save") << false << "B lock B" << 1 << "B|-|-|-|-"
+                                                              << "t10"
+                                                              << "B|B|-|-|-" << false;
+        QTest::newRow("at the periodic save, then a pause") << false << "B lock t10 C" << 1 << "B|-|-|-|-"
+                                                            << "pause"
+                                                            << "B|C|-|-|-" << false;
+        QTest::newRow("at a pause, then the close") << false << "B lock pause go C" << 1 << "B|-|-|-|-"
+                                                    << "close"
+                                                    << "B|C|-|-|-" << false;
     }
-    void saveFailsOnceAndPracticeGoesOn() {
+    void failedSaveIsTriedAgain() {
         QFETCH(bool, lockedAtStart);
-        QFETCH(QString, script);
+        QFETCH(QString, failing);
+        QFETCH(int, unsaved);
         QFETCH(QString, savedBefore);
+        QFETCH(QString, retry);
+        QFETCH(QString, savedAfter);
+        QFETCH(bool, failsAgain);
         Bank b;
         PracticeSession s;
         Spies spies(&s);
@@ -260,27 +291,125 @@ private slots:
         if (lockedAtStart)
             lock = std::make_unique<BankTransaction>(b.bank.bankPath());
         begin(s);
-        run(s, script, true, b, lock);
-        QCOMPARE(spies.saveFailed.count(), 1);
+        run(s, failing, true, b, lock);
+        QCOMPARE(spies.saveFailed.count(), 1); // said once, however many saves failed
         QCOMPARE(spies.saveFailed.at(0).at(0).toString(), kBusy);
         QVERIFY(s.savingFailed());
-
-        // Answering, moving, the clock and pausing go on, and say nothing more.
-        const int answered = s.attempt().answeredCount();
-        run(s, QStringLiteral("#4 A D OK t25 pause go free B"), true, b, lock);
-        QCOMPARE(s.attempt().answeredCount(), answered + 2);
-        QCOMPARE(shownNo(s.attempt()), QStringLiteral("1"));
+        QCOMPARE(s.unsavedAnswers(), unsaved);
         QVERIFY(s.clockRunning());
+        lock.reset();
+        QCOMPARE(savedAnswers(), savedBefore);
+        QCOMPARE(spies.saveRestored.count(), 0);
+
+        run(s, retry, true, b, lock);
+        QCOMPARE(savedAnswers(), savedAfter);
+        QCOMPARE(savedRemaining(b), s.attempt().remainingSeconds());
+        QVERIFY(!s.savingFailed());
+        QCOMPARE(s.unsavedAnswers(), 0);
+        QCOMPARE(spies.saveRestored.count(), 1);
         QCOMPARE(spies.saveFailed.count(), 1);
         QCOMPARE(b.reported, QStringList());
-        // Nothing more of this sitting is written, even once the bank is free.
-        QCOMPARE(savedAnswers(), savedBefore);
 
+        // Saving goes on as before; a new failure is said again (once is enough
+        // to show: every held lock costs the engine's wait).
+        if (!failsAgain)
+            return;
+        run(s, QStringLiteral("go #5 B lock #2 A"), true, b, lock);
+        QCOMPARE(spies.saveFailed.count(), 2);
+        QCOMPARE(s.unsavedAnswers(), 1);
+        lock.reset();
+        QVERIFY(savedAnswers().endsWith(QLatin1String("|B")));
+    }
+
+    // Another process's saved sitting is never written over, nor removed by a
+    // submission here; this session says once that its own goes unsaved.
+    void anotherProcessSittingIsLeftAlone_data() {
+        QTest::addColumn<bool>("resumedThere"); // else begun there after this one
+        QTest::newRow("a sitting begun there") << false;
+        QTest::newRow("this sitting resumed there") << true;
+    }
+    void anotherProcessSittingIsLeftAlone() {
+        QFETCH(bool, resumedThere);
+        Bank b;
+        PracticeSession s;
+        Spies spies(&s);
+        Lock lock;
+        PracticeSession there;
+        if (!resumedThere) {
+            OtherProcess other;
+            begin(there);
+            run(there, QStringLiteral("#3 C"), true, b, lock);
+        }
         begin(s);
-        QVERIFY(!s.savingFailed());
         run(s, QStringLiteral("A"), true, b, lock);
-        QCOMPARE(savedAnswers(), QStringLiteral("A|-|-|-|-"));
+        if (resumedThere) {
+            OtherProcess other;
+            QString why;
+            QVERIFY(there.resume(*PracticeSession::savedSitting(), &why));
+            run(there, QStringLiteral("#3 C"), true, b, lock);
+        }
+        const QString theirs = resumedThere ? QStringLiteral("A|-|C|-|-") : QStringLiteral("-|-|C|-|-");
+        QCOMPARE(savedAnswers(), theirs);
+
+        run(s, QStringLiteral("B t10 pause go close #4 A C OK"), true, b, lock);
+        QCOMPARE(savedAnswers(), theirs);
         QCOMPARE(spies.saveFailed.count(), 1);
+        QVERIFY(spies.saveFailed.at(0).at(0).toString().contains(QStringLiteral("另一个正在运行的程序窗口")));
+        QVERIFY(s.savingFailed());
+        QVERIFY(s.submit());
+        QCOMPARE(b.results(), 3);
+        QCOMPARE(savedAnswers(), theirs);
+        {
+            OtherProcess other;
+            run(there, QStringLiteral("#5 B"), true, b, lock);
+            QCOMPARE(spies.saveFailed.count(), 1);
+        }
+        QCOMPARE(savedAnswers(), resumedThere ? QStringLiteral("A|-|C|-|B") : QStringLiteral("-|-|C|-|B"));
+    }
+
+    // The table of results or of sittings made otherwise than this program
+    // writes it: the submission names the table, with the engine's words beside.
+    void alteredTablesAreNamed_data() {
+        QTest::addColumn<QString>("alter");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("a result column gone")
+            << "drop table tb_ExamResult; create table tb_ExamResult (ID integer primary key, Km text, "
+               "TestType text, TopicCount integer, AnswerRight integer, AnswerWrong integer, CreateDate text)"
+            << "tb_ExamResult";
+        QTest::newRow("a result column renamed")
+            << "drop table tb_ExamResult; create table tb_ExamResult (ID integer primary key, Km text, "
+               "Kind text, TopicCount integer, AnswerRight integer, AnswerWrong integer, AccuracyRate real, "
+               "CreateDate text)"
+            << "tb_ExamResult";
+        QTest::newRow("a result column made required")
+            << "drop table tb_ExamResult; create table tb_ExamResult (ID integer primary key, Km text, "
+               "TestType text, TopicCount integer, AnswerRight integer, AnswerWrong integer, AccuracyRate real, "
+               "CreateDate text, Note text not null)"
+            << "tb_ExamResult";
+        QTest::newRow("a sitting column gone")
+            << "create table tb_Sitting (ID integer primary key, Km text, Selector integer, Title text, "
+               "SatAt text, FullMarks real, AnswerRight integer, TopicCount integer, FirstResult integer, "
+               "LastResult integer)"
+            << "tb_Sitting";
+    }
+    void alteredTablesAreNamed() {
+        QFETCH(QString, alter);
+        QFETCH(QString, table);
+        Bank b;
+        b.bank.exec(alter);
+        PracticeSession s;
+        Spies spies(&s);
+        Lock lock;
+        begin(s);
+        run(s, QStringLiteral("A B submit"), true, b, lock);
+        QCOMPARE(spies.submitFailed.count(), 1);
+        QCOMPARE(spies.submitFailed.at(0).at(0).toString(),
+                 QStringLiteral("题库中的表 %1 与本程序不一致（缺少或改动了列）").arg(table));
+        const QString details = spies.submitFailed.at(0).at(1).toString();
+        QVERIFY2(details.contains(QLatin1String("column")) || details.contains(QLatin1String("NOT NULL")),
+                 qPrintable(details));
+        QCOMPARE(spies.submitted.count(), 0);
+        QCOMPARE(savedAnswers(), QStringLiteral("A|B|-|-|-"));
     }
 
     // A submission the bank refuses stores nothing; the paper stays open, its
@@ -388,26 +517,44 @@ private slots:
         QVERIFY(!s.paused());
     }
 
+    // A saved sitting resumes only as it could have been saved: every question
+    // still in the bank, the time left within 1 s … 150 min, the current question
+    // on the paper, not marked as submitted. Anything else is dropped, and why.
     void resumeChecksTodaysBank_data() {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<bool>("resumed");
-        QTest::addColumn<QString>("why");
-        QTest::addColumn<QString>("given");
-        QTest::newRow("unchanged") << "" << true << ""
-                                   << "A|B|-|-|-";
-        QTest::newRow("question deleted")
-            << "delete from tb_Single1 where id = (select max(id) from tb_Single1)" << false
-            << "试卷中有 1 道试题已不在题库中（试卷已被删除或修改）。"
-            << "";
-        QTest::newRow("case item deleted")
-            << "delete from tb_CaseItem1" << false << "试卷中有 1 道试题已不在题库中（试卷已被删除或修改）。"
-            << "";
+        QTest::addColumn<QString>("why"); // empty: resumed
+        QTest::addColumn<int>("left");
+        QTest::addColumn<QString>("shown");
+        const QString gone = QStringLiteral("试卷中有 1 道试题已不在题库中（试卷已被删除或修改）。");
+        const QString time = QStringLiteral("保存的剩余时间不在 1 秒到 150 分钟之间。");
+        const QString current = QStringLiteral("保存的当前题号不在试卷范围内。");
+        const QString submitted = QStringLiteral("保存的试卷标为已交卷，但没有保存成绩。");
+        QTest::newRow("unchanged") << "" << "" << 1234 << "3";
+        QTest::newRow("one second left") << "update tb_Attempt set Remaining = 1" << "" << 1 << "3";
+        QTest::newRow("the full time left") << "update tb_Attempt set Remaining = 9000" << "" << 9000 << "3";
+        QTest::newRow("on the last question") << "update tb_Attempt set CurrentNo = 4" << "" << 1234 << "5";
+        QTest::newRow("question deleted") << "delete from tb_Single1 where id = (select max(id) from tb_Single1)"
+                                          << gone << 0 << "";
+        QTest::newRow("case item deleted") << "delete from tb_CaseItem1" << gone << 0 << "";
+        QTest::newRow("no time left") << "update tb_Attempt set Remaining = 0" << time << 0 << "";
+        QTest::newRow("time below zero") << "update tb_Attempt set Remaining = -60" << time << 0 << "";
+        QTest::newRow("more than the full time") << "update tb_Attempt set Remaining = 9001" << time << 0 << "";
+        QTest::newRow("a day left") << "update tb_Attempt set Remaining = 86400" << time << 0 << "";
+        QTest::newRow("time as text") << "update tb_Attempt set Remaining = 'lots'" << time << 0 << "";
+        QTest::newRow("time as a fraction") << "update tb_Attempt set Remaining = '12.5'" << time << 0 << "";
+        QTest::newRow("no time at all") << "update tb_Attempt set Remaining = null" << time << 0 << "";
+        QTest::newRow("current past the paper") << "update tb_Attempt set CurrentNo = 5" << current << 0 << "";
+        QTest::newRow("current below one") << "update tb_Attempt set CurrentNo = -1" << current << 0 << "";
+        QTest::newRow("current as text") << "update tb_Attempt set CurrentNo = 'x'" << current << 0 << "";
+        QTest::newRow("marked submitted") << "update tb_Attempt set ExamMode = 1" << submitted << 0 << "";
+        QTest::newRow("submitted mark as text") << "update tb_Attempt set ExamMode = 'yes'" << submitted << 0 << "";
     }
     void resumeChecksTodaysBank() {
         QFETCH(QString, change);
-        QFETCH(bool, resumed);
         QFETCH(QString, why);
-        QFETCH(QString, given);
+        QFETCH(int, left);
+        QFETCH(QString, shown);
+        const bool resumed = why.isEmpty();
         Bank b;
         {
             PracticeSession earlier;
@@ -422,6 +569,9 @@ private slots:
         QVERIFY(saved.has_value());
         PracticeSession s;
         Spies spies(&s);
+        // The fields are judged before the bank is asked (the window asks nothing then).
+        const bool fieldWrong = !resumed && !why.startsWith(QStringLiteral("试卷中有"));
+        QCOMPARE(PracticeSession::unusable(*saved), fieldWrong ? why : QString());
         QString reason;
         QCOMPARE(s.resume(*saved, &reason), resumed);
         QCOMPARE(reason, why);
@@ -429,14 +579,45 @@ private slots:
         QCOMPARE(s.attempt().hasPaper(), resumed); // never half-restored
         QCOMPARE(s.clockRunning(), resumed);
         if (resumed) {
-            QCOMPARE(givenAnswers(s.attempt()), given);
-            QCOMPARE(shownNo(s.attempt()), QStringLiteral("3"));
-            QCOMPARE(s.attempt().remainingSeconds(), 1234);
+            QCOMPARE(givenAnswers(s.attempt()), QStringLiteral("A|B|-|-|-"));
+            QCOMPARE(shownNo(s.attempt()), shown);
+            QCOMPARE(s.attempt().remainingSeconds(), left);
             QCOMPARE(s.attempt().subjectName(), kSubject);
+            QCOMPARE(spies.saveFailed.count(), 0);
         } else {
             // A sitting that cannot go on is not offered again.
             QVERIFY(!PracticeSession::savedSitting().has_value());
         }
+    }
+
+    // Saved rows no run could resume go when the saved sitting is looked for,
+    // whoever wrote them: they would otherwise refuse every later save.
+    void unreadableSavedRowsGo_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("subject 0") << "update tb_Attempt set Km = 0";
+        QTest::newRow("an answer line without its points")
+            << "update tb_Attempt set Answers = replace(Answers, char(9), '')";
+        QTest::newRow("another header row") << "update tb_Attempt set ID = 2";
+    }
+    void unreadableSavedRowsGo() {
+        QFETCH(QString, damage);
+        Bank b;
+        Lock lock;
+        {
+            OtherProcess other;
+            PracticeSession earlier;
+            begin(earlier);
+            run(earlier, QStringLiteral("A"), true, b, lock);
+        }
+        b.bank.exec(damage);
+        QVERIFY(!PracticeSession::savedSitting().has_value());
+        QCOMPARE(b.bank.number(QStringLiteral("select count(*) from tb_Attempt")), 0);
+        PracticeSession s;
+        Spies spies(&s);
+        begin(s);
+        run(s, QStringLiteral("B"), true, b, lock);
+        QCOMPARE(spies.saveFailed.count(), 0);
+        QCOMPARE(savedAnswers(), QStringLiteral("B|-|-|-|-"));
     }
 
     // A right answer clears the question's error-prone mark, saved with it; a

@@ -11,6 +11,7 @@
 #include "main/KmFrame.h"
 #include "main/MainFrm.h"
 #include "bank/AttemptStore.h"
+#include "bank/BankTransaction.h"
 #include "widgets/FrameBar.h"
 #include "widgets/StringGrid.h"
 #include "review/WrongTestFrm.h"
@@ -244,30 +245,99 @@ private slots:
                              QStringLiteral("》？已答 1 / 共 3 题，剩余时间 00:10:00")});
     }
 
+    // Given up, impossible against today's bank, or saved with fields no run of
+    // the program writes: nothing is resumed and the saved sitting goes, with at
+    // most one message. A forged sitting is not offered at all.
     void resumeCanBeRefusedOrBeImpossible_data() {
         QTest::addColumn<QString>("reply");
-        QTest::addColumn<bool>("deleteQuestion");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("asked");
         QTest::addColumn<QString>("message");
-        QTest::newRow("give up") << "放弃" << false << QString();
-        QTest::newRow("question gone") << "继续" << true
+        const QString time = QStringLiteral("无法继续上次的试卷：保存的剩余时间不在 1 秒到 150 分钟之间。");
+        QTest::newRow("give up") << "放弃" << "" << true << QString();
+        QTest::newRow("question gone") << "继续" << "delete from tb_Single1 where id = (select max(id) from tb_Single1)"
+                                       << true
                                        << QStringLiteral("无法继续上次的试卷：试卷中有 1 道试题已不在题库中（试卷已被删除或修改）。");
+        QTest::newRow("a day left") << "继续" << "update tb_Attempt set Remaining = 86400" << false << time;
+        QTest::newRow("no time left") << "继续" << "update tb_Attempt set Remaining = 0" << false << time;
+        QTest::newRow("time as text") << "继续" << "update tb_Attempt set Remaining = 'x'" << false << time;
+        QTest::newRow("current past the paper") << "继续" << "update tb_Attempt set CurrentNo = 3" << false
+                                                << QStringLiteral("无法继续上次的试卷：保存的当前题号不在试卷范围内。");
+        QTest::newRow("marked submitted") << "继续" << "update tb_Attempt set ExamMode = 1" << false
+                                          << QStringLiteral("无法继续上次的试卷：保存的试卷标为已交卷，但没有保存成绩。");
     }
     void resumeCanBeRefusedOrBeImpossible() {
         QFETCH(QString, reply);
-        QFETCH(bool, deleteQuestion);
+        QFETCH(QString, change);
+        QFETCH(bool, asked);
         QFETCH(QString, message);
         paperOf(*bank, 1, QStringLiteral("P"), 3);
         ClickTreeItem(subjectTree(1), 2);
         mainWindow()->RecordAnswer(QStringLiteral("A"));
         restartGui();
-        if (deleteQuestion)
-            bank->exec(QStringLiteral("delete from tb_Single1 where id = (select max(id) from tb_Single1)"));
+        if (!change.isEmpty())
+            bank->exec(change);
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(reply);
         QVERIFY(!mainWindow()->OfferResume());
+        QCOMPARE(ShownTexts(QStringLiteral("choice")).size(), asked ? 1 : 0);
         QCOMPARE(ShownTexts(QStringLiteral("box")), message.isEmpty() ? QStringList() : QStringList{message});
         QVERIFY(!mainWindow()->CurrentAttempt().hasPaper()); // never half-restored
+        QVERIFY(!control<QTimer>(mainWindow(), "Timer1")->isActive());
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Attempt")), 0);
+    }
+
+    // A save that failed while answering is tried again at the close. When that
+    // fails too with answers unsaved, the candidate is asked: try again, close
+    // losing them (said plainly), or go back to the paper.
+    void closeTriesAgainAfterAFailedSave_data() {
+        QTest::addColumn<bool>("heldAtClose");
+        QTest::addColumn<QStringList>("replies");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("bank free again") << false << QStringList() << 0 << true;
+        QTest::newRow("closed losing the answer") << true << QStringList{"重试", "不保存并关闭"} << 2 << true;
+        QTest::newRow("back to the paper") << true << QStringList{"返回作答"} << 1 << false;
+    }
+    void closeTriesAgainAfterAFailedSave() {
+        QFETCH(bool, heldAtClose);
+        QFETCH(QStringList, replies);
+        QFETCH(int, asked);
+        QFETCH(bool, closed);
+        paperOf(*bank, 1, QStringLiteral("P"), 3);
+        ClickTreeItem(subjectTree(1), 2);
+        mainWindow()->SetRemaining(600);
+        auto lock = std::make_unique<BankTransaction>(bank->bankPath());
+        Dialogs::ClearLog();
+        mainWindow()->RecordAnswer(QStringLiteral("B"));
+        QCOMPARE(ShownTexts(QStringLiteral("box")).size(), 1); // the failure, said once
+        QCOMPARE(control<QLabel>(mainWindow(), "lblSaveState")->text(), QStringLiteral("作答未保存"));
+        QVERIFY(!control<QLabel>(mainWindow(), "lblSaveState")->isHidden());
+        if (!heldAtClose)
+            lock.reset();
+        Dialogs::ClearLog();
+        for (const QString& r : replies)
+            Dialogs::QueueAnswer(r);
+        QCOMPARE(mainWindow()->close(), closed);
+        const QStringList questions = ShownTexts(QStringLiteral("choice"));
+        QCOMPARE(questions.size(), asked);
+        for (const QString& q : questions) {
+            QVERIFY2(q.contains(QStringLiteral("题库文件正被其他程序占用")), qPrintable(q));
+            QVERIFY2(q.contains(QStringLiteral("上次保存之后作答的 1 道题的答案和剩余时间将丢失")), qPrintable(q));
+        }
+        QCOMPARE(ShownTexts(QStringLiteral("box")).size(), 0); // nothing said twice
+        lock.reset();
+        const QString saved = QStringLiteral("select Answers || '/' || Remaining from tb_Attempt");
+        if (!closed) {
+            // Still the paper, its clock running; the next save keeps the answer.
+            QVERIFY(control<QTimer>(mainWindow(), "Timer1")->isActive());
+            QVERIFY(mainWindow()->close());
+            QCOMPARE(ShownTexts(QStringLiteral("choice")).size(), asked);
+        }
+        const bool kept = !heldAtClose || !closed;
+        QCOMPARE(bank->text(saved), kept ? QStringLiteral("B\t0\n\t0\n\t0/600") : QStringLiteral("\t0\n\t0\n\t0/9000"));
+        if (kept)
+            QCOMPARE(control<QLabel>(mainWindow(), "lblSaveState")->text(), QStringLiteral("已恢复保存"));
     }
 
     void closingKeepsTheSittingForLater() {

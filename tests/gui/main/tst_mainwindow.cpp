@@ -223,6 +223,33 @@ private slots:
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
+    // Another start on the same bank asks for the main window: it comes back
+    // from the task bar or from hiding, keeping its maximised state.
+    void bringForwardShowsTheMainWindow_data() {
+        QTest::addColumn<QString>("before"); // "minimised", "minimised from maximised", "hidden", "shown"
+        QTest::newRow("minimised") << "minimised";
+        QTest::newRow("minimised from maximised") << "minimised from maximised";
+        QTest::newRow("hidden") << "hidden";
+        QTest::newRow("shown") << "shown";
+    }
+    void bringForwardShowsTheMainWindow() {
+        QFETCH(QString, before);
+        QVERIFY(showMain(QByteArray()));
+        const bool maximised = before == QLatin1String("minimised from maximised");
+        if (maximised)
+            mainWindow()->setWindowState(Qt::WindowMaximized);
+        if (before.startsWith(QLatin1String("minimised")))
+            mainWindow()->setWindowState(mainWindow()->windowState() | Qt::WindowMinimized);
+        if (before == QLatin1String("hidden"))
+            mainWindow()->hide();
+        QCOMPARE(mainWindow()->isMinimized(), before.startsWith(QLatin1String("minimised")));
+        theApp().bringForward();
+        QVERIFY(mainWindow()->isVisible());
+        QVERIFY(!mainWindow()->isMinimized());
+        QCOMPARE(mainWindow()->isMaximized(), maximised);
+        QVERIFY(Dialogs::ShownLog().isEmpty());
+    }
+
     // Opening another page destroys the subject page; opening it again reads its
     // paper list anew, with nothing selected.
     void subjectPageBuiltAnew() {
