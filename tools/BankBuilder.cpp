@@ -161,10 +161,10 @@ bool BuildDemoBank(const QString& path, const QString& sourceDir, bool overwrite
         BankTransaction t(path);
         for (const QString& file : paperFiles) {
             const QJsonObject paper = readJson(papers.filePath(file));
-            const int km = paper.value(QStringLiteral("subject")).toInt();
-            if (km < 1 || km > 4)
+            const int number = paper.value(QStringLiteral("subject")).toInt();
+            if (number < 1 || number > 4)
                 throw std::runtime_error(QStringLiteral("%1: subject must be 1 to 4").arg(file).toStdString());
-            const Subject subject = Subject(km);
+            const Subject subject = Subject(number);
             const QString title = paper.value(QStringLiteral("title")).toString();
             const qint64 paperId = Papers::create(t, subject, title, paper.value(QStringLiteral("isReal")).toInt() != 0);
             if (paperId == 0)

@@ -116,9 +116,9 @@ int main(int argc, char** argv) {
     try {
         int questions = 0;
         for (const char* kind : {"tb_Single", "tb_Multi", "tb_CaseItem"})
-            for (int km = 1; km <= 4; ++km)
+            for (int subject = 1; subject <= 4; ++subject)
                 questions += int(QueryTable(QStringLiteral("select count(*) from ") + QLatin1String(kind) +
-                                            QString::number(km))
+                                            QString::number(subject))
                                      ->FieldAsInteger(0));
         const int singles = int(QueryTable(QStringLiteral("select max(id) from tb_Single1"))->FieldAsInteger(0));
         std::printf("bank_questions: %d\n", questions);

@@ -65,10 +65,10 @@ QString TestBank::text(const QString& sql) const {
 
 qint64 TestBank::number(const QString& sql) const { return text(sql).toLongLong(); }
 
-int TestBank::addPaper(int km, const QString& title, int isReal, int isShow) const {
-    exec(QStringLiteral("insert into tb_Paper%1 (Title, isReal, isShow) values (?, ?, ?)").arg(km),
+int TestBank::addPaper(int subject, const QString& title, int isReal, int isShow) const {
+    exec(QStringLiteral("insert into tb_Paper%1 (Title, isReal, isShow) values (?, ?, ?)").arg(subject),
          {title, isReal, isShow});
-    return int(number(QStringLiteral("select max(id) from tb_Paper%1").arg(km)));
+    return int(number(QStringLiteral("select max(id) from tb_Paper%1").arg(subject)));
 }
 
 int TestBank::addQuestion(const QString& table, int paperId, const QString& topic, const QStringList& options,
@@ -85,10 +85,10 @@ int TestBank::addQuestion(const QString& table, int paperId, const QString& topi
     return int(number(QStringLiteral("select max(id) from %1").arg(table)));
 }
 
-int TestBank::addCaseTopic(int km, const QString& article, const QString& picName) const {
-    exec(QStringLiteral("insert into tb_CaseTopic%1 (Article, PicName) values (?, ?)").arg(km),
+int TestBank::addCaseTopic(int subject, const QString& article, const QString& picName) const {
+    exec(QStringLiteral("insert into tb_CaseTopic%1 (Article, PicName) values (?, ?)").arg(subject),
          {article, picName.isNull() ? QStringLiteral("") : picName});
-    return int(number(QStringLiteral("select max(ID) from tb_CaseTopic%1").arg(km)));
+    return int(number(QStringLiteral("select max(ID) from tb_CaseTopic%1").arg(subject)));
 }
 
 void TestBank::addPicture(const QString& name, const QByteArray& bytes) const {

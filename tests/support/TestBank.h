@@ -25,12 +25,12 @@ public:
     QString text(const QString& sql) const; // first column of the first row, "" when none
     qint64 number(const QString& sql) const;
 
-    int addPaper(int km, const QString& title, int isReal = 1, int isShow = 1) const;
+    int addPaper(int subject, const QString& title, int isReal = 1, int isShow = 1) const;
     // table e.g. "tb_Single1"; options A..E (missing ones empty).
     int addQuestion(const QString& table, int paperId, const QString& topic, const QStringList& options,
                     const QString& answer, const QString& score = QStringLiteral("1"), int topicId = 0,
                     const QString& picName = QString(), const QString& analysis = QStringLiteral("解析")) const;
-    int addCaseTopic(int km, const QString& article, const QString& picName = QString()) const;
+    int addCaseTopic(int subject, const QString& article, const QString& picName = QString()) const;
     void addPicture(const QString& name, const QByteArray& bytes) const;
 
     void writeConfig(const QString& content) const;

@@ -103,7 +103,7 @@ void writeWhole(BankTransaction& t, const Attempt& a) {
     t.Exec(QStringLiteral("insert or replace into tb_Attempt (ID, Km, Selector, Title, KmName, CurrentNo, Remaining, "
                           "ExamMode, SavedAt, Questions, Answers, Owner) values (1, ?, ?, ?, ?, ?, ?, ?, "
                           "datetime('now', 'localtime'), ?, ?, ?)"),
-           {p.km, p.selector == PaperSelector::WrongBank ? 1 : 0, p.title, a.subjectName(), qMax(0, a.shown()),
+           {p.subject, p.selector == PaperSelector::WrongBank ? 1 : 0, p.title, a.subjectName(), qMax(0, a.shown()),
             a.remainingSeconds(), a.examMode() ? 1 : 0, questionsText(a), answersText(a), ownerMark()});
 }
 
@@ -250,11 +250,11 @@ std::optional<AttemptStore::Saved> AttemptStore::Load() {
     if (h->RowCount() == 0)
         return std::nullopt;
     Saved s;
-    s.km = h->FieldAsString(QStringLiteral("Km")).toInt();
+    s.subject = h->FieldAsString(QStringLiteral("Km")).toInt();
     s.selector = h->FieldAsString(QStringLiteral("Selector")) == QLatin1String("1") ? PaperSelector::WrongBank
                                                                                     : PaperSelector::Normal;
     s.title = h->FieldAsString(QStringLiteral("Title"));
-    s.subject = h->FieldAsString(QStringLiteral("KmName"));
+    s.subjectName = h->FieldAsString(QStringLiteral("KmName"));
     // Text where a number belongs reads as a value no check lets through.
     bool ok = false;
     s.current = h->FieldAsString(QStringLiteral("CurrentNo")).toInt(&ok);
@@ -264,7 +264,7 @@ std::optional<AttemptStore::Saved> AttemptStore::Load() {
     if (!ok)
         s.remaining = 0;
     s.examMode = h->FieldAsString(QStringLiteral("ExamMode")) != QLatin1String("0");
-    if (s.km < 1 || s.km > 4)
+    if (s.subject < 1 || s.subject > 4)
         return std::nullopt;
     const QStringList questions =
         h->FieldAsString(QStringLiteral("Questions")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -302,7 +302,7 @@ bool AttemptStore::Rebuild(const Saved& s, Attempt* attempt, QString* why) {
         refs.push_back({q.table, q.id});
     }
     Paper paper;
-    paper.km = s.km;
+    paper.subject = s.subject;
     paper.selector = s.selector;
     paper.title = s.title;
     paper.questions = s.questions;
@@ -332,7 +332,7 @@ bool AttemptStore::Rebuild(const Saved& s, Attempt* attempt, QString* why) {
         else
             g.earned = QStringLiteral("0");
     }
-    *attempt = Attempt(std::move(paper), s.subject);
+    *attempt = Attempt(std::move(paper), s.subjectName);
     attempt->Restore(answers, s.current, s.remaining, s.examMode);
     return true;
 }
@@ -354,7 +354,7 @@ void AttemptStore::Submit(const Attempt& a, const ExamReport& report, const QDat
         for (const ResultRow& r : report.rows) {
             t.Exec(QStringLiteral(" insert into tb_ExamResult ( Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
                                   "AccuracyRate, CreateDate ) values ( ?, ?, ?, ?, ?, ?, ? )"),
-                   {r.km, r.kind, r.count, r.right, r.wrong,
+                   {r.subject, r.kind, r.count, r.right, r.wrong,
                     // stored as the 15-digit decimal the report writes, e.g. 0.428571428571429
                     StringHelper::FloatToStr(r.accuracy).toDouble(), date});
             last = t.LastInsertId();

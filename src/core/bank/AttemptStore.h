@@ -23,10 +23,10 @@
 namespace AttemptStore {
 // A sitting as saved, before it is checked against today's bank.
 struct Saved {
-    int km = 0;
+    int subject = 0;
     PaperSelector selector = PaperSelector::Normal;
     QString title;
-    QString subject;
+    QString subjectName; // as shown when it was saved
     int current = 0;
     int remaining = Attempt::kFullSeconds;
     bool examMode = false;

@@ -6,8 +6,8 @@
 namespace {
 // One kind of one subject: the question with its paper and case text, where any
 // text field holds the pattern bound as ?1.
-QString selectKind(int km, int kind) {
-    const QString N = QString::number(km);
+QString selectKind(int subject, int kind) {
+    const QString N = QString::number(subject);
     QStringList any;
     for (const char* field : {"Topic", "OpA", "OpB", "OpC", "OpD", "OpE", "Analysis"})
         any << QStringLiteral("b.%1 like ?1 escape '\\'").arg(QLatin1String(field));
@@ -18,13 +18,13 @@ QString selectKind(int km, int kind) {
                           "left join tb_CaseTopic%1 c on c.ID = b.TopicID where a.isShow = 1 and (")
                .arg(N)
                .arg(kind)
-               .arg(Vocabulary::questionTable(Vocabulary::kindAt(kind), Subject(km))) +
+               .arg(Vocabulary::questionTable(Vocabulary::kindAt(kind), Subject(subject))) +
            any.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
 SearchRow rowOf(const TSqliteTable& t) {
     SearchRow r;
-    r.km = int(t.FieldAsInteger(0));
+    r.subject = int(t.FieldAsInteger(0));
     r.kind = int(t.FieldAsInteger(1));
     r.paperId = t.FieldAsInteger(2);
     r.paper = t.FieldAsString(3);
@@ -68,9 +68,9 @@ void readText(const QString& path, Subject subject, const QString& failure,
 
 QVector<SearchRow> matching(const QString& pattern, qint64 rows) {
     QStringList parts;
-    for (int km = 1; km <= 4; ++km)
+    for (int subject = 1; subject <= 4; ++subject)
         for (int k = 0; k < 3; ++k)
-            parts << selectKind(km, k);
+            parts << selectKind(subject, k);
     const QString sql =
         parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1, 3, 2, 5 limit ?2");
     auto table = QueryTable(sql, {pattern, rows});

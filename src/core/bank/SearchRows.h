@@ -30,7 +30,7 @@ struct CaseText {
 
 // A question that holds a phrase, with everything a hit shows of it.
 struct SearchRow {
-    int km = 0;   // subject number
+    int subject = 0;   // subject number
     int kind = 0; // 0 single, 1 multiple, 2 case item
     qint64 paperId = 0;
     QString paper; // the paper's title

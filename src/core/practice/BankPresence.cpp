@@ -19,7 +19,7 @@ QVector<int> BankPresence::missingQuestions(const Paper& paper) {
 Attempt BankPresence::withoutQuestions(const Attempt& attempt, const QVector<int>& gone) {
     const QSet<int> out(gone.cbegin(), gone.cend());
     Paper paper;
-    paper.km = attempt.paper().km;
+    paper.subject = attempt.paper().subject;
     paper.selector = attempt.paper().selector;
     paper.title = attempt.paper().title;
     QVector<GivenAnswer> answers;

@@ -15,7 +15,7 @@ struct KindTally {
 };
 
 struct ResultRow {
-    QString km;
+    QString subject;
     QString kind; // "单项选择题", "多项选择题", "案例分析题"
     int count = 0;
     int right = 0;

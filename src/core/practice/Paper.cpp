@@ -8,12 +8,12 @@ PaperQuestion PaperQuestion::of(const QuestionRow& row) {
     return {row.id, row.answer, row.score, row.table, row.topicId};
 }
 
-Paper Paper::Load(int km, PaperSelector selector, const QString& title) {
+Paper Paper::Load(int subject, PaperSelector selector, const QString& title) {
     // A number that is no subject names no table and fails as such.
-    const QVector<QuestionRow> rows = selector == PaperSelector::Normal ? PaperRows::paper(Subject(km), title)
-                                                                        : PaperRows::wrongBank(Subject(km));
+    const QVector<QuestionRow> rows = selector == PaperSelector::Normal ? PaperRows::paper(Subject(subject), title)
+                                                                        : PaperRows::wrongBank(Subject(subject));
     Paper paper;
-    paper.km = km;
+    paper.subject = subject;
     paper.selector = selector;
     paper.title = title;
     paper.questions.reserve(rows.size());

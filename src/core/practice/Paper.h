@@ -24,7 +24,7 @@ struct PaperQuestion {
 };
 
 struct Paper {
-    int km = 0;
+    int subject = 0;
     PaperSelector selector = PaperSelector::Normal;
     QString title;
     QVector<PaperQuestion> questions;
@@ -34,7 +34,7 @@ struct Paper {
 
     // The paper titled title (or the subject's wrong bank) from the program's
     // bank: single choice first, by id within a kind. Throws ESqliteException.
-    static Paper Load(int km, PaperSelector selector, const QString& title);
+    static Paper Load(int subject, PaperSelector selector, const QString& title);
 
     // "单项选择题范围：1~40；多项选择题范围：41~70；案例分析题范围：71~90；"
     QString RangeCaption() const;

@@ -27,8 +27,8 @@ struct Candidate {
 
 // The case items on the visible papers: just ids, case keys and tiers, so that a
 // big bank is read quickly; the chosen rows are read afterwards.
-QVector<Candidate> candidates(int km, Preference preference) {
-    const QVector<CaseCandidate> rows = PaperRows::caseCandidates(Subject(km));
+QVector<Candidate> candidates(int subject, Preference preference) {
+    const QVector<CaseCandidate> rows = PaperRows::caseCandidates(Subject(subject));
     QVector<Candidate> out;
     out.reserve(rows.size());
     for (const CaseCandidate& c : rows) {
@@ -66,20 +66,20 @@ QVector<Group> groupsOf(const QVector<Candidate>& c, bool cases, Preference pref
 // ones first, then the others in the same order. Reads only as many rows as it
 // needs when the welcome ones are common, so a big bank is not read whole; the
 // wrong bank, rare by nature, is found with one query instead.
-QVector<qint64> drawSingles(int km, int kind, const QVector<qint64>& ids, int count, Preference preference,
+QVector<qint64> drawSingles(int subject, int kind, const QVector<qint64>& ids, int count, Preference preference,
                             std::mt19937& rng) {
     QVector<qint64> order = ids;
     std::shuffle(order.begin(), order.end(), rng);
     QVector<qint64> taken, spare;
     if (preference == Preference::WrongFirst) {
-        const QSet<qint64> wrong = PaperRows::wrongIds(Subject(km), kindAt(kind));
+        const QSet<qint64> wrong = PaperRows::wrongIds(Subject(subject), kindAt(kind));
         for (qint64 id : order)
             (wrong.contains(id) ? taken : spare) << id;
     } else {
         const int chunk = qMax(64, count * 2);
         for (int at = 0; at < order.size() && taken.size() < count; at += chunk) {
             const int to = qMin(int(order.size()), at + chunk);
-            const QHash<qint64, bool> clean = PaperRows::neverMissed(Subject(km), kindAt(kind), order, at, to);
+            const QHash<qint64, bool> clean = PaperRows::neverMissed(Subject(subject), kindAt(kind), order, at, to);
             for (int i = at; i < to; ++i)
                 (clean.value(order[i], false) && taken.size() < count ? taken : spare) << order[i];
         }
@@ -95,13 +95,13 @@ QVector<qint64> drawSingles(int km, int kind, const QVector<qint64>& ids, int co
 }
 } // namespace
 
-Counts DefaultCounts(int km) {
-    const std::optional<qint64> paperId = PaperRows::latestRealPaper(Subject(km));
+Counts DefaultCounts(int subject) {
+    const std::optional<qint64> paperId = PaperRows::latestRealPaper(Subject(subject));
     if (!paperId)
         return {};
     Counts c;
     for (int kind = 0; kind < 3; ++kind)
-        countOf(c, kind) = PaperRows::questionCount(Subject(km), kindAt(kind), *paperId);
+        countOf(c, kind) = PaperRows::questionCount(Subject(subject), kindAt(kind), *paperId);
     // A real paper without questions says nothing about the composition.
     if (c == Counts{0, 0, 0})
         return {};
@@ -127,10 +127,10 @@ QVector<int> Choose(const QVector<Group>& groups, int count, std::mt19937& rng) 
     return taken;
 }
 
-Result Draw(int km, const Counts& wanted, Preference preference, quint32 seed) {
+Result Draw(int subject, const Counts& wanted, Preference preference, quint32 seed) {
     std::mt19937 rng(seed);
     Result r;
-    r.paper.km = km;
+    r.paper.subject = subject;
     r.paper.selector = PaperSelector::Normal;
     r.paper.title = kTitle;
     r.drawn = {0, 0, 0};
@@ -139,12 +139,12 @@ Result Draw(int km, const Counts& wanted, Preference preference, quint32 seed) {
         const int want = qMax(0, countOf(wanted, kind));
         QVector<qint64> ids;
         if (kind < 2) {
-            const QVector<qint64> all = PaperRows::visibleIds(Subject(km), kindAt(kind));
+            const QVector<qint64> all = PaperRows::visibleIds(Subject(subject), kindAt(kind));
             countOf(r.available, kind) = int(all.size());
-            ids = drawSingles(km, kind, all, want, preference, rng);
+            ids = drawSingles(subject, kind, all, want, preference, rng);
         } else {
             // Cases are few beside the choices; drawn whole from one read of them all.
-            const QVector<Candidate> c = candidates(km, preference);
+            const QVector<Candidate> c = candidates(subject, preference);
             countOf(r.available, kind) = int(c.size());
             const QVector<Group> groups = groupsOf(c, true, preference);
             for (int g : Choose(groups, want, rng))
@@ -152,7 +152,7 @@ Result Draw(int km, const Counts& wanted, Preference preference, quint32 seed) {
                     ids << c[m].id;
         }
         const int before = r.paper.count();
-        const QHash<qint64, QuestionRow> rows = PaperRows::rows(Subject(km), kindAt(kind), ids);
+        const QHash<qint64, QuestionRow> rows = PaperRows::rows(Subject(subject), kindAt(kind), ids);
         for (qint64 id : ids) {
             auto it = rows.constFind(id);
             if (it != rows.constEnd())

@@ -25,7 +25,7 @@ struct Counts {
 
 // The composition of the subject's most recent real paper (highest id with
 // isReal = 1), else 40 / 30 / 20. Throws ESqliteException.
-Counts DefaultCounts(int km);
+Counts DefaultCounts(int subject);
 
 // Items drawn together (a case's items, or one question alone) and how welcome
 // they are under the preference: lower tiers are drawn first.
@@ -38,7 +38,7 @@ struct Group {
 QVector<int> Choose(const QVector<Group>& groups, int count, std::mt19937& rng);
 
 struct Result {
-    Paper paper;       // km, Normal, title "随机组卷", singles, multiples, cases
+    Paper paper;       // subject, Normal, title "随机组卷", singles, multiples, cases
     Counts available;  // questions of each kind on the subject's visible papers
     Counts drawn;
     bool shortOf(const Counts& wanted) const {
@@ -46,7 +46,7 @@ struct Result {
     }
 };
 // Draws on the program's bank. Throws ESqliteException.
-Result Draw(int km, const Counts& wanted, Preference preference, quint32 seed);
+Result Draw(int subject, const Counts& wanted, Preference preference, quint32 seed);
 
 // What the candidate is told when fewer questions were drawn than asked for;
 // empty when every count was met.

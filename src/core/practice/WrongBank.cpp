@@ -8,8 +8,8 @@
 
 namespace WrongBank {
 
-QVector<Item> List(int km) {
-    const QVector<WrongRow> rows = PaperRows::wrongList(Subject(km));
+QVector<Item> List(int subject) {
+    const QVector<WrongRow> rows = PaperRows::wrongList(Subject(subject));
     QVector<Item> items;
     items.reserve(rows.size());
     for (const WrongRow& r : rows)
@@ -37,10 +37,10 @@ QString FirstWords(const QString& topic, int length) {
     return s;
 }
 
-Paper Load(int km, bool byWrongTimes) {
-    Paper paper = Paper::Load(km, PaperSelector::WrongBank, QStringLiteral("无"));
+Paper Load(int subject, bool byWrongTimes) {
+    Paper paper = Paper::Load(subject, PaperSelector::WrongBank, QStringLiteral("无"));
     if (byWrongTimes)
-        SortByWrongTimes(paper, List(km));
+        SortByWrongTimes(paper, List(subject));
     return paper;
 }
 

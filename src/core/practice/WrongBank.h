@@ -18,7 +18,7 @@ struct Item {
 
 // Every question of the subject marked wrong whose paper exists, in the order a
 // practice of the wrong bank puts them. Throws ESqliteException.
-QVector<Item> List(int km);
+QVector<Item> List(int subject);
 
 // The same questions, most missed first within each kind (the sheet's ranges
 // need the kinds in order); equal counts keep their order.
@@ -28,5 +28,5 @@ void SortByWrongTimes(Paper& paper, const QVector<Item>& items);
 QString FirstWords(const QString& topic, int length = 30);
 
 // The wrong bank as a practice loads it, optionally most missed first.
-Paper Load(int km, bool byWrongTimes);
+Paper Load(int subject, bool byWrongTimes);
 } // namespace WrongBank

@@ -18,12 +18,12 @@ std::optional<QString> filterOf(const QString& item) {
 }
 } // namespace
 
-ResultFilter Filter(const QString& km, const QString& kind) {
-    return {filterOf(km), filterOf(kind)};
+ResultFilter Filter(const QString& subject, const QString& kind) {
+    return {filterOf(subject), filterOf(kind)};
 }
 
-QVector<ExamResultRow> ExamResults(const QString& km, const QString& kind) {
-    return ResultRows::examResults(Filter(km, kind));
+QVector<ExamResultRow> ExamResults(const QString& subject, const QString& kind) {
+    return ResultRows::examResults(Filter(subject, kind));
 }
 
 QString AverageAccuracyText(const QVector<ExamResultRow>& rows) {

@@ -13,9 +13,9 @@ namespace ReviewQueries {
 QString AllItem(); // "全部"
 
 // The filter a subject item and a kind item stand for; AllItem() = any.
-ResultFilter Filter(const QString& km, const QString& kind);
+ResultFilter Filter(const QString& subject, const QString& kind);
 // The result history, newest first, under the two items.
-QVector<ExamResultRow> ExamResults(const QString& km, const QString& kind);
+QVector<ExamResultRow> ExamResults(const QString& subject, const QString& kind);
 // Average of the rates of the rows, each row weighing the same, with two
 // decimals ("0" without rows). Throws std::runtime_error on a rate that is not
 // a number.

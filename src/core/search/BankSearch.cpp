@@ -42,7 +42,7 @@ QString Excerpt(const QString& text, const QString& phrase) {
 namespace {
 Hit hitOf(const SearchRow& row, const QString& needle) {
     Hit h;
-    h.km = row.km;
+    h.subject = row.subject;
     h.paper = row.paper;
     h.question = PaperQuestion::of(row.question);
     for (const QString& text : row.texts) {
@@ -60,13 +60,13 @@ Hit hitOf(const SearchRow& row, const QString& needle) {
 Found fetch(const QVector<SearchIndex::Match>& matches, int total, const QString& needle, int limit) {
     QHash<QPair<int, int>, QVector<qint64>> ids;
     for (const SearchIndex::Match& m : matches)
-        ids[{m.km, m.kind}] << m.id;
+        ids[{m.subject, m.kind}] << m.id;
     QHash<QPair<int, int>, QHash<qint64, Hit>> rows;
     for (const SearchRow& row : SearchRows::matchingAmong(LikePattern(needle), ids))
-        rows[{row.km, row.kind}].insert(row.question.id.toLongLong(), hitOf(row, needle));
+        rows[{row.subject, row.kind}].insert(row.question.id.toLongLong(), hitOf(row, needle));
     Found found;
     for (const SearchIndex::Match& m : matches) {
-        const auto kind = rows.constFind({m.km, m.kind});
+        const auto kind = rows.constFind({m.subject, m.kind});
         if (kind == rows.cend() || !kind->contains(m.id))
             continue; // changed in the bank since the index was built
         if (found.hits.size() == limit) {
@@ -121,14 +121,14 @@ Found FindInBank(const QString& phrase, int limit) {
     return found;
 }
 
-Paper PaperOf(const QVector<Hit>& hits, int km, const QString& title) {
+Paper PaperOf(const QVector<Hit>& hits, int subject, const QString& title) {
     Paper p;
-    p.km = km;
+    p.subject = subject;
     p.selector = PaperSelector::Normal;
     p.title = title;
     for (QuestionKind kind : {QuestionKind::Single, QuestionKind::Multi, QuestionKind::Case})
         for (const Hit& h : hits)
-            if (h.km == km && h.question.kind() == kind)
+            if (h.subject == subject && h.question.kind() == kind)
                 p.questions << h.question;
     return p;
 }

@@ -12,7 +12,7 @@
 namespace BankSearch {
 
 struct Hit {
-    int km = 0;
+    int subject = 0;
     QString paper;   // the paper's title
     PaperQuestion question;
     QString excerpt; // where the phrase stands, the match in 【】, plain text
@@ -44,7 +44,7 @@ Found Find(const QString& phrase, int limit = kDefaultLimit);
 Found FindInBank(const QString& phrase, int limit = kDefaultLimit);
 // The hits of one subject as a paper: single, multiple, case items in the order
 // found (a kind's questions stay together, as the sheet's ranges need).
-Paper PaperOf(const QVector<Hit>& hits, int km, const QString& title);
+Paper PaperOf(const QVector<Hit>& hits, int subject, const QString& title);
 
 QString KindName(QuestionKind kind); // 单选题 / 多选题 / 案例题
 } // namespace BankSearch

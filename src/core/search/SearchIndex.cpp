@@ -25,7 +25,7 @@ struct Record {
     qint64 paperId = 0;
     qint32 begin = 0; // in Index::text; the record runs to the next one's begin
     qint32 topic = -1;
-    quint8 km = 0;
+    quint8 subject = 0;
     quint8 kind = 0;
 };
 
@@ -81,7 +81,7 @@ void appendField(QString& text, QStringDecoder& utf8, QByteArrayView field) {
     text.truncate(end - text.constData());
 }
 
-void readSubject(const QString& path, int km, SubjectIndex* ix) {
+void readSubject(const QString& path, int subject, SubjectIndex* ix) {
     std::vector<std::pair<qint64, bool>> topicIds; // per record: the case row it names, if any
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     auto tooLarge = [ix] {
@@ -91,14 +91,14 @@ void readSubject(const QString& path, int km, SubjectIndex* ix) {
     QHash<qint64, qint32> topicIndex;
     bool topicsStarted = false;
     SearchRows::readText(
-        path, Subject(km), kReadFailure,
+        path, Subject(subject), kReadFailure,
         [&](int kind, const QuestionText& q) {
             tooLarge();
             Record r;
             r.id = q.id;
             r.paperId = q.paperId;
             r.begin = qint32(ix->text.size());
-            r.km = quint8(km);
+            r.subject = quint8(subject);
             r.kind = quint8(kind);
             topicIds.emplace_back(q.topicId, q.hasTopic);
             for (QByteArrayView field : q.fields)
@@ -156,8 +156,8 @@ std::shared_ptr<const Index> build(const QString& path) {
         SqliteHelper::BankConnection bank(path);
         ix->epoch = BankChanges::TextEpoch(bank.db);
     }
-    for (int km = 1; km <= 4; ++km)
-        readSubject(path, km, &ix->subjects[km - 1]);
+    for (int subject = 1; subject <= 4; ++subject)
+        readSubject(path, subject, &ix->subjects[subject - 1]);
     return ix;
 }
 
@@ -304,7 +304,7 @@ bool Matches(const QString& phrase, int limit, QVector<Match>* out, int* total) 
                 continue;
             if (n <= limit) {
                 const Record& rec = ix.records[size_t(r)];
-                out->append(Match{int(rec.km), int(rec.kind), rec.id});
+                out->append(Match{int(rec.subject), int(rec.kind), rec.id});
             }
             ++n;
         }

@@ -14,7 +14,7 @@
 namespace SearchIndex {
 
 struct Match {
-    int km = 0;
+    int subject = 0;
     int kind = 0; // 0 single, 1 multiple, 2 case item
     qint64 id = 0;
 };

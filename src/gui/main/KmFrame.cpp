@@ -16,8 +16,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TFrameKm::TFrameKm(int km, QWidget* parent) : QWidget(parent), m_km(km) {
-    setObjectName(QStringLiteral("TFrameKm%1").arg(km));
+TFrameKm::TFrameKm(int subject, QWidget* parent) : QWidget(parent), m_subject(subject) {
+    setObjectName(QStringLiteral("TFrameKm%1").arg(subject));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     tv = new QTreeWidget(this);
@@ -53,11 +53,11 @@ void TFrameKm::refill() {
         tv->setCurrentItem(nullptr);
     while (tv->topLevelItemCount() > 2)
         delete tv->takeTopLevelItem(2);
-    const int km = m_km;
-    FillTreeView(tv, [km] { return Papers::shownTitles(Subject(km)); }, 10, 11);
+    const int subject = m_subject;
+    FillTreeView(tv, [subject] { return Papers::shownTitles(Subject(subject)); }, 10, 11);
 }
 
-QString TFrameKm::KmName() const { return BankSchema::SubjectName(m_km); }
+QString TFrameKm::subjectName() const { return BankSchema::SubjectName(m_subject); }
 
 void TFrameKm::tvClick() {
     QTreeWidgetItem* item = tv->currentItem();
@@ -66,19 +66,19 @@ void TFrameKm::tvClick() {
     if (item == m_randomItem) {
         BeginRandomPaper();
     } else if (tv->indexOfTopLevelItem(item) != 0) {
-        emit practiceRequested(m_km, item->text(0));
+        emit practiceRequested(m_subject, item->text(0));
     } else {
-        emit wrongBankRequested(m_km);
+        emit wrongBankRequested(m_subject);
     }
 }
 
 void TFrameKm::BeginRandomPaper() {
-    TFrmRandomPaper dialog(KmName(), RandomPaper::DefaultCounts(m_km), window());
+    TFrmRandomPaper dialog(subjectName(), RandomPaper::DefaultCounts(m_subject), window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const RandomPaper::Counts wanted = dialog.counts();
     const RandomPaper::Result drawn =
-        RandomPaper::Draw(m_km, wanted, dialog.preference(), QRandomGenerator::global()->generate());
+        RandomPaper::Draw(m_subject, wanted, dialog.preference(), QRandomGenerator::global()->generate());
     if (drawn.paper.isEmpty()) {
         Dialogs::MessageBox(QStringLiteral("提示"),
                             wanted == RandomPaper::Counts{0, 0, 0} ? QStringLiteral("没有要抽取的试题。")

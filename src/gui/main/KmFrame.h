@@ -12,9 +12,9 @@ class QTreeWidgetItem;
 class TFrameKm : public QWidget {
     Q_OBJECT
 public:
-    TFrameKm(int km, QWidget* parent = nullptr);
-    int Km() const { return m_km; }
-    QString KmName() const;
+    TFrameKm(int subject, QWidget* parent = nullptr);
+    int subject() const { return m_subject; }
+    QString subjectName() const;
     void tvClick();
     // Asks for the composition, draws and asks for a sitting on it.
     void BeginRandomPaper();
@@ -30,7 +30,7 @@ signals:
     void paperPracticeRequested(const Paper& paper, const QString& caption);
 
 private:
-    int m_km;
+    int m_subject;
     QTreeWidget* tv;
     QTreeWidgetItem* m_randomItem = nullptr;
 };

@@ -73,13 +73,13 @@ void LawApp::wireMain() {
 }
 
 void LawApp::wirePage(QWidget* page) {
-    if (auto* subject = qobject_cast<TFrameKm*>(page)) {
-        connect(subject, &TFrameKm::practiceRequested, m_main, [this](int km, const QString& title) {
-            m_main->BeginPractice(km, PaperSelector::Normal, title);
+    if (auto* subjectPage = qobject_cast<TFrameKm*>(page)) {
+        connect(subjectPage, &TFrameKm::practiceRequested, m_main, [this](int subject, const QString& title) {
+            m_main->BeginPractice(subject, PaperSelector::Normal, title);
         });
-        connect(subject, &TFrameKm::paperPracticeRequested, m_main,
+        connect(subjectPage, &TFrameKm::paperPracticeRequested, m_main,
                 [this](const Paper& paper, const QString& caption) { m_main->BeginPracticeWith(paper, caption); });
-        connect(subject, &TFrameKm::wrongBankRequested, this, &LawApp::showWrongBank);
+        connect(subjectPage, &TFrameKm::wrongBankRequested, this, &LawApp::showWrongBank);
     } else if (auto* stat = qobject_cast<TFrameStat*>(page)) {
         connect(stat, &TFrameStat::windowRequested, this, [this](TFrameStat::Window window) {
             switch (window) {
@@ -103,7 +103,7 @@ void LawApp::wirePage(QWidget* page) {
 
 void LawApp::showWrongBank(int subject) {
     // Only a practice started there changes the sitting on the sheet.
-    m_wrongTest->Km = subject;
+    m_wrongTest->setSubject(subject);
     m_wrongTest->setWindowTitle(QStringLiteral("《") + BankSchema::SubjectName(subject) + QStringLiteral("》错题库"));
     m_wrongTest->exec();
 }

@@ -55,11 +55,15 @@ public:
     static constexpr int kSheetColumns = 18;
 
     // ---- state ----
-    QString FCurrentKm; // current subject name
+    // The name of the subject being practised (as results store it).
+    QString currentSubject() const { return m_subject; }
+    void setCurrentSubject(const QString& name) { m_subject = name; }
     // The sitting on the sheet: the paper, the answers, the time.
     const Attempt& CurrentAttempt() const { return m_session.attempt(); }
 
 private:
+    QString m_subject;
+
     // ---- controls (reached from outside by their object names) ----
     TFrameBar* sFrameBar1;
     QSplitter* sSplitter1;
@@ -118,8 +122,8 @@ public:
     // A navigator click (or the wrong bank's start): asks before an unfinished
     // sitting with answers is given up, re-arms the countdown and loads. False
     // when the candidate keeps the sitting.
-    bool BeginPractice(int km, PaperSelector selector, const QString& title);
-    void LoadPaper(int km, PaperSelector selector, const QString& title);
+    bool BeginPractice(int subject, PaperSelector selector, const QString& title);
+    void LoadPaper(int subject, PaperSelector selector, const QString& title);
     // A paper put together elsewhere (drawn at random, found by a search): asks
     // like BeginPractice, then starts a sitting on it under the given caption.
     bool BeginPracticeWith(Paper paper, const QString& caption);

@@ -39,20 +39,20 @@ bool TFrmMain::confirmDiscard() {
     });
 }
 
-bool TFrmMain::BeginPractice(int km, PaperSelector selector, const QString& title) {
+bool TFrmMain::BeginPractice(int subject, PaperSelector selector, const QString& title) {
     if (!confirmDiscard())
         return false;
     act([this] { m_session.setPaused(false); });
-    FCurrentKm = BankSchema::SubjectName(km);
+    m_subject = BankSchema::SubjectName(subject);
     setCurrentPageText(title);
-    LoadPaper(km, selector, selector == PaperSelector::Normal ? title : QStringLiteral("无"));
+    LoadPaper(subject, selector, selector == PaperSelector::Normal ? title : QStringLiteral("无"));
     return true;
 }
 
-void TFrmMain::LoadPaper(int km, PaperSelector selector, const QString& title) {
-    Paper paper = Paper::Load(km, selector, title);
+void TFrmMain::LoadPaper(int subject, PaperSelector selector, const QString& title) {
+    Paper paper = Paper::Load(subject, selector, title);
     if (paper.isEmpty() && selector == PaperSelector::Normal) {
-        if (!Papers::exists(Subject(km), title))
+        if (!Papers::exists(Subject(subject), title))
             Dialogs::MessageBox(QStringLiteral("提示"),
                                 QStringLiteral("未能载入试卷：题库中找不到这套试卷（标题可能含有无法识别的字符）。"),
                                 Dialogs::Icon::Warning);
@@ -64,14 +64,14 @@ bool TFrmMain::BeginPracticeWith(Paper paper, const QString& caption) {
     if (!confirmDiscard())
         return false;
     act([this] { m_session.setPaused(false); });
-    FCurrentKm = BankSchema::SubjectName(paper.km);
+    m_subject = BankSchema::SubjectName(paper.subject);
     setCurrentPageText(caption);
     LoadSitting(std::move(paper));
     return true;
 }
 
 void TFrmMain::LoadSitting(Paper paper) {
-    act([&] { m_session.begin(std::move(paper), FCurrentKm); });
+    act([&] { m_session.begin(std::move(paper), m_subject); });
 }
 
 void TFrmMain::showSitting() {
@@ -124,7 +124,7 @@ bool TFrmMain::OfferResume() {
     act([&] {
         resumed = m_session.resume(*saved, &why);
         if (resumed) {
-            FCurrentKm = m_session.attempt().subjectName();
+            m_subject = m_session.attempt().subjectName();
             setCurrentPageText(title);
         }
     });

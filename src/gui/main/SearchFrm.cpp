@@ -109,7 +109,7 @@ void TFrmSearch::Search() {
     for (int i = 0; i < m_hits.size(); ++i) {
         const BankSearch::Hit& h = m_hits[i];
         // Item texts are shown as plain text: bank text never becomes markup here.
-        auto* item = new QTreeWidgetItem({BankSchema::SubjectName(h.km), h.paper,
+        auto* item = new QTreeWidgetItem({BankSchema::SubjectName(h.subject), h.paper,
                                           BankSearch::KindName(h.question.kind()), h.excerpt});
         item->setData(0, kHitRole, i);
         items << item;
@@ -128,7 +128,7 @@ bool TFrmSearch::practise(int index, bool showHit) {
     if (index < 0 || index >= m_hits.size())
         return false;
     const BankSearch::Hit& hit = m_hits[index];
-    Paper paper = BankSearch::PaperOf(m_hits, hit.km, QStringLiteral("搜索结果"));
+    Paper paper = BankSearch::PaperOf(m_hits, hit.subject, QStringLiteral("搜索结果"));
     int at = 0;
     for (int i = 0; i < paper.count(); ++i)
         if (paper.questions[i].table == hit.question.table && paper.questions[i].id == hit.question.id)

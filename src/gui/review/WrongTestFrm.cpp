@@ -168,7 +168,7 @@ void TFrmWrongTest::ShowWrongCount() {
     // Until the count is read nothing may show another subject's figure or offer
     // to practise or clear a bank that could not be read.
     ShowNoCount();
-    const QString total = QString::number(ResultRows::wrongCount(Subject(Km)));
+    const QString total = QString::number(ResultRows::wrongCount(Subject(m_subject)));
     lblNum->setText(QStringLiteral("当前题库错题数量有：") + total + QStringLiteral(" 题"));
     sbtnClearWrongTimesZero->setEnabled(true);
     sbtnClear->setEnabled(true);
@@ -195,7 +195,7 @@ void TFrmWrongTest::FillWrongList() {
     lvWrong->setSortingEnabled(false);
     lvWrong->clear();
     QList<QTreeWidgetItem*> items;
-    for (const WrongBank::Item& w : WrongBank::List(Km)) {
+    for (const WrongBank::Item& w : WrongBank::List(m_subject)) {
         // Item texts are plain text: bank text is never read as markup here.
         auto* item = new WrongItem({BankSearch::KindName(w.question.kind()), WrongBank::FirstWords(w.topic),
                                     QString::number(w.wrongTimes), w.paper});
@@ -213,7 +213,7 @@ void TFrmWrongTest::StartAt(QTreeWidgetItem* item) {
     if (!item)
         return;
     const QString key = item->data(0, kQuestionRole).toString();
-    Paper paper = WrongBank::Load(Km, ckbByWrongTimes->isChecked());
+    Paper paper = WrongBank::Load(m_subject, ckbByWrongTimes->isChecked());
     int at = 0;
     for (int i = 0; i < paper.count(); ++i)
         if (paper.questions[i].table + QLatin1Char('#') + paper.questions[i].id == key)
@@ -225,7 +225,7 @@ void TFrmWrongTest::sbtnClearWrongTimesZeroClick() {
     // The counts are the candidate's record of what went wrong how often: asked first, as emptying is.
     if (!Dialogs::ConfirmYesNo(QStringLiteral("确认"), QStringLiteral("累错次数清零后无法恢复，真的要清空吗？")))
         return;
-    ResultRows::clearWrongTimes(Subject(Km));
+    ResultRows::clearWrongTimes(Subject(m_subject));
     lblMsg->setText(QStringLiteral("清空累错次数成功！"));
     // Every count of the subject is now 0; the list follows without reading the bank again.
     for (int i = 0; i < lvWrong->topLevelItemCount(); ++i)
@@ -236,7 +236,7 @@ void TFrmWrongTest::sbtnClearClick() {
     // Emptying the bank cannot be undone, unlike resetting the error counts beside it.
     if (!Dialogs::ConfirmYesNo(QStringLiteral("确认"), QStringLiteral("错题库清空后无法恢复，真的要清空吗？")))
         return;
-    ResultRows::clearWrongMarks(Subject(Km));
+    ResultRows::clearWrongMarks(Subject(m_subject));
     lblMsg->setText(QStringLiteral("清空错题库成功！"));
     ShowWrongCount();
 }
@@ -247,9 +247,9 @@ void TFrmWrongTest::sSpeedButton1Click() {
 
 void TFrmWrongTest::sbtnStartClick() {
     if (ckbByWrongTimes->isChecked())
-        emit practiceRequested(WrongBank::Load(Km, true), -1);
+        emit practiceRequested(WrongBank::Load(m_subject, true), -1);
     else
-        emit wrongBankPracticeRequested(Km);
+        emit wrongBankPracticeRequested(m_subject);
 }
 
 QString TFrmWrongTest::PracticeCaption() { return QStringLiteral("错题库练习"); }

@@ -18,7 +18,9 @@ class TFrmWrongTest : public QDialog {
     Q_OBJECT
 public:
     explicit TFrmWrongTest(QWidget* parent = nullptr);
-    int Km = 1; // subject number, set by the caller before showing
+    // The subject (1..4) whose wrong bank is shown; set before showing.
+    void setSubject(int subject) { m_subject = subject; }
+    int subject() const { return m_subject; }
 
     static QString ExplanationText();
 
@@ -64,4 +66,7 @@ private:
     QWidget* wList;
     QTreeWidget* lvWrong;       // 题型, 试题, 做错次数, 试卷; sortable by each
     QCheckBox* ckbByWrongTimes; // 按做错次数: most missed first within each kind
+
+private:
+    int m_subject = 1;
 };

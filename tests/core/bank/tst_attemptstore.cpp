@@ -152,10 +152,10 @@ void TestAttemptStore::roundTrip() {
 
     const std::optional<AttemptStore::Saved> s = AttemptStore::Load();
     QVERIFY(s.has_value());
-    QCOMPARE(s->km, 1);
+    QCOMPARE(s->subject, 1);
     QCOMPARE(s->selector, selector);
     QCOMPARE(s->title, title);
-    QCOMPARE(s->subject, kSubject);
+    QCOMPARE(s->subjectName, kSubject);
     QCOMPARE(s->current, 1);
     QCOMPARE(s->remaining, 4321);
     QCOMPARE(s->examMode, examMode);

@@ -78,7 +78,7 @@ void TestBankRows::questionFieldsAgree() {
         // Found by its case text when it has one, else by its own text.
         const QString pattern = QStringLiteral("%") + (withCase ? kArticle : kTopic) + QStringLiteral("%");
         for (const SearchRow& s : SearchRows::matching(pattern, 10)) {
-            QCOMPARE(s.km, 1);
+            QCOMPARE(s.subject, 1);
             QCOMPARE(s.kind, int(kind));
             QCOMPARE(s.paper, kTitle);
             QCOMPARE(s.paperId, qint64(paper));

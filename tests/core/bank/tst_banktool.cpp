@@ -98,11 +98,11 @@ private slots:
         const Run r = lawbank({QStringLiteral("demo"), QStringLiteral("law.dll")});
         QCOMPARE(r.exitCode, 0);
         int papers = 0;
-        for (int km = 1; km <= 4; ++km) {
-            const QRegularExpression title(QStringLiteral("\\A[0-9]{3,}") + BankSchema::SubjectName(km) +
+        for (int subject = 1; subject <= 4; ++subject) {
+            const QRegularExpression title(QStringLiteral("\\A[0-9]{3,}") + BankSchema::SubjectName(subject) +
                                            QStringLiteral("(真题|模拟)\\z"));
             const auto t = QueryTable(QStringLiteral("select Title, isReal, isShow, id from tb_Paper") +
-                                      QString::number(km));
+                                      QString::number(subject));
             QVERIFY(t->RowCount() > 0);
             for (; !t->Eof(); t->Next()) {
                 const QString name = t->FieldAsString(QStringLiteral("Title"));
@@ -116,7 +116,7 @@ private slots:
                 const QString id = t->FieldAsString(QStringLiteral("id"));
                 int questions = 0;
                 for (const char* kind : {"tb_Single", "tb_Multi", "tb_CaseItem"}) {
-                    const QString table = QLatin1String(kind) + QString::number(km);
+                    const QString table = QLatin1String(kind) + QString::number(subject);
                     questions += int(bank->number(QStringLiteral("select count(*) from ") + table +
                                                   QStringLiteral(" where PaperID = ") + id));
                     QCOMPARE(bank->number(QStringLiteral("select count(*) from ") + table +
@@ -130,9 +130,9 @@ private slots:
         QCOMPARE(papers, 8);
         // Every picture a question or case text names is stored.
         QStringList named;
-        for (int km = 1; km <= 4; ++km)
+        for (int subject = 1; subject <= 4; ++subject)
             for (const char* table : {"tb_Single", "tb_Multi", "tb_CaseTopic"})
-                named << QStringLiteral("select PicName from ") + QLatin1String(table) + QString::number(km);
+                named << QStringLiteral("select PicName from ") + QLatin1String(table) + QString::number(subject);
         QCOMPARE(bank->number(QStringLiteral("select count(*) from (") + named.join(QStringLiteral(" union ")) +
                               QStringLiteral(") p where p.PicName <> '' and p.PicName not in "
                                              "(select PicName from tb_Pic where Pic is not null)")),

@@ -35,7 +35,7 @@ PaperQuestion question(QChar kind, const QString& answer, const QString& score, 
 // single, multiple and case questions in sheet order, each answered by "A".
 Paper paperOf(int single, int multi, int cases) {
     Paper p;
-    p.km = 1;
+    p.subject = 1;
     p.title = QStringLiteral("试卷");
     int id = 100;
     for (int i = 0; i < single; ++i)
@@ -51,7 +51,7 @@ Paper paperOf(int single, int multi, int cases) {
 // A given answer earns the score exactly when it equals the answer, as a click does.
 Attempt sitting(const QString& spec) {
     Paper p;
-    p.km = 1;
+    p.subject = 1;
     QVector<GivenAnswer> given;
     int id = 1;
     for (const QString& item : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -98,7 +98,7 @@ QString rowsText(const ExamReport& r) {
     QStringList out;
     for (const ResultRow& row : r.rows)
         out << QStringLiteral("%1|%2|%3|%4|%5|%6")
-                   .arg(row.km, row.kind)
+                   .arg(row.subject, row.kind)
                    .arg(row.count)
                    .arg(row.right)
                    .arg(row.wrong)
@@ -495,52 +495,52 @@ void TestAttempt::scoring_data() {
     QTest::addColumn<QString>("rows");
     QTest::addColumn<QString>("markWrong");
     QTest::addColumn<int>("unanswered");
-    const QString km = kSubject + QLatin1Char('|');
+    const QString subject = kSubject + QLatin1Char('|');
     QTest::newRow("all kinds")
         << "S,A,1,A;S,B,1,C;S,C,1,;M,AB,2,AB;M,ACD,2,AC;C,ABC,2.5,ABC;C,B,2.5,"
         << QStringList{"【单项选择题】共 3 题，得分 1。其中答对 1 题，答错 2 题。",
                        "【多项选择题】共 2 题，得分 2。其中答对 1 题，答错 1 题。",
                        "【案例分析题】共 2 题，得分 2.5。其中答对 1 题，答错 1 题。"}
         << "5.5"
-        << km + "单项选择题|3|1|2|0.333333333333333;" + km + "多项选择题|2|1|1|0.5;" + km + "案例分析题|2|1|1|0.5"
+        << subject + "单项选择题|3|1|2|0.333333333333333;" + subject + "多项选择题|2|1|1|0.5;" + subject + "案例分析题|2|1|1|0.5"
         << "2 5" << 2;
     QTest::newRow("no multiple choice")
         << "S,A,1,A;C,B,2,B"
         << QStringList{"【单项选择题】共 1 题，得分 1。其中答对 1 题，答错 0 题。",
                        "【案例分析题】共 1 题，得分 2。其中答对 1 题，答错 0 题。"}
-        << "3" << km + "单项选择题|1|1|0|1;" + km + "案例分析题|1|1|0|1" << "" << 0;
+        << "3" << subject + "单项选择题|1|1|0|1;" + subject + "案例分析题|1|1|0|1" << "" << 0;
     QTest::newRow("nothing answered")
         << "S,A,1,;M,AB,2,"
         << QStringList{"【单项选择题】共 1 题，得分 0。其中答对 0 题，答错 1 题。",
                        "【多项选择题】共 1 题，得分 0。其中答对 0 题，答错 1 题。"}
-        << "0" << km + "单项选择题|1|0|1|0;" + km + "多项选择题|1|0|1|0" << "" << 2;
+        << "0" << subject + "单项选择题|1|0|1|0;" + subject + "多项选择题|1|0|1|0" << "" << 2;
     QTest::newRow("score 0 answered right counts wrong, not marked")
         << "S,A,0,A;S,B,1,B"
         << QStringList{"【单项选择题】共 2 题，得分 1。其中答对 1 题，答错 1 题。"} << "1"
-        << km + "单项选择题|2|1|1|0.5" << "" << 0;
+        << subject + "单项选择题|2|1|1|0.5" << "" << 0;
     QTest::newRow("score not a number earns nothing, counts right")
         << "M,AB,abc,AB;M,AB,2,AB"
         << QStringList{"【多项选择题】共 2 题，得分 2。其中答对 2 题，答错 0 题。"} << "2"
-        << km + "多项选择题|2|2|0|1" << "" << 0;
+        << subject + "多项选择题|2|2|0|1" << "" << 0;
     QTest::newRow("fractional scores")
         << "C,A,2.5,A;C,B,0.5,B;C,C,0.1,C;C,D,0.2,D"
         << QStringList{"【案例分析题】共 4 题，得分 3.3。其中答对 4 题，答错 0 题。"} << "3.3"
-        << km + "案例分析题|4|4|0|1" << "" << 0;
+        << subject + "案例分析题|4|4|0|1" << "" << 0;
     QTest::newRow("tenths over kinds")
         << "S,A,0.1,A;M,AB,0.2,AB;C,A,0.4,A"
         << QStringList{"【单项选择题】共 1 题，得分 0.1。其中答对 1 题，答错 0 题。",
                        "【多项选择题】共 1 题，得分 0.2。其中答对 1 题，答错 0 题。",
                        "【案例分析题】共 1 题，得分 0.4。其中答对 1 题，答错 0 题。"}
-        << "0.7" << km + "单项选择题|1|1|0|1;" + km + "多项选择题|1|1|0|1;" + km + "案例分析题|1|1|0|1" << ""
+        << "0.7" << subject + "单项选择题|1|1|0|1;" + subject + "多项选择题|1|1|0|1;" + subject + "案例分析题|1|1|0|1" << ""
         << 0;
     QTest::newRow("marking compares exact text")
         << "S,a,1,A;M,CA,2,AC;S, A,1,A;S,A,1,A"
         << QStringList{"【单项选择题】共 3 题，得分 1。其中答对 1 题，答错 2 题。",
                        "【多项选择题】共 1 题，得分 0。其中答对 0 题，答错 1 题。"}
-        << "1" << km + "单项选择题|3|1|2|0.333333333333333;" + km + "多项选择题|1|0|1|0" << "1 2 3" << 0;
+        << "1" << subject + "单项选择题|3|1|2|0.333333333333333;" + subject + "多项选择题|1|0|1|0" << "1 2 3" << 0;
     QTest::newRow("a row of no kind is marked but not counted")
         << "X,A,1,B;S,A,1,A" << QStringList{"【单项选择题】共 1 题，得分 1。其中答对 1 题，答错 0 题。"} << "1"
-        << km + "单项选择题|1|1|0|1" << "1" << 0;
+        << subject + "单项选择题|1|1|0|1" << "1" << 0;
     QTest::newRow("empty paper") << "" << QStringList{} << "0" << "" << "" << 0;
 }
 
@@ -598,7 +598,7 @@ void TestAttempt::accuracyOfThreeInSeven() {
     QCOMPARE(r.rows[0].wrong, 4);
     QCOMPARE(StringHelper::FloatToStr(r.rows[0].accuracy), QStringLiteral("0.428571428571429"));
     QCOMPARE(r.rows[0].kind, QStringLiteral("单项选择题"));
-    QCOMPARE(r.rows[0].km, kSubject);
+    QCOMPARE(r.rows[0].subject, kSubject);
     QCOMPARE(numbers(r.markWrong), QStringLiteral("4 5 7"));
 }
 

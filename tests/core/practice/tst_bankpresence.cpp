@@ -9,7 +9,7 @@ namespace {
 // Five single choice questions with ids 1..5, each answered by its own letter.
 Attempt sittingOfFive() {
     Paper p;
-    p.km = 1;
+    p.subject = 1;
     p.title = QStringLiteral("试卷");
     for (int id = 1; id <= 5; ++id)
         p.questions << PaperQuestion{QString::number(id), QStringLiteral("A"), QStringLiteral("1"),

@@ -104,7 +104,7 @@ private slots:
             const RandomPaper::Result r = RandomPaper::Draw(1, wanted, Preference::NeverWrong, seed);
             QCOMPARE(r.available, (Counts{5, 4, 7}));
             QCOMPARE(r.drawn, drawn);
-            QCOMPARE(r.paper.km, 1);
+            QCOMPARE(r.paper.subject, 1);
             QCOMPARE(r.paper.selector, PaperSelector::Normal);
             QCOMPARE(r.paper.title, QStringLiteral("随机组卷"));
             QCOMPARE(r.paper.countOf(QuestionKind::Single), drawn.single);

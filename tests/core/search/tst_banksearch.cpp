@@ -62,7 +62,7 @@ struct Fixture {
 QStringList lines(const BankSearch::Found& f) {
     QStringList out;
     for (const BankSearch::Hit& h : f.hits)
-        out << QStringLiteral("%1 %2 %3").arg(h.km).arg(h.paper, h.excerpt);
+        out << QStringLiteral("%1 %2 %3").arg(h.subject).arg(h.paper, h.excerpt);
     return out;
 }
 
@@ -74,7 +74,7 @@ QStringList found(const QString& phrase, int limit = BankSearch::kDefaultLimit) 
 QStringList whole(const BankSearch::Found& f) {
     QStringList out;
     for (const BankSearch::Hit& h : f.hits)
-        out << QStringList{QString::number(h.km), h.paper,          h.question.id,
+        out << QStringList{QString::number(h.subject), h.paper,          h.question.id,
                            h.question.answer,     h.question.score, h.question.topicId,
                            h.question.table,      h.excerpt}
                    .join(QLatin1Char('|'));
@@ -202,7 +202,7 @@ private slots:
         Fixture f;
         const QVector<BankSearch::Hit> hits = BankSearch::Find(QStringLiteral("的")).hits;
         const Paper p = BankSearch::PaperOf(hits, 1, QStringLiteral("搜索结果"));
-        QCOMPARE(p.km, 1);
+        QCOMPARE(p.subject, 1);
         QCOMPARE(p.title, QStringLiteral("搜索结果"));
         QStringList tables;
         for (const PaperQuestion& q : p.questions)

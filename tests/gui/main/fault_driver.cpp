@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         FormsFixture forms;
         control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
         for (int round = 1; round <= 100000; ++round) {
-            mainWindow()->FCurrentKm = QStringLiteral("综合法律知识");
+            mainWindow()->setCurrentSubject(QStringLiteral("综合法律知识"));
             mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
             for (int n = 1; n <= mainWindow()->CurrentAttempt().count(); ++n) {
                 mainWindow()->SelectNumber(n);
@@ -82,10 +82,10 @@ int main(int argc, char** argv) {
         FormsFixture forms;
         control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(true);
         const QString title = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("P");
-        const int km = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 1;
+        const int subject = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 1;
         const int stopAfter = argc > 5 ? QString::fromLocal8Bit(argv[5]).toInt() : 100000;
-        mainWindow()->FCurrentKm = QStringLiteral("综合法律知识");
-        mainWindow()->LoadPaper(km, PaperSelector::Normal, title);
+        mainWindow()->setCurrentSubject(QStringLiteral("综合法律知识"));
+        mainWindow()->LoadPaper(subject, PaperSelector::Normal, title);
         for (int k = 0; k < 100000; ++k) {
             if (k == stopAfter) {
                 say(QStringLiteral("waiting"));
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         FormsFixture forms;
         mainWindow()->show();
         control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(false);
-        mainWindow()->FCurrentKm = QStringLiteral("综合法律知识");
+        mainWindow()->setCurrentSubject(QStringLiteral("综合法律知识"));
         mainWindow()->LoadPaper(1, PaperSelector::Normal, QStringLiteral("P"));
         mainWindow()->RecordAnswer(QStringLiteral("A"));  // right: clears the flag, which fails
         control<QPushButton>(mainWindow(), "btnSetWrong")->click();               // fails

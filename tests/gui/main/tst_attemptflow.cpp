@@ -36,23 +36,23 @@
 namespace {
 const QString kKm1 = QStringLiteral("综合法律知识");
 
-int paperOf(const TestBank& bank, int km, const QString& title, int singles, int cases = 0) {
-    const int paper = bank.addPaper(km, title);
+int paperOf(const TestBank& bank, int subject, const QString& title, int singles, int cases = 0) {
+    const int paper = bank.addPaper(subject, title);
     for (int i = 0; i < singles; ++i)
-        bank.addQuestion(QStringLiteral("tb_Single%1").arg(km), paper, QStringLiteral("单选%1").arg(i + 1),
+        bank.addQuestion(QStringLiteral("tb_Single%1").arg(subject), paper, QStringLiteral("单选%1").arg(i + 1),
                          {"a", "b", "c", "d"}, QStringLiteral("A"));
     if (cases > 0) {
-        const int topic = bank.addCaseTopic(km, QStringLiteral("案例材料"));
+        const int topic = bank.addCaseTopic(subject, QStringLiteral("案例材料"));
         for (int i = 0; i < cases; ++i)
-            bank.addQuestion(QStringLiteral("tb_CaseItem%1").arg(km), paper, QStringLiteral("案例题%1").arg(i + 1),
+            bank.addQuestion(QStringLiteral("tb_CaseItem%1").arg(subject), paper, QStringLiteral("案例题%1").arg(i + 1),
                              {"a", "b"}, QStringLiteral("B"), QStringLiteral("2"), topic);
     }
     return paper;
 }
 
-QTreeWidget* subjectTree(int km) {
-    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(km - 1);
-    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(km - 1));
+QTreeWidget* subjectTree(int subject) {
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(subject - 1);
+    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(subject - 1));
     return page ? control<QTreeWidget>(page, "tv") : nullptr;
 }
 
@@ -144,7 +144,7 @@ private slots:
         QTreeWidget* tv2 = subjectTree(2);
         ClickTreeItem(tv2, 0);
         QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("01:06:40"));
-        QCOMPARE(mainWindow()->FCurrentKm, kKm1);
+        QCOMPARE(mainWindow()->currentSubject(), kKm1);
         QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->text(), page);
         QVERIFY(control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
         QVERIFY(control<QTimer>(mainWindow(), "Timer1")->isActive());
@@ -208,7 +208,7 @@ private slots:
                  qPrintable(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText()));
         QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("00:20:34"));
         QCOMPARE(control<QLabel>(mainWindow(), "lblCurrentPage")->text(), QStringLiteral("当前试卷：《P》"));
-        QCOMPARE(mainWindow()->FCurrentKm, kKm1);
+        QCOMPARE(mainWindow()->currentSubject(), kKm1);
         QVERIFY(control<QTimer>(mainWindow(), "Timer1")->isActive());
         QVERIFY(control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());
         QCOMPARE(mainWindow()->SheetCellColor(0, 0), QColor(128, 128, 0));

@@ -209,7 +209,7 @@ private slots:
 
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 0);
         QVERIFY(!mainWindow()->CurrentAttempt().examMode());
-        QVERIFY(mainWindow()->FCurrentKm.isEmpty());
+        QVERIFY(mainWindow()->currentSubject().isEmpty());
         QCOMPARE(control<QLabel>(mainWindow(), "lblDJS")->text(), QStringLiteral("02:30:00"));
         QVERIFY(!control<QTimer>(mainWindow(), "Timer1")->isActive());
         QVERIFY(!control<QToolButton>(mainWindow(), "sbtnSubmit")->isEnabled());

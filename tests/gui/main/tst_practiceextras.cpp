@@ -32,9 +32,9 @@
 namespace {
 const QStringList kOps{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁")};
 
-QTreeWidget* subjectTree(int km) {
-    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(km - 1);
-    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(km - 1));
+QTreeWidget* subjectTree(int subject) {
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(subject - 1);
+    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(subject - 1));
     return page ? control<QTreeWidget>(page, "tv") : nullptr;
 }
 
@@ -200,13 +200,13 @@ private slots:
         QTest::keyClick(lv, Qt::Key_Down);
         QTest::keyClick(lv, Qt::Key_Return);
         QCOMPARE(mainWindow()->CurrentAttempt().shown(), 1);
-        QCOMPARE(mainWindow()->CurrentAttempt().paper().km, 1);
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().subject, 1);
 
         // The chosen row's subject is practised from its first question.
         lv->setCurrentItem(lv->topLevelItem(3));
         control<QPushButton>(search, "btnPractice")->click();
         QCOMPARE(mainWindow()->CurrentAttempt().count(), 1);
-        QCOMPARE(mainWindow()->CurrentAttempt().paper().km, 2);
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().subject, 2);
         QCOMPARE(control<QGroupBox>(mainWindow(), "gbIndex")->title(), QStringLiteral("多项选择题范围：1~1；"));
 
         control<QLineEdit>(search, "edtSearch")->setText(QStringLiteral("没有这个词"));

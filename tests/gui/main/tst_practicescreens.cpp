@@ -27,9 +27,9 @@
 #include <QTreeWidget>
 
 namespace {
-TFrameKm* subjectPage(int km) {
-    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(km - 1);
-    return qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(km - 1));
+TFrameKm* subjectPage(int subject) {
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(subject - 1);
+    return qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(subject - 1));
 }
 
 // Draws a random paper through the dialog, taking a screenshot of it on the way.
@@ -110,7 +110,7 @@ private slots:
             TakeScreenshot(wrongTestWindow(), QStringLiteral("wrong_bank_list"));
             wrongTestWindow()->reject();
         });
-        ClickTreeItem(control<QTreeWidget>(subjectPage(mainWindow()->CurrentAttempt().paper().km), "tv"), 0);
+        ClickTreeItem(control<QTreeWidget>(subjectPage(mainWindow()->CurrentAttempt().paper().subject), "tv"), 0);
         QVERIFY(listed >= 1);
     }
 

@@ -34,7 +34,7 @@ private slots:
         startGui();
         paper = bank->addPaper(2, kTitle);
         control<QCheckBox>(mainWindow(), "ckbAutoNext")->setChecked(true);
-        mainWindow()->FCurrentKm = kKm;
+        mainWindow()->setCurrentSubject(kKm);
         control<QToolButton>(mainWindow(), "sbtnSubmit")->setEnabled(true);
         control<QTimer>(mainWindow(), "Timer1")->start();
     }
@@ -193,7 +193,7 @@ private slots:
 
     void subjectQuoteIsEscaped() {
         bank->addQuestion("tb_Single2", paper, "s", {"a", "b"}, "A");
-        mainWindow()->FCurrentKm = QStringLiteral("O'Brien");
+        mainWindow()->setCurrentSubject(QStringLiteral("O'Brien"));
         mainWindow()->LoadPaper(2, PaperSelector::Normal, kTitle);
         mainWindow()->SubmitPaper();
         QCOMPARE(bank->text("select Km from tb_ExamResult"), QStringLiteral("O'Brien"));

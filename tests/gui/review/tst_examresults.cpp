@@ -103,7 +103,7 @@ private slots:
     }
 
     void queryLines_data() {
-        QTest::addColumn<QString>("km");
+        QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("filter");
         QTest::addColumn<QVariantList>("values");
@@ -117,7 +117,7 @@ private slots:
                                      << QVariantList{QStringLiteral("a'b")};
     }
     void queryLines() {
-        QFETCH(QString, km);
+        QFETCH(QString, subject);
         QFETCH(QString, kind);
         QFETCH(QStringList, filter);
         QFETCH(QVariantList, values);
@@ -125,8 +125,8 @@ private slots:
             " select substr(CreateDate,0,20), Km, TestType, TopicCount, AnswerRight, AnswerWrong, ",
             " Round( AccuracyRate * 100, 2) as AccuracyRate ", " from  tb_ExamResult "};
         lines << filter << " order by ID desc ";
-        QCOMPARE(ResultRows::examResultsQuery(ReviewQueries::Filter(km, kind)), lines.join("\r\n") + "\r\n");
-        QCOMPARE(ResultRows::examResultsValues(ReviewQueries::Filter(km, kind)), values);
+        QCOMPARE(ResultRows::examResultsQuery(ReviewQueries::Filter(subject, kind)), lines.join("\r\n") + "\r\n");
+        QCOMPARE(ResultRows::examResultsValues(ReviewQueries::Filter(subject, kind)), values);
     }
 
     void layoutAtCreation() {
@@ -207,7 +207,7 @@ private slots:
     }
 
     void filters_data() {
-        QTest::addColumn<int>("km");
+        QTest::addColumn<int>("subject");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("all") << 0 << 0
@@ -221,7 +221,7 @@ private slots:
         QTest::newRow("nothing matches") << 2 << 2 << QStringList{"/"};
     }
     void filters() {
-        QFETCH(int, km);
+        QFETCH(int, subject);
         QFETCH(int, kind);
         QFETCH(QStringList, rows);
         for (const char* row : {"'综合法律知识', '单项选择题'", "'综合法律知识', '案例分析题'",
@@ -231,7 +231,7 @@ private slots:
                        QString::fromUtf8(row) + QStringLiteral(", 4, 2, 2, 0.5, '2024-01-01 00:00:00')"));
         examResultWindow()->show();
         // A click on either group rebuilds the list at once.
-        control<TRadioGroup>(examResultWindow(), "gbKM")->Button(km)->click();
+        control<TRadioGroup>(examResultWindow(), "gbKM")->Button(subject)->click();
         control<TRadioGroup>(examResultWindow(), "gbTestType")->Button(kind)->click();
         QCOMPARE(listed(), rows);
         QCOMPARE(control<QLabel>(examResultWindow(), "lblAllAccuracyRate")->text(),
@@ -368,7 +368,7 @@ private slots:
     }
 
     void sittingsListedAndFiltered_data() {
-        QTest::addColumn<int>("km");
+        QTest::addColumn<int>("subject");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("all subjects")
             << 0
@@ -379,14 +379,14 @@ private slots:
         QTest::newRow("none of that subject") << 4 << QStringList{"||||"};
     }
     void sittingsListedAndFiltered() {
-        QFETCH(int, km);
+        QFETCH(int, subject);
         QFETCH(QStringList, rows);
         addSitting(*bank, kKm1, QStringLiteral("模拟卷 <b>一</b>"), QStringLiteral("2024-05-01 09:00:00"),
                    {kSingle + QStringLiteral(":0.5"), kCase + QStringLiteral(":1")}, QStringLiteral("10/20"));
         addSitting(*bank, kKm3, QStringLiteral("2023年真题"), QStringLiteral("2024-05-02 09:00:00"),
                    {kSingle + QStringLiteral(":0.25")}, QStringLiteral("61.5/100"));
         examResultWindow()->show();
-        control<TRadioGroup>(examResultWindow(), "gbKM")->Button(km)->click();
+        control<TRadioGroup>(examResultWindow(), "gbKM")->Button(subject)->click();
         QCOMPARE(sittingRows(), rows);
         QCOMPARE(control<QToolButton>(examResultWindow(), "sbtnDeleteSitting")->isEnabled(), rows.first() != QLatin1String("||||"));
         QCOMPARE(control<QTabWidget>(examResultWindow(), "tabs")->count(), 3);
@@ -422,7 +422,7 @@ private slots:
     }
 
     void chartFollowsTheFilters_data() {
-        QTest::addColumn<int>("km");
+        QTest::addColumn<int>("subject");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("series");
         QTest::newRow("all") << 0 << 0 << QStringList{"单项选择题:3", "案例分析题:1"};
@@ -431,7 +431,7 @@ private slots:
         QTest::newRow("nothing") << 2 << 0 << QStringList();
     }
     void chartFollowsTheFilters() {
-        QFETCH(int, km);
+        QFETCH(int, subject);
         QFETCH(int, kind);
         QFETCH(QStringList, series);
         addSitting(*bank, kKm1, QStringLiteral("甲卷"), QStringLiteral("2024-05-01 09:00:00"),
@@ -444,7 +444,7 @@ private slots:
                    "'2024-05-02 10:00:00')");
         examResultWindow()->show();
         control<QTabWidget>(examResultWindow(), "tabs")->setCurrentIndex(2);
-        control<TRadioGroup>(examResultWindow(), "gbKM")->Button(km)->click();
+        control<TRadioGroup>(examResultWindow(), "gbKM")->Button(subject)->click();
         control<TRadioGroup>(examResultWindow(), "gbTestType")->Button(kind)->click();
         QCOMPARE(chartSeries(), series);
         QCOMPARE(control<QLabel>(examResultWindow(), "lblChartEmpty")->isVisible(), series.isEmpty());

@@ -65,11 +65,11 @@ private slots:
     void init() {
         startGui();
         // Figures in every window: wrong questions in subjects 1 and 2, papers, a result row.
-        for (int km = 1; km <= 4; ++km) {
-            const int paper = bank->addPaper(km, QStringLiteral("2015年第%1科真题").arg(km));
-            bank->addQuestion(QStringLiteral("tb_Single%1").arg(km), paper, "q", {"a", "b"}, "A");
-            bank->addQuestion(QStringLiteral("tb_Multi%1").arg(km), paper, "q", {"a", "b"}, "AB");
-            bank->exec(QStringLiteral("update tb_Single%1 set isWrong = 1, WrongTimes = 2").arg(km));
+        for (int subject = 1; subject <= 4; ++subject) {
+            const int paper = bank->addPaper(subject, QStringLiteral("2015年第%1科真题").arg(subject));
+            bank->addQuestion(QStringLiteral("tb_Single%1").arg(subject), paper, "q", {"a", "b"}, "A");
+            bank->addQuestion(QStringLiteral("tb_Multi%1").arg(subject), paper, "q", {"a", "b"}, "AB");
+            bank->exec(QStringLiteral("update tb_Single%1 set isWrong = 1, WrongTimes = 2").arg(subject));
         }
         bank->exec("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
                    "AccuracyRate, CreateDate) values ('综合法律知识', '单项选择题', 4, 3, 1, 0.75, "
@@ -81,7 +81,7 @@ private slots:
 
     void failedQueryLeavesAnEmptyState_data() {
         QTest::addColumn<int>("window");
-        QTest::addColumn<int>("kmAfter"); // wrong bank: subject of the second showing
+        QTest::addColumn<int>("subjectAfter"); // wrong bank: subject of the second showing
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QStringList>("emptyState");
         QTest::newRow("wrong bank, same subject")
@@ -100,12 +100,12 @@ private slots:
     }
     void failedQueryLeavesAnEmptyState() {
         QFETCH(int, window);
-        QFETCH(int, kmAfter);
+        QFETCH(int, subjectAfter);
         QFETCH(QString, damage);
         QFETCH(QStringList, emptyState);
         const auto w = Window(window);
         QWidget* form = windowOf(w);
-        wrongTestWindow()->Km = 1;
+        wrongTestWindow()->setSubject(1);
 
         form->show();
         QVERIFY(ShownTexts("exception").isEmpty());
@@ -116,8 +116,8 @@ private slots:
 
         form->hide();
         bank->exec(damage);
-        if (kmAfter)
-            wrongTestWindow()->Km = kmAfter;
+        if (subjectAfter)
+            wrongTestWindow()->setSubject(subjectAfter);
         Dialogs::ClearLog();
         form->show();
 

@@ -192,7 +192,7 @@ private slots:
             bank->exec(QStringLiteral("drop table tb_Multi2; create view tb_Multi2 as select * from %1")
                            .arg(QLatin1Char('"') + QString(markup).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"')));
             Dialogs::ClearLog();
-            wrongTestWindow()->Km = 2;
+            wrongTestWindow()->setSubject(2);
             wrongTestWindow()->show();
             // The engine's words, which name the table, are behind the details button.
             const QStringList errors = ShownDetails(QStringLiteral("exception"));

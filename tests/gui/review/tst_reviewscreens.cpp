@@ -116,7 +116,7 @@ private slots:
 
         bank->exec(QStringLiteral("drop table tb_Multi1; create view tb_Multi1 as select * from \"%1\"").arg(title));
         Dialogs::ClearLog();
-        wrongTestWindow()->Km = 1;
+        wrongTestWindow()->setSubject(1);
         wrongTestWindow()->show();
         // The engine's words, which name the table, are behind the details button.
         const QStringList errors = ShownDetails(QStringLiteral("exception"));

@@ -23,8 +23,8 @@
 namespace {
 const char* const kKinds[] = {"tb_Single", "tb_Multi", "tb_CaseItem"};
 
-QString table(const char* kind, int km) {
-    return QLatin1String(kind) + QString::number(km);
+QString table(const char* kind, int subject) {
+    return QLatin1String(kind) + QString::number(subject);
 }
 
 // Runs the given action as soon as the modal window is up, then lets exec() return.
@@ -38,9 +38,9 @@ void whenShown(std::function<void()> action) {
 }
 
 // The subject page's first item, clicked as the user clicks it.
-void clickWrongBankItem(int km) {
-    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(km - 1);
-    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(km - 1));
+void clickWrongBankItem(int subject) {
+    control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(subject - 1);
+    auto* page = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(subject - 1));
     QVERIFY(page);
     ClickTreeItem(control<QTreeWidget>(page, "tv"), 0);
 }
@@ -132,7 +132,7 @@ private slots:
         bank->addQuestion("tb_Single1", other, "q", {"a", "b"}, "A");
         bank->exec("update tb_Single1 set isWrong = 1");
 
-        wrongTestWindow()->Km = 2;
+        wrongTestWindow()->setSubject(2);
         wrongTestWindow()->show();
         QCOMPARE(control<QLabel>(wrongTestWindow(), "lblNum")->text(),
                  QStringLiteral("当前题库错题数量有：") + shown + QStringLiteral(" 题"));
@@ -173,7 +173,7 @@ private slots:
             bank->exec(change);
 
         mainWindow()->show();
-        wrongTestWindow()->Km = 2;
+        wrongTestWindow()->setSubject(2);
         wrongTestWindow()->show();
         QCOMPARE(control<QLabel>(wrongTestWindow(), "lblNum")->text(),
                  QStringLiteral("当前题库错题数量有：%1 题").arg(count));
@@ -200,16 +200,16 @@ private slots:
         QFETCH(bool, bankNotTimes);
         QFETCH(QString, answer);
         QFETCH(bool, cleared);
-        for (int km = 1; km <= 4; ++km) {
-            const int paper = bank->addPaper(km, QStringLiteral("P"));
+        for (int subject = 1; subject <= 4; ++subject) {
+            const int paper = bank->addPaper(subject, QStringLiteral("P"));
             for (const char* kind : kKinds) {
-                bank->addQuestion(table(kind, km), paper, "q", {"a", "b"}, "A");
-                bank->addQuestion(table(kind, km), paper, "q", {"a", "b"}, "A");
+                bank->addQuestion(table(kind, subject), paper, "q", {"a", "b"}, "A");
+                bank->addQuestion(table(kind, subject), paper, "q", {"a", "b"}, "A");
                 bank->exec(QStringLiteral("update %1 set isWrong = 1, WrongTimes = 3 where id = 1")
-                               .arg(table(kind, km)));
+                               .arg(table(kind, subject)));
             }
         }
-        wrongTestWindow()->Km = 2;
+        wrongTestWindow()->setSubject(2);
         wrongTestWindow()->show();
         QVERIFY(control<QToolButton>(wrongTestWindow(), "sbtnStart")->isEnabled());
         Dialogs::ClearLog();
@@ -220,10 +220,10 @@ private slots:
         const QStringList confirmations = ShownTexts(QStringLiteral("confirm"));
         QCOMPARE(confirmations.size(), 1);
         QCOMPARE(Dialogs::ShownLog().size(), confirmations.size()); // no error, no other box
-        for (int km = 1; km <= 4; ++km) {
+        for (int subject = 1; subject <= 4; ++subject) {
             for (const char* kind : kKinds) {
-                const QString t = table(kind, km);
-                const bool here = cleared && km == 2;
+                const QString t = table(kind, subject);
+                const bool here = cleared && subject == 2;
                 QCOMPARE(bank->number("select sum(isWrong) from " + t), (here && bankNotTimes) ? 0 : 1);
                 QCOMPARE(bank->number("select sum(WrongTimes) from " + t), (here && !bankNotTimes) ? 0 : 3);
             }
@@ -254,7 +254,7 @@ private slots:
         bank->exec("update tb_Single3 set WrongTimes = 2");
         bank->exec("update tb_CaseItem3 set WrongTimes = 5");
         bank->exec("drop table tb_Multi3");
-        wrongTestWindow()->Km = 3;
+        wrongTestWindow()->setSubject(3);
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(QStringLiteral("yes"));
         wrongTestWindow()->sbtnClearWrongTimesZeroClick();
