@@ -293,8 +293,8 @@ private slots:
     // with that window's own save commands.
     void sendToCollectGridThenSave() {
         const QString file = QDir(bank->dir()).filePath(QStringLiteral("paper.txt"));
-        writeFile(file, "试卷：网格\n【单项选择题】\n1. 单\nA. 甲\nB. 乙\n答案：B\n2. 单二\nA. 甲\n答案：A\n"
-                        "【案例分析题】\n【案例】\n材料\n图片：m.jpg\n1. 小一\nA. 甲\n答案：A\n"
+        writeFile(file, "试卷：网格\n【单项选择题】\n1. 单\nA. 甲\nB. 乙\n答案：B\n2. 单二\nA. 甲\nB. 乙\n答案：A\n"
+                        "【案例分析题】\n【案例】\n材料\n图片：m.jpg\n1. 小一\nA. 甲\nB. 乙\n答案：A\n"
                         "2. 小二\nA. 甲\nB. 乙\n答案：AB\n");
         Dialogs::QueueAnswer(file);
         QTest::mouseClick(control<QPushButton>(w, "btnToGrid"), Qt::LeftButton);
