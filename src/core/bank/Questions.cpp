@@ -231,11 +231,12 @@ void gatherNames(BankTransaction& t, const QString& table) {
 }
 
 QVector<PictureRow> named(BankTransaction& t) {
-    auto rows = t.Query(QStringLiteral(" select id, PicName from tb_Pic where PicName <> ''"));
+    auto rows = t.Query(
+        QStringLiteral(" select id, PicName, coalesce(length(Pic), 0) > 0 from tb_Pic where PicName <> ''"));
     QVector<PictureRow> out;
     out.reserve(rows->RowCount());
     for (; !rows->Eof(); rows->Next())
-        out.push_back({rows->FieldAsInteger(0), rows->FieldAsString(1)});
+        out.push_back({rows->FieldAsInteger(0), rows->FieldAsString(1), rows->FieldAsInteger(2) != 0});
     return out;
 }
 

@@ -99,6 +99,7 @@ qint64 create(BankTransaction& t, Subject subject, const QString& title, bool re
 struct PictureRow {
     qint64 id = 0;
     QString name;
+    bool stored = false; // holds an image already
 };
 
 namespace Pictures {
