@@ -163,6 +163,16 @@ qint64 lastCase(BankTransaction& t, Subject subject) {
     return max->FieldIsNull(0) ? 0 : max->FieldAsInteger(0);
 }
 
+QStringList topicsOf(QuestionKind kind, Subject subject, qint64 paperId) {
+    QStringList topics;
+    for (const TSqliteTable& r :
+         Bank::program().query(QStringLiteral("select Topic from ") + Vocabulary::questionTable(kind, subject) +
+                                   QStringLiteral(" where PaperID = ?"),
+                               {paperId}))
+        topics << r.FieldAsString(0);
+    return topics;
+}
+
 } // namespace Questions
 
 namespace Papers {

@@ -75,6 +75,8 @@ qint64 insert(BankTransaction& t, QuestionKind kind, Subject subject, const NewQ
 qint64 insertCase(BankTransaction& t, Subject subject, const QString& text, const QString& picName);
 // The newest case text of a subject, 0 when there is none.
 qint64 lastCase(BankTransaction& t, Subject subject);
+// The question texts of a kind already stored for a paper.
+QStringList topicsOf(QuestionKind kind, Subject subject, qint64 paperId);
 } // namespace Questions
 
 struct PaperRow {
