@@ -552,8 +552,10 @@ QString Write(const Paper& paper) {
         for (int i = 0; i <= last; ++i) {
             const QString marker = QString(QChar('A' + i)) + QLatin1Char('.');
             const QString option = normalised(q.options.at(i));
-            // A first line that would be read as several options goes below its mark.
-            const bool beside = splitOptions(option.section(QLatin1Char('\n'), 0, 0), i).size() == 1;
+            // A first line that would be read as several options goes below its
+            // mark; the reading sees it after the blank the mark is written with.
+            const bool beside =
+                splitOptions(QLatin1Char(' ') + option.section(QLatin1Char('\n'), 0, 0), i).size() == 1;
             put(out, option.isEmpty() || !beside ? marker : marker + QLatin1Char(' '), option, beside);
         }
         put(out, QStringLiteral("答案："), q.answer);

@@ -305,6 +305,8 @@ private slots:
         QTest::newRow("bracketed label first on a second line")
             << QStringLiteral("题") << QStringLiteral("甲\n(B) 乙");
         QTest::newRow("option starting with the next label") << QStringLiteral("题") << QStringLiteral("(B)乙");
+        QTest::newRow("option starting with the next letter and a point")
+            << QStringLiteral("题") << QStringLiteral("B. 乙");
         QTest::newRow("topic lines like numbers, headings and markers")
             << QStringLiteral("题\n（1）第一项\n(2) 第二项\n二、多项选择题\n【答案】不是答案\n参考答案：不是\n详细解答：不是")
             << QStringLiteral("甲");
