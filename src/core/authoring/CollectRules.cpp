@@ -134,9 +134,10 @@ QString entity(const QString& name) {
     if (name == QLatin1String("nbsp"))
         return QStringLiteral(" ");
     const auto end = std::end(kNamed);
-    const auto it = std::lower_bound(std::begin(kNamed), end, name, [](const NamedReference& r, const QString& n) {
-        return QStringView(n).compare(QLatin1String(r.name), Qt::CaseSensitive) > 0;
-    });
+    const auto it =
+        std::lower_bound(std::begin(kNamed), end, name, [](const NamedReference& r, const QString& n) {
+            return QStringView(n).compare(QLatin1String(r.name), Qt::CaseSensitive) > 0;
+        });
     if (it == end || name != QLatin1String(it->name))
         return QString();
     return QString::fromUtf16(it->text);

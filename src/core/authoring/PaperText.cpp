@@ -79,7 +79,9 @@ int kindOfBookHeading(const QString& line) {
     if (!m.hasMatch())
         return 0;
     const QString name = m.captured(1);
-    return name.startsWith(QStringLiteral("单")) ? Single : name.startsWith(QStringLiteral("多")) ? Multi : Case;
+    return name.startsWith(QStringLiteral("单"))   ? Single
+           : name.startsWith(QStringLiteral("多")) ? Multi
+                                                   : Case;
 }
 
 // What one line of the file is. The writer escapes every text line that this
@@ -96,8 +98,8 @@ Classified classify(const QString& line) {
         QRegularExpression::DotMatchesEverythingOption);
     // Exam books' names of the fields, and their bracketed markers.
     static const QHash<QString, QString> fieldNames = {
-        {QStringLiteral("参考答案"), kAnswerKey},     {QStringLiteral("详细解答"), kAnalysisKey},
-        {QStringLiteral("【答案】"), kAnswerKey},     {QStringLiteral("【参考答案】"), kAnswerKey},
+        {QStringLiteral("参考答案"), kAnswerKey},   {QStringLiteral("详细解答"), kAnalysisKey},
+        {QStringLiteral("【答案】"), kAnswerKey},   {QStringLiteral("【参考答案】"), kAnswerKey},
         {QStringLiteral("【解析】"), kAnalysisKey},
     };
     Classified c;

@@ -165,10 +165,10 @@ qint64 lastCase(BankTransaction& t, Subject subject) {
 
 QStringList topicsOf(QuestionKind kind, Subject subject, qint64 paperId) {
     QStringList topics;
-    for (const TSqliteTable& r :
-         Bank::program().query(QStringLiteral("select Topic from ") + Vocabulary::questionTable(kind, subject) +
-                                   QStringLiteral(" where PaperID = ?"),
-                               {paperId}))
+    for (const TSqliteTable& r : Bank::program().query(QStringLiteral("select Topic from ") +
+                                                           Vocabulary::questionTable(kind, subject) +
+                                                           QStringLiteral(" where PaperID = ?"),
+                                                       {paperId}))
         topics << r.FieldAsString(0);
     return topics;
 }

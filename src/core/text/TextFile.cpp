@@ -124,7 +124,9 @@ int lineAt(const QString& decoded) {
 
 [[noreturn]] void refuse(const QByteArray& bytes, const Conversion& c, const QString& encoding) {
     const int line = lineAt(c.text);
-    const QString byte = QStringLiteral("0x") + QString::number(uchar(bytes.at(c.bad)), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+    const QString byte =
+        QStringLiteral("0x") +
+        QString::number(uchar(bytes.at(c.bad)), 16).rightJustified(2, QLatin1Char('0')).toUpper();
     throw DecodeError(line, c.bad, encoding,
                       QStringLiteral("第 %1 行（字节偏移 %2）的字节 %3 不能按 %4 读出；"
                                      "文件应为 UTF-8、UTF-16 或 GB18030（GBK）文本")

@@ -21,8 +21,8 @@ struct Decoded {
 class DecodeError : public std::runtime_error {
 public:
     DecodeError(int line, qint64 offset, const QString& encoding, const QString& message);
-    int line() const { return m_line; }         // from 1
-    qint64 offset() const { return m_offset; }  // of the byte in the file, from 0
+    int line() const { return m_line; }        // from 1
+    qint64 offset() const { return m_offset; } // of the byte in the file, from 0
     QString encoding() const { return m_encoding; }
     QString message() const { return m_message; }
 

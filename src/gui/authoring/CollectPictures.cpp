@@ -116,7 +116,8 @@ void TFrmCollectData::btnImportPicClick() {
                 continue;
             }
             if (!from.isEmpty())
-                converted << QLatin1Char('"') + name + QStringLiteral("\"：") + from + QStringLiteral(" 已转换为 JPEG");
+                converted << QLatin1Char('"') + name + QStringLiteral("\"：") + from +
+                                 QStringLiteral(" 已转换为 JPEG");
             Pictures::store(t, id, bytes);
             ++count;
         }

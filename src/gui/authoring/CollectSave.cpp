@@ -217,7 +217,8 @@ void TFrmCollectData::SaveRange(int kind) {
         if (!again.isEmpty() &&
             !Dialogs::ConfirmYesNo(lblCaption->text(),
                                    QStringLiteral("所选试卷中已有以下 %1 行的题目：\r").arg(again.size()) +
-                                       listed(again) + QStringLiteral("\r\r再保存一次会重复存入，仍要保存吗？")))
+                                       listed(again) +
+                                       QStringLiteral("\r\r再保存一次会重复存入，仍要保存吗？")))
             return;
     }
     if (!warnings.isEmpty() &&

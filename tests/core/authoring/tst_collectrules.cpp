@@ -122,7 +122,8 @@ private slots:
         QTest::newRow("option A with a further attribute")
             << 4 << QStringLiteral("value='A' checked>&nbsp;&nbsp;甲<br>") << QStringLiteral("甲");
         QTest::newRow("option with an id and spaces")
-            << 4 << QStringLiteral("value='A' id='x13'>&nbsp;&nbsp;选项A：甲<br>") << QStringLiteral("选项A：甲");
+            << 4 << QStringLiteral("value='A' id='x13'>&nbsp;&nbsp;选项A：甲<br>")
+            << QStringLiteral("选项A：甲");
         QTest::newRow("option with double quotes, a > in a value and no spacing")
             << 5 << QStringLiteral("value='B' title=\"a>b\" onclick='f(1)'>乙<br>") << QStringLiteral("乙");
         QTest::newRow("option with blanks, &emsp; and &#160; before the text")
@@ -162,11 +163,14 @@ private slots:
         // Every named reference of HTML5 and numeric ones; unknown names stay.
         QTest::newRow("topic: entities of Chinese pages")
             << 3
-            << QStringLiteral("<b>3.</b>&nbsp;&nbsp;&emsp;&emsp;甲&ensp;乙&ge;1&le;2&plusmn;3&rarr;丙&hellip;<br>") + six +
-                   QStringLiteral("A:")
+            << QStringLiteral(
+                   "<b>3.</b>&nbsp;&nbsp;&emsp;&emsp;甲&ensp;乙&ge;1&le;2&plusmn;3&rarr;丙&hellip;<br>") +
+                   six + QStringLiteral("A:")
             << QStringLiteral("甲\u2002乙≥1≤2±3→丙…");
         QTest::newRow("entities: longest name, two code points, outside the basic plane, digits in a name")
-            << 10 << QStringLiteral("详细解答:&CounterClockwiseContourIntegral;&NotEqualTilde;&Afr;&frac34;&sup2;</font><br>")
+            << 10
+            << QStringLiteral(
+                   "详细解答:&CounterClockwiseContourIntegral;&NotEqualTilde;&Afr;&frac34;&sup2;</font><br>")
             << QStringLiteral("∳≂̸𝔄¾²");
         QTest::newRow("entities: case matters, no semicolon stays, numeric forms")
             << 10 << QStringLiteral("详细解答:&AMP;&Amp;&amp &#38;&#x26;&#X3002;</font><br>")
@@ -182,7 +186,8 @@ private slots:
         QTest::newRow("analysis: label's colon with its spaces")
             << 10 << QStringLiteral("详细解答 : 甲</font><br>") << QStringLiteral("甲");
         QTest::newRow("analysis: full-width colon after no-break spaces")
-            << 10 << QStringLiteral("详细解答&nbsp;&nbsp;：&nbsp;甲：乙</font><br>") << QStringLiteral("甲：乙");
+            << 10 << QStringLiteral("详细解答&nbsp;&nbsp;：&nbsp;甲：乙</font><br>")
+            << QStringLiteral("甲：乙");
         QTest::newRow("analysis: a colon later in the text stays")
             << 10 << QStringLiteral("详细解答甲:乙</font><br>") << QStringLiteral("甲:乙");
         QTest::newRow("answer: label's colon with its spaces")

@@ -8,9 +8,10 @@
 
 namespace {
 const QString kShort = QStringLiteral("试卷：甲\n答案：Ａ\n");
-const QString kLong = QStringLiteral(
-    "试卷：2014综合法律知识模拟\n【单项选择题】\n1. 根据《立法法》，下列关于法的效力层级的表述中，正确的是（  ）。\n"
-    "A. 行政法规的效力高于宪法\nB. 部门规章的效力高于地方性法规\U00020BB7\n答案：A\n");
+const QString kLong =
+    QStringLiteral("试卷：2014综合法律知识模拟\n【单项选择题】\n1. "
+                   "根据《立法法》，下列关于法的效力层级的表述中，正确的是（  ）。\n"
+                   "A. 行政法规的效力高于宪法\nB. 部门规章的效力高于地方性法规\U00020BB7\n答案：A\n");
 // The same two texts as a Chinese Windows editor saves them (GB18030, which is
 // GBK for all but the last character of the long one).
 const QByteArray kShortGb("\xca\xd4\xbe\xed\xa3\xba\xbc\xd7\x0a\xb4\xf0\xb0\xb8\xa3\xba\xa3\xc1\x0a");
@@ -46,14 +47,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("encoding");
         QTest::newRow("UTF-8") << kLong.toUtf8() << kLong << QStringLiteral("UTF-8");
-        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + kShort.toUtf8() << kShort
-                                        << QStringLiteral("UTF-8（带 BOM）");
-        QTest::newRow("ASCII only") << QByteArray("A. x\r\n") << QStringLiteral("A. x\r\n") << QStringLiteral("UTF-8");
+        QTest::newRow("UTF-8 with BOM")
+            << QByteArray("\xEF\xBB\xBF") + kShort.toUtf8() << kShort << QStringLiteral("UTF-8（带 BOM）");
+        QTest::newRow("ASCII only") << QByteArray("A. x\r\n") << QStringLiteral("A. x\r\n")
+                                    << QStringLiteral("UTF-8");
         QTest::newRow("empty") << QByteArray() << QString() << QStringLiteral("UTF-8");
         QTest::newRow("UTF-16LE with BOM") << utf16(kLong, true, true) << kLong << QStringLiteral("UTF-16LE");
-        QTest::newRow("UTF-16BE with BOM") << utf16(kLong, false, true) << kLong << QStringLiteral("UTF-16BE");
-        QTest::newRow("UTF-16LE without BOM") << utf16(kShort, true, false) << kShort << QStringLiteral("UTF-16LE");
-        QTest::newRow("UTF-16BE without BOM") << utf16(kLong, false, false) << kLong << QStringLiteral("UTF-16BE");
+        QTest::newRow("UTF-16BE with BOM")
+            << utf16(kLong, false, true) << kLong << QStringLiteral("UTF-16BE");
+        QTest::newRow("UTF-16LE without BOM")
+            << utf16(kShort, true, false) << kShort << QStringLiteral("UTF-16LE");
+        QTest::newRow("UTF-16BE without BOM")
+            << utf16(kLong, false, false) << kLong << QStringLiteral("UTF-16BE");
         QTest::newRow("GB18030, detected") << kLongGb << kLong << QStringLiteral("GB18030");
         QTest::newRow("GBK, too short for the detector") << kShortGb << kShort << QStringLiteral("GB18030");
     }
@@ -71,9 +76,11 @@ private slots:
         QTest::addColumn<int>("line");
         QTest::addColumn<qint64>("offset");
         QTest::addColumn<QString>("encoding");
-        const QByteArray head = kLong.toUtf8().left(kLong.toUtf8().indexOf('\n') + 1); // line 1 of the UTF-8 text
+        const QByteArray head =
+            kLong.toUtf8().left(kLong.toUtf8().indexOf('\n') + 1); // line 1 of the UTF-8 text
         QTest::newRow("UTF-8 text with a stray byte on line 2")
-            << head + "1. \xE7\xAC\xAC\xFF\n" << 2 << qint64(head.size() + 6) << QStringLiteral("UTF-8");
+            << head + "1. \xE7\xAC\xAC\xFF\n"
+            << 2 << qint64(head.size() + 6) << QStringLiteral("UTF-8");
         QTest::newRow("UTF-8 cut inside a character")
             << head + QByteArray("\xE7\xAC") << 2 << qint64(head.size()) << QStringLiteral("UTF-8");
         QTest::newRow("UTF-8 with BOM and an overlong slash")
@@ -83,9 +90,13 @@ private slots:
             << QStringLiteral("UTF-16LE");
         QTest::newRow("UTF-32LE, whose BOM starts as UTF-16's")
             << QByteArray("\xFF\xFE\x00\x00x\x00\x00\x00", 8) << 1 << qint64(2) << QStringLiteral("UTF-16LE");
-        QTest::newRow("NUL in ASCII text") << QByteArray("a\n\nb\x00" "c", 6) << 3 << qint64(4) << QStringLiteral("UTF-8");
+        QTest::newRow("NUL in ASCII text") << QByteArray("a\n\nb\x00"
+                                                         "c",
+                                                         6)
+                                           << 3 << qint64(4) << QStringLiteral("UTF-8");
         QTest::newRow("GB18030 with a bad second byte")
-            << kLongGb + QByteArray("\xb4\x0a", 2) << 7 << qint64(kLongGb.size()) << QStringLiteral("GB18030");
+            << kLongGb + QByteArray("\xb4\x0a", 2) << 7 << qint64(kLongGb.size())
+            << QStringLiteral("GB18030");
     }
     void refusesAtTheFirstBadByte() {
         QFETCH(QByteArray, bytes);

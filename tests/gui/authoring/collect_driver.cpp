@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
                 QFile f(dir + QStringLiteral("/pics/p%1.jpg").arg(i));
                 if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
                     return 3;
-                f.write(QByteArray(kJpegStart, sizeof kJpegStart - 1) + QByteArray::number(round).repeated(64));
+                f.write(QByteArray(kJpegStart, sizeof kJpegStart - 1) +
+                        QByteArray::number(round).repeated(64));
             }
             w.btnImportPicClick();
             say(QStringLiteral("done %1").arg(round));

@@ -188,7 +188,8 @@ private slots:
         click(control<QPushButton>(w, "btnImport"));
         QVERIFY2(ShownTexts(QStringLiteral("box")).isEmpty(),
                  qPrintable(ShownTexts(QStringLiteral("box")).join('\n')));
-        QVERIFY(ShownTexts(QStringLiteral("confirm")).value(0).startsWith(QStringLiteral("文件编码：GB18030\n")));
+        QVERIFY(
+            ShownTexts(QStringLiteral("confirm")).value(0).startsWith(QStringLiteral("文件编码：GB18030\n")));
         QCOMPARE(control<QTreeWidget>(w, "tvBank")->currentItem()->text(0), title);
         QCOMPARE(control<QTableWidget>(w, "twQuestions")->rowCount(), 4);
         QCOMPARE(control<QTableWidget>(w, "twQuestions")->item(2, 2)->text(), QStringLiteral("ABC"));

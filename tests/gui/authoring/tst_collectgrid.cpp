@@ -123,11 +123,13 @@ private slots:
         QTest::newRow("option D") << 2 << 7 << QStringLiteral("公司的设立登记不得由当事人协商变更");
         QTest::newRow("option with a further attribute")
             << 5 << 4 << QStringLiteral("诉讼时效的中断只能以书面形式进行");
-        QTest::newRow("option with an id and a blank") << 6 << 5 << QStringLiteral("仲裁协议的效力应当经有关主管部门批准");
+        QTest::newRow("option with an id and a blank")
+            << 6 << 5 << QStringLiteral("仲裁协议的效力应当经有关主管部门批准");
         QTest::newRow("entities of Chinese pages")
             << 10 << 3 << QStringLiteral("年满18周岁≥成年，关于破产申请的受理→下列表述正确的是（ ）。");
         QTest::newRow("analysis label with a spaced colon")
-            << 11 << 10 << QStringLiteral("本题考查无效的民事法律行为的规定。依照法律规定，选项B的表述正确。");
+            << 11 << 10
+            << QStringLiteral("本题考查无效的民事法律行为的规定。依照法律规定，选项B的表述正确。");
         QTest::newRow("answer") << 1 << 9 << QStringLiteral("D");
         QTest::newRow("full-width colon") << 7 << 9 << QStringLiteral("B");
         QTest::newRow("answer separated by spaces") << 41 << 9 << QStringLiteral("ACD");

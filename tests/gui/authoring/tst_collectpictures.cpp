@@ -105,14 +105,17 @@ private slots:
     // The practice window shows JPEG pictures: other formats are converted and
     // named; a picture the bank holds and the folder lacks is listed as kept.
     void importConvertsAndKeeps_data() {
-        QTest::addColumn<QString>("format");   // how the file is written; "bank" for no file but a stored picture
+        QTest::addColumn<QString>(
+            "format"); // how the file is written; "bank" for no file but a stored picture
         QTest::addColumn<QString>("reported"); // what the message says after the count line
         QTest::addColumn<int>("count");
         QTest::newRow("JPEG as it is") << QStringLiteral("JPEG") << QString() << 1;
         QTest::newRow("PNG with transparency")
-            << QStringLiteral("PNG") << QStringLiteral("其中转换为 JPEG 的 1 个：\r\"p.jpg\"：PNG 已转换为 JPEG") << 1;
+            << QStringLiteral("PNG")
+            << QStringLiteral("其中转换为 JPEG 的 1 个：\r\"p.jpg\"：PNG 已转换为 JPEG") << 1;
         QTest::newRow("BMP") << QStringLiteral("BMP")
-                             << QStringLiteral("其中转换为 JPEG 的 1 个：\r\"p.jpg\"：BMP 已转换为 JPEG") << 1;
+                             << QStringLiteral("其中转换为 JPEG 的 1 个：\r\"p.jpg\"：BMP 已转换为 JPEG")
+                             << 1;
         QTest::newRow("no picture at all")
             << QStringLiteral("text") << QStringLiteral("跳过 1 个：\r\"p.jpg\"：不是能读出的图片") << 0;
         QTest::newRow("in the bank, not in the folder")

@@ -584,7 +584,8 @@ private slots:
         QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(2));
         const QStringList asked = ShownTexts(QStringLiteral("confirm"));
         QCOMPARE(asked.size(), 1);
-        QVERIFY2(asked[0].startsWith(QStringLiteral("所选试卷中已有以下 2 行的题目：\r第 1 行：")), qPrintable(asked[0]));
+        QVERIFY2(asked[0].startsWith(QStringLiteral("所选试卷中已有以下 2 行的题目：\r第 1 行：")),
+                 qPrintable(asked[0]));
         Dialogs::QueueAnswer(QStringLiteral("yes"));
         control<QPushButton>(w, "btnMulti")->click();
         QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(4));
