@@ -7,6 +7,8 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libsqlcipher-dev sqlcipher
   libpcre2-dev
+  # the encoding detector of imported text files
+  libuchardet-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils
   fonts-wqy-microhei

@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <iterator>
+
 namespace CollectRules {
 
 QStringList HeaderTexts() {
@@ -106,20 +109,16 @@ QString RemoveNumberPrefix(const QString& text) {
 }
 
 namespace {
+struct NamedReference {
+    const char* name;
+    const char16_t* text;
+};
+// Every named character reference of HTML5, generated from the standard's list.
+const NamedReference kNamed[] = {
+#include "text/HtmlEntities.inc"
+};
+
 QString entity(const QString& name) {
-    static const QHash<QString, QString> named = {
-        {QStringLiteral("amp"), QStringLiteral("&")},     {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},      {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("apos"), QStringLiteral("'")},    {QStringLiteral("nbsp"), QStringLiteral(" ")},
-        {QStringLiteral("ldquo"), QStringLiteral("“")},   {QStringLiteral("rdquo"), QStringLiteral("”")},
-        {QStringLiteral("lsquo"), QStringLiteral("‘")},   {QStringLiteral("rsquo"), QStringLiteral("’")},
-        {QStringLiteral("middot"), QStringLiteral("·")},  {QStringLiteral("hellip"), QStringLiteral("…")},
-        {QStringLiteral("mdash"), QStringLiteral("—")},   {QStringLiteral("ndash"), QStringLiteral("–")},
-        {QStringLiteral("times"), QStringLiteral("×")},   {QStringLiteral("divide"), QStringLiteral("÷")},
-        {QStringLiteral("yen"), QStringLiteral("¥")},     {QStringLiteral("copy"), QStringLiteral("©")},
-        {QStringLiteral("reg"), QStringLiteral("®")},     {QStringLiteral("sect"), QStringLiteral("§")},
-        {QStringLiteral("deg"), QStringLiteral("°")},     {QStringLiteral("permil"), QStringLiteral("‰")},
-    };
     if (name.startsWith(QLatin1Char('#'))) {
         bool ok = false;
         const uint code = (name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X')))
@@ -131,14 +130,25 @@ QString entity(const QString& name) {
         const char32_t c = char32_t(code);
         return QString::fromUcs4(&c, 1);
     }
-    return named.value(name);
+    // A no-break space of the page is layout: a plain space in the cell.
+    if (name == QLatin1String("nbsp"))
+        return QStringLiteral(" ");
+    const auto end = std::end(kNamed);
+    const auto it =
+        std::lower_bound(std::begin(kNamed), end, name, [](const NamedReference& r, const QString& n) {
+            return QStringView(n).compare(QLatin1String(r.name), Qt::CaseSensitive) > 0;
+        });
+    if (it == end || name != QLatin1String(it->name))
+        return QString();
+    return QString::fromUtf16(it->text);
 }
 } // namespace
 
 QString DecodeMarkup(const QString& text) {
     static const QRegularExpression br(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tag(QStringLiteral("</?[A-Za-z][^<>]*>"));
-    static const QRegularExpression ref(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z]{2,8});"));
+    static const QRegularExpression ref(
+        QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z][A-Za-z0-9]{1,31});"));
     QString out = text;
     out.replace(br, QStringLiteral("\n"));
     out.remove(tag);
@@ -167,6 +177,44 @@ QString dropSuffix(const QString& text, const QString& suffix) {
 }
 } // namespace
 
+namespace {
+// Blanks and no-break spaces as the page writes them between a label and its text.
+qsizetype spacingAt(const QString& text, qsizetype from) {
+    static const QRegularExpression spacing(
+        QStringLiteral("\\G(?:\\s|\\x{3000}|&nbsp;|&#160;|&#xA0;|&emsp;|&ensp;)*"),
+        QRegularExpression::CaseInsensitiveOption);
+    return spacing.match(text, from).capturedEnd();
+}
+
+// A label's colon (ASCII or full-width) with the blanks around it: "详细解答 : 甲" → "甲".
+QString dropColon(const QString& text) {
+    const qsizetype at = spacingAt(text, 0);
+    if (at < text.size() && (text.at(at) == QLatin1Char(':') || text.at(at) == QChar(0xFF1A)))
+        return text.mid(spacingAt(text, at + 1));
+    return text;
+}
+
+// Where the input element that starts the cell ends: after its ">", whatever
+// attributes it has (a quoted value may hold a ">"); -1 when it does not end.
+qsizetype elementEnd(const QString& text) {
+    QChar quote;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('>')) {
+            return i + 1;
+        } else if (c == QLatin1Char('<')) {
+            return -1; // the next tag began first
+        }
+    }
+    return -1;
+}
+} // namespace
+
 QString CleanCell(int column, const QString& text) {
     const QString nbsp = QStringLiteral("&nbsp;");
     QString out = text;
@@ -174,11 +222,17 @@ QString CleanCell(int column, const QString& text) {
     case ColNumber:
         for (const QString& r : Removals(column))
             out.remove(r, Qt::CaseSensitive);
+        // "<b>12</b>": the pattern's dot took the "<" of the closing tag.
+        if (out.endsWith(QLatin1Char('<')))
+            out.chop(1);
         return out;
     case ColTopic: {
         // "<b>12.</b>&nbsp;&nbsp;text<br>&nbsp;…&nbsp;A:" as the pattern matched it.
         out = dropPrefix(out, QStringLiteral("<b>"));
-        out = RemoveNumberPrefix(out);
+        static const QRegularExpression bareNumber(QStringLiteral("\\A[0-9]+</b>"));
+        // A number without a point: its digits and the closing tag go together.
+        const QRegularExpressionMatch bare = bareNumber.match(out);
+        out = bare.hasMatch() ? out.mid(bare.capturedEnd()) : RemoveNumberPrefix(out);
         out = dropPrefix(out, QStringLiteral("</b>"));
         out = dropSuffix(out, QStringLiteral("A:"));
         while (out.endsWith(nbsp))
@@ -194,28 +248,28 @@ QString CleanCell(int column, const QString& text) {
     case ColOpD:
     case ColOpE: {
         const QStringList r = Removals(column);
-        // An input element with further attributes keeps its markup, so that
-        // the author sees the cell needs a hand.
-        if (!out.startsWith(r[0])) {
+        const QString value = QStringLiteral("value='") + QChar(u'A' + (column - ColOpA)) + QLatin1Char('\'');
+        // The rest of the option's input element goes whatever its attributes
+        // ("id='x13'", "checked") and spacing; a cell that is not this column's
+        // option keeps its markup, so that the author sees it needs a hand.
+        const qsizetype end = out.startsWith(value) ? elementEnd(out) : -1;
+        if (end < 0) {
             out.remove(r[1]);
             return out;
         }
-        out = dropSuffix(out.mid(r[0].size()), r[1]);
+        out = dropSuffix(out.mid(spacingAt(out, end)), r[1]);
         return DecodeMarkup(out).trimmed();
     }
     case ColAnswer:
         out = dropSuffix(out, QStringLiteral("题目分值"));
         out = dropPrefix(out, QStringLiteral("参考答案"));
         out.remove(nbsp);
-        out = DecodeMarkup(out).trimmed();
-        if (out.startsWith(QLatin1Char(':')) || out.startsWith(QChar(0xFF1A)))
-            out = out.mid(1);
+        out = dropColon(DecodeMarkup(out));
         return QuestionRules::readAnswer(out.trimmed());
     case ColAnalysis:
         out = dropSuffix(out, QStringLiteral("</font><br>"));
         out = dropPrefix(out, QStringLiteral("详细解答"));
-        if (out.startsWith(QLatin1Char(':')) || out.startsWith(QChar(0xFF1A)))
-            out = out.mid(1);
+        out = dropColon(out);
         out.remove(nbsp);
         return DecodeMarkup(out).trimmed();
     default:

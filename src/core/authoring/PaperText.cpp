@@ -28,16 +28,80 @@ struct Classified {
     int number = 0;
 };
 
+// A letter of an option label, full-width or not, as an index from 0; -1 for others.
+int letterIndex(const QString& letter) {
+    const char16_t u = letter.isEmpty() ? 0 : letter.at(0).unicode();
+    if (u >= u'A' && u <= u'E')
+        return u - u'A';
+    if (u >= u'Ａ' && u <= u'Ｅ')
+        return u - u'Ａ';
+    return -1;
+}
+
+// The label of option `index` inside a line of options ("A．甲  B．乙"): "B." "B．"
+// "B、" after a blank, or "(B)" "（B）" anywhere.
+const QRegularExpression& innerLabel(int index) {
+    static const QVector<QRegularExpression> labels = [] {
+        QVector<QRegularExpression> out;
+        for (int i = 0; i < 5; ++i) {
+            const QString l = QStringLiteral("[%1%2]").arg(QChar(u'A' + i)).arg(QChar(u'Ａ' + i));
+            out << QRegularExpression(
+                QStringLiteral("(?<=[\\s\\x{3000}])%1\\s*[.．、]|[(（]\\s*%1\\s*[)）]").arg(l));
+        }
+        return out;
+    }();
+    return labels.at(index);
+}
+
+// The texts of options first, first + 1, … that one line holds, split at the
+// labels of the following letters in order.
+QStringList splitOptions(const QString& rest, int first) {
+    QStringList texts;
+    QString left = rest;
+    for (int next = first + 1; next < 5; ++next) {
+        const QRegularExpressionMatch m = innerLabel(next).match(left);
+        if (!m.hasMatch())
+            break;
+        texts << left.left(m.capturedStart());
+        left = left.mid(m.capturedEnd());
+    }
+    texts << left;
+    return texts;
+}
+
+// The kind a section heading of an exam book names ("二、多项选择题（每题 2 分）"); 0 for none.
+int kindOfBookHeading(const QString& line) {
+    static const QRegularExpression heading(
+        QStringLiteral("\\A[\\s\\x{3000}]*[一二三四五六七八九十]{1,3}\\s*[、.．]\\s*"
+                       "(单项选择题|单选题|多项选择题|多选题|案例分析题|案例题)\\s*(?:[（(：:，,].*)?\\z"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = heading.match(line);
+    if (!m.hasMatch())
+        return 0;
+    const QString name = m.captured(1);
+    return name.startsWith(QStringLiteral("单"))   ? Single
+           : name.startsWith(QStringLiteral("多")) ? Multi
+                                                   : Case;
+}
+
 // What one line of the file is. The writer escapes every text line that this
 // would read as anything but text, so reading and writing share this one rule.
 Classified classify(const QString& line) {
-    static const QRegularExpression number(QStringLiteral("\\A\\s*([0-9]{1,6})\\s*[.．、](.*)\\z"),
-                                           QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression option(QStringLiteral("\\A\\s*([A-E])\\s*[.．、](.*)\\z"),
-                                           QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression field(
-        QStringLiteral("\\A\\s*(试卷|类别|答案|分值|解析|图片)\\s*[：:](.*)\\z"),
+    static const QRegularExpression number(
+        QStringLiteral("\\A\\s*(?:([0-9]{1,6})\\s*[.．、]|[(（]\\s*([0-9]{1,6})\\s*[)）])(.*)\\z"),
         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression option(
+        QStringLiteral("\\A\\s*(?:([A-EＡ-Ｅ])\\s*[.．、]|[(（]\\s*([A-EＡ-Ｅ])\\s*[)）])(.*)\\z"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression field(
+        QStringLiteral("\\A\\s*(试卷|类别|答案|参考答案|分值|解析|详细解答|图片)\\s*[：:](.*)\\z"),
+        QRegularExpression::DotMatchesEverythingOption);
+    // Exam books' names of the fields, and their bracketed markers.
+    static const QHash<QString, QString> fieldNames = {
+        {QStringLiteral("参考答案"), kAnswerKey},   {QStringLiteral("详细解答"), kAnalysisKey},
+        {QStringLiteral("【答案】"), kAnswerKey},   {QStringLiteral("【参考答案】"), kAnswerKey},
+        {QStringLiteral("【解析】"), kAnalysisKey},
+    };
     Classified c;
     if (line.startsWith(QLatin1Char('\\'))) {
         c.tok = Tok::Text;
@@ -54,26 +118,35 @@ Classified classify(const QString& line) {
         const int close = t.indexOf(QStringLiteral("】"));
         c.key = close < 0 ? t : t.left(close + 1);
         c.rest = close < 0 ? QString() : t.mid(close + 1);
+        if (fieldNames.contains(c.key)) {
+            c.tok = Tok::Field;
+            c.key = fieldNames.value(c.key);
+        }
+        return c;
+    }
+    if (const int kind = kindOfBookHeading(line)) {
+        c.tok = Tok::Heading;
+        c.key = SectionHeading(kind);
         return c;
     }
     QRegularExpressionMatch m = number.match(line);
     if (m.hasMatch()) {
         c.tok = Tok::Number;
-        c.number = m.captured(1).toInt();
-        c.rest = m.captured(2);
+        c.number = (m.capturedLength(1) ? m.captured(1) : m.captured(2)).toInt();
+        c.rest = m.captured(3);
         return c;
     }
     m = option.match(line);
     if (m.hasMatch()) {
         c.tok = Tok::Option;
-        c.key = m.captured(1);
-        c.rest = m.captured(2);
+        c.key = QChar(u'A' + letterIndex(m.capturedLength(1) ? m.captured(1) : m.captured(2)));
+        c.rest = m.captured(3);
         return c;
     }
     m = field.match(line);
     if (m.hasMatch()) {
         c.tok = Tok::Field;
-        c.key = m.captured(1);
+        c.key = fieldNames.value(m.captured(1), m.captured(1));
         c.rest = m.captured(2);
         return c;
     }
@@ -213,9 +286,12 @@ private:
             fail(QStringLiteral("应为选项%1，却是%2")
                      .arg(quoted(QString(QChar('A' + m_lastOption + 1)) + QLatin1Char('.')),
                           quoted(c.key + QLatin1Char('.'))));
-        m_lastOption = index;
-        m_q->options[index] = c.rest;
-        m_cur = &m_q->options[index];
+        // An exam book puts several options on one line.
+        const QStringList texts = splitOptions(c.rest, index);
+        for (int i = 0; i < texts.size(); ++i)
+            m_q->options[index + i] = texts.at(i);
+        m_lastOption = index + int(texts.size()) - 1;
+        m_cur = &m_q->options[m_lastOption];
     }
 
     void field(const Classified& c) {
@@ -290,6 +366,15 @@ private:
                 }
             fail(line, QuestionRules::texts(found).join(QStringLiteral("；")));
         }
+        // One option is no choice: most often options on one line that the
+        // reading did not split, which would otherwise pass as one long option A.
+        int options = 0;
+        for (const QString& o : std::as_const(q.options))
+            options += o.isEmpty() ? 0 : 1;
+        if (options < 2)
+            fail(q.line, QStringLiteral("这道题只有 %1 个选项：至少应有选项 A 和 B，"
+                                        "同一行的选项之间应有空格，如“A．甲  B．乙”")
+                             .arg(options));
         // A case's material is every one of its questions': named once.
         for (const QuestionRules::Problem& p : found) {
             const QString warning = QStringLiteral("第 %1 行：%2").arg(lineOf(p.part)).arg(p.text);
@@ -469,7 +554,11 @@ QString Write(const Paper& paper) {
         for (int i = 0; i <= last; ++i) {
             const QString marker = QString(QChar('A' + i)) + QLatin1Char('.');
             const QString option = normalised(q.options.at(i));
-            put(out, option.isEmpty() ? marker : marker + QLatin1Char(' '), option);
+            // A first line that would be read as several options goes below its
+            // mark; the reading sees it after the blank the mark is written with.
+            const bool beside =
+                splitOptions(QLatin1Char(' ') + option.section(QLatin1Char('\n'), 0, 0), i).size() == 1;
+            put(out, option.isEmpty() || !beside ? marker : marker + QLatin1Char(' '), option, beside);
         }
         put(out, QStringLiteral("答案："), q.answer);
         put(out, QStringLiteral("分值："), q.score.isEmpty() ? DefaultScore(q.kind) : q.score);

@@ -1,5 +1,5 @@
 #pragma once
-// A paper as a plain UTF-8 text file that an author can write and correct in any
+// A paper as a plain text file that an author can write and correct in any
 // editor (docs/paper-format.md): reading it into questions and writing it back.
 // No bank access here; BankEditor moves papers between the bank and this form.
 

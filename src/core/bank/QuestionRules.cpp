@@ -130,7 +130,7 @@ std::optional<Problem> pictureProblem(const QString& name) {
 QString markupLeftover(const QString& text) {
     static const QRegularExpression leftover(
         QStringLiteral("</?[A-Za-z][A-Za-z0-9]*(?:>|(?=[\\s/]|\\z))"
-                       "|&(?:#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z][A-Za-z0-9]{1,9});"
+                       "|&(?:#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z][A-Za-z0-9]{1,31});"
                        "|&nbsp"
                        "|\\bvalue\\s*=\\s*['\"]?[A-Ea-e]\\b['\"]?"),
         QRegularExpression::CaseInsensitiveOption);

@@ -174,6 +174,16 @@ qint64 lastCase(BankTransaction& t, Subject subject) {
     return max->FieldIsNull(0) ? 0 : max->FieldAsInteger(0);
 }
 
+QStringList topicsOf(QuestionKind kind, Subject subject, qint64 paperId) {
+    QStringList topics;
+    for (const TSqliteTable& r : Bank::program().query(QStringLiteral("select Topic from ") +
+                                                           Vocabulary::questionTable(kind, subject) +
+                                                           QStringLiteral(" where PaperID = ?"),
+                                                       {paperId}))
+        topics << r.FieldAsString(0);
+    return topics;
+}
+
 } // namespace Questions
 
 namespace Papers {
@@ -242,11 +252,12 @@ void gatherNames(BankTransaction& t, const QString& table) {
 }
 
 QVector<PictureRow> named(BankTransaction& t) {
-    auto rows = t.Query(QStringLiteral(" select id, PicName from tb_Pic where PicName <> ''"));
+    auto rows = t.Query(
+        QStringLiteral(" select id, PicName, coalesce(length(Pic), 0) > 0 from tb_Pic where PicName <> ''"));
     QVector<PictureRow> out;
     out.reserve(rows->RowCount());
     for (; !rows->Eof(); rows->Next())
-        out.push_back({rows->FieldAsInteger(0), rows->FieldAsString(1)});
+        out.push_back({rows->FieldAsInteger(0), rows->FieldAsString(1), rows->FieldAsInteger(2) != 0});
     return out;
 }
 

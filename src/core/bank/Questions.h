@@ -89,6 +89,8 @@ qint64 insert(BankTransaction& t, QuestionKind kind, Subject subject, const Ques
 qint64 insertCase(BankTransaction& t, Subject subject, const QString& text, const QString& picName);
 // The newest case text of a subject, 0 when there is none.
 qint64 lastCase(BankTransaction& t, Subject subject);
+// The question texts of a kind already stored for a paper.
+QStringList topicsOf(QuestionKind kind, Subject subject, qint64 paperId);
 } // namespace Questions
 
 struct PaperRow {
@@ -113,6 +115,7 @@ qint64 create(BankTransaction& t, Subject subject, const QString& title, bool re
 struct PictureRow {
     qint64 id = 0;
     QString name;
+    bool stored = false; // holds an image already
 };
 
 namespace Pictures {

@@ -8,6 +8,7 @@
 #include "authoring/CollectRules.h"
 #include "bank/BankSchema.h"
 #include "bank/BankTransaction.h"
+#include "text/TextFile.h"
 #include "widgets/Dialogs.h"
 #include "widgets/StringGrid.h"
 
@@ -32,7 +33,6 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QSplitter>
-#include <QStringDecoder>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -610,20 +610,21 @@ void TFrmBankManager::ExportPaper() {
     report(QStringLiteral("已导出 %1 道题到：%2").arg(paper.questions.size()).arg(path));
 }
 
-bool TFrmBankManager::readPaperFile(const QString& caption, PaperText::Paper* paper) {
+bool TFrmBankManager::readPaperFile(const QString& caption, PaperText::Paper* paper, QString* encoding) {
     const QString path = Dialogs::OpenFileName(caption, QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
     if (path.isEmpty())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw BankEditor::Refused(QStringLiteral("无法读取文件“%1”：%2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    QStringDecoder decode(QStringDecoder::Utf8);
-    const QString text = decode(bytes);
-    if (decode.hasError())
-        throw BankEditor::Refused(
-            QStringLiteral("文件“%1”不是 UTF-8 文本，请在编辑器中另存为 UTF-8 后再导入").arg(path));
-    *paper = PaperText::Parse(text);
+    TextFile::Decoded decoded;
+    try {
+        decoded = TextFile::decode(file.readAll());
+    } catch (const TextFile::DecodeError& e) {
+        throw BankEditor::Refused(QStringLiteral("文件“%1”没有导入：%2").arg(path, e.message()));
+    }
+    *paper = PaperText::Parse(decoded.text);
+    *encoding = decoded.encoding;
     return true;
 }
 
@@ -631,7 +632,8 @@ void TFrmBankManager::SendToCollectGrid() {
     if (!isSignalConnected(QMetaMethod::fromSignal(&TFrmBankManager::rowsSent)))
         throw BankEditor::Refused(QStringLiteral("采集窗口不可用"));
     PaperText::Paper paper;
-    if (!readPaperFile(QStringLiteral("送到采集窗口"), &paper))
+    QString encoding;
+    if (!readPaperFile(QStringLiteral("送到采集窗口"), &paper, &encoding))
         return;
     const QVector<QStringList> rows = PaperText::GridRows(paper);
     int count[4] = {0, 0, 0, 0};
@@ -644,13 +646,14 @@ void TFrmBankManager::SendToCollectGrid() {
             "已把 %1 道题放入采集窗口的表格：单选 1-%2，多选 %3-%4，案例 %5-%6（保存范围已填好）。\n"
             "在采集窗口选择科目和试卷后，用“单选”“多选”“案例”按钮保存。\n"
             "注意：这样保存时分值按单选 1 分、其他 2 分，单选和多选题的图片名称不会保存；"
-            "要保留它们请用“导入文本…”。")
+            "要保留它们请用“导入文本…”。（文件编码：%7）")
             .arg(rows.size())
             .arg(count[1])
             .arg(multiBegin)
             .arg(caseBegin - 1)
             .arg(caseBegin)
-            .arg(caseBegin + count[3] - 1);
+            .arg(caseBegin + count[3] - 1)
+            .arg(encoding);
     report(oneLine(done));
     Dialogs::MessageBox(kCaption, done, Dialogs::Icon::Information);
 }
@@ -658,16 +661,22 @@ void TFrmBankManager::SendToCollectGrid() {
 void TFrmBankManager::ImportPaper() {
     const int subject = CurrentSubject();
     PaperText::Paper paper;
-    if (!readPaperFile(QStringLiteral("导入试卷"), &paper))
+    QString encoding;
+    if (!readPaperFile(QStringLiteral("导入试卷"), &paper, &encoding))
         return;
     const QString subjectName = BankSchema::SubjectName(subject);
     const QString title =
         Dialogs::InputBox(QStringLiteral("导入试卷"),
                           QStringLiteral("导入为“%1”的新试卷，试卷名称：").arg(subjectName), paper.title)
             .trimmed();
+    // A title in use is said now, not after the author has confirmed the import.
+    const QString stored = title.isEmpty() ? paper.title : title;
+    for (const BankEditor::PaperInfo& p : BankEditor::Papers(subject))
+        if (p.title == stored)
+            throw BankEditor::Refused(QStringLiteral("本科目已有名为“%1”的试卷").arg(stored));
     if (!Dialogs::ConfirmYesNo(QStringLiteral("导入试卷"),
-                               BankEditor::Summary(paper) +
-                                   QStringLiteral("\n\n导入为“%1”的新试卷“%2”？").arg(subjectName, title)))
+                               QStringLiteral("文件编码：%1\n").arg(encoding) + BankEditor::Summary(paper) +
+                                   QStringLiteral("\n\n导入为“%1”的新试卷“%2”？").arg(subjectName, stored)))
         return;
     const BankEditor::ImportResult r = BankEditor::ImportPaper(subject, paper, title);
     emit bankChanged();

@@ -105,7 +105,7 @@ private:
     // author agrees to drop it.
     bool leaveQuestion();
     // Asks for a paper file and reads it; false when the author cancelled.
-    bool readPaperFile(const QString& caption, PaperText::Paper* paper);
+    bool readPaperFile(const QString& caption, PaperText::Paper* paper, QString* encoding);
     void report(const QString& text);
     void refuse(const QString& text);
     template <typename F> void act(F&& action);

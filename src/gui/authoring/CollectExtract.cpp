@@ -139,14 +139,16 @@ void TFrmCollectData::MarkShortColumns() {
     sg->Repaint();
 }
 
+// Only the cells this analysis wrote up to the last row: a cell kept from an
+// earlier page, or one cleaned by an earlier analysis, is not cleaned again (a second clean-up would
+// take "2013年" off "2013年修订" as if it were a question number).
 void TFrmCollectData::CleanUpGrid() {
-    static const int columns[] = {
-        CollectRules::ColNumber, CollectRules::ColTopic,  CollectRules::ColOpA,
-        CollectRules::ColOpB,    CollectRules::ColOpC,    CollectRules::ColOpD,
-        CollectRules::ColOpE,    CollectRules::ColAnswer, CollectRules::ColAnalysis};
-    for (int r = 1; r < sg->RowCount(); ++r)
-        for (int c : columns)
-            sg->SetCell(c, r, CollectRules::CleanCell(c, sg->Cell(c, r)));
+    const QVector<CollectRules::ExtractPass>& passes = CollectRules::ExtractPasses();
+    for (int p = 0; p < passes.size() && p < m_passCounts.size(); ++p) {
+        const int column = passes[p].column;
+        for (int r = 1; r <= m_passCounts[p] && r < sg->RowCount(); ++r)
+            sg->SetCell(column, r, CollectRules::CleanCell(column, sg->Cell(column, r)));
+    }
 }
 
 void TFrmCollectData::FillGridRows(const QVector<QStringList>& rows) {

@@ -9,8 +9,13 @@
 #include "bank/Questions.h"
 #include "bank/SqliteHelper.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 // Why a picture file could not be read, or an empty text when it was.
@@ -24,6 +29,38 @@ QString readPicture(const QString& path, QByteArray& bytes) {
         return QStringLiteral("文件读取出错（") + file.errorString() + QStringLiteral("）");
     return QString();
 }
+
+// The practice window shows JPEG pictures only: a picture in another format Qt
+// reads (PNG, BMP, GIF …) is stored as a JPEG, its transparency on white. Returns
+// the format converted from ("PNG"), empty when the bytes are a JPEG already;
+// *problem says why bytes that are no picture at all were not converted.
+QString asJpeg(QByteArray& bytes, QString* problem) {
+    QBuffer in(&bytes);
+    QImageReader reader(&in);
+    const QByteArray format = reader.format();
+    if (format == "jpeg" || format == "jpg")
+        return QString();
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        *problem = QStringLiteral("不是能读出的图片（") + reader.errorString() + QStringLiteral("）");
+        return QString();
+    }
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+    }
+    QByteArray jpeg;
+    QBuffer out(&jpeg);
+    out.open(QIODevice::WriteOnly);
+    if (!flat.save(&out, "JPEG", 90)) {
+        *problem = QStringLiteral("无法转换为 JPEG");
+        return QString();
+    }
+    bytes = jpeg;
+    return QString::fromLatin1(format).toUpper();
+}
 } // namespace
 
 void TFrmCollectData::btnPicFolderClick() {
@@ -36,6 +73,8 @@ void TFrmCollectData::btnImportPicClick() {
     const QString folder = lblPicFolder->text();
     int count = 0;
     QStringList skipped;
+    QStringList converted;
+    QStringList kept; // in the bank already, not in the folder
     QStringList failedTables;
     QStringList details;
     try {
@@ -65,11 +104,20 @@ void TFrmCollectData::btnImportPicClick() {
                 continue;
             }
             QByteArray bytes;
-            const QString problem = readPicture(folder + name, bytes);
+            const QString path = folder + name;
+            if (row.stored && !QFileInfo::exists(path)) {
+                kept << QLatin1Char('"') + name + QLatin1Char('"');
+                continue;
+            }
+            QString problem = readPicture(path, bytes);
+            const QString from = problem.isEmpty() ? asJpeg(bytes, &problem) : QString();
             if (!problem.isEmpty()) {
                 skipped << QLatin1Char('"') + name + QStringLiteral("\"：") + problem;
                 continue;
             }
+            if (!from.isEmpty())
+                converted << QLatin1Char('"') + name + QStringLiteral("\"：") + from +
+                                 QStringLiteral(" 已转换为 JPEG");
             Pictures::store(t, id, bytes);
             ++count;
         }
@@ -81,6 +129,12 @@ void TFrmCollectData::btnImportPicClick() {
         return;
     }
     QString text = QStringLiteral("成功导入图片数量:") + QString::number(count);
+    if (!converted.isEmpty())
+        text += QStringLiteral("\r其中转换为 JPEG 的 ") + QString::number(converted.size()) +
+                QStringLiteral(" 个：\r") + converted.join(QLatin1Char('\r'));
+    if (!kept.isEmpty())
+        text += QStringLiteral("\r题库中已有、图片目录中没有的 ") + QString::number(kept.size()) +
+                QStringLiteral(" 个（保留题库中的图片）：\r") + kept.join(QLatin1Char('\r'));
     if (!skipped.isEmpty())
         text += QStringLiteral("\r跳过 ") + QString::number(skipped.size()) + QStringLiteral(" 个：\r") +
                 skipped.join(QLatin1Char('\r'));

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 
 #include <algorithm>
 
@@ -192,6 +193,33 @@ void TFrmCollectData::SaveRange(int kind) {
                             QStringLiteral("以下行不能保存，本次没有保存任何一行：\r") + listed(refused),
                             Dialogs::Icon::Warning);
         return;
+    }
+    // The same range saved twice would store every question twice.
+    const QString chosenPaper = cbPaper->currentData().toString();
+    if (BankSchema::IsWholeNumber(chosenPaper)) {
+        QStringList again;
+        try {
+            const QStringList stored =
+                Questions::topicsOf(questionKind, Subject(s.toInt()), chosenPaper.toLongLong());
+            const QSet<QString> known(stored.cbegin(), stored.cend());
+            for (int r = begin; r <= last; ++r) {
+                const QString topic = sg->Cell(CollectRules::ColTopic, r);
+                if (!isBlank(topic) && known.contains(topic))
+                    again << QStringLiteral("第 ") + QString::number(r) + QStringLiteral(" 行：") +
+                                 StringHelper::Trim(topic).left(30);
+            }
+        } catch (const ESqliteException& e) {
+            Dialogs::MessageBoxWithDetails(lblCaption->text(),
+                                           QStringLiteral("本次没有保存任何一行：") + BankErrors::Reason(e),
+                                           e.message(), Dialogs::Icon::Error);
+            return;
+        }
+        if (!again.isEmpty() &&
+            !Dialogs::ConfirmYesNo(lblCaption->text(),
+                                   QStringLiteral("所选试卷中已有以下 %1 行的题目：\r").arg(again.size()) +
+                                       listed(again) +
+                                       QStringLiteral("\r\r再保存一次会重复存入，仍要保存吗？")))
+            return;
     }
     if (!warnings.isEmpty() &&
         !Dialogs::ConfirmYesNo(lblCaption->text(), QStringLiteral("以下行可能有误：\r") + listed(warnings) +

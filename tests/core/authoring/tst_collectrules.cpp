@@ -118,9 +118,18 @@ private slots:
             << QStringLiteral("𠮷𠮷");
         QTest::newRow("option A") << 4 << QStringLiteral("value='A'>&nbsp;&nbsp;甲<br>")
                                   << QStringLiteral("甲");
+        // The option's whole input element goes, whatever its attributes and spacing.
         QTest::newRow("option A with a further attribute")
-            << 4 << QStringLiteral("value='A' checked>&nbsp;&nbsp;甲<br>")
-            << QStringLiteral("value='A' checked>&nbsp;&nbsp;甲");
+            << 4 << QStringLiteral("value='A' checked>&nbsp;&nbsp;甲<br>") << QStringLiteral("甲");
+        QTest::newRow("option with an id and spaces")
+            << 4 << QStringLiteral("value='A' id='x13'>&nbsp;&nbsp;选项A：甲<br>")
+            << QStringLiteral("选项A：甲");
+        QTest::newRow("option with double quotes, a > in a value and no spacing")
+            << 5 << QStringLiteral("value='B' title=\"a>b\" onclick='f(1)'>乙<br>") << QStringLiteral("乙");
+        QTest::newRow("option with blanks, &emsp; and &#160; before the text")
+            << 6 << QStringLiteral("value='C' >  &emsp;&#160;&NBSP;丙<br>") << QStringLiteral("丙");
+        QTest::newRow("option element that never closes keeps its markup")
+            << 7 << QStringLiteral("value='D' id='x<br>") << QStringLiteral("value='D' id='x");
         QTest::newRow("option B prefix only in its own column")
             << 5 << QStringLiteral("value='A'>&nbsp;&nbsp;乙<br>")
             << QStringLiteral("value='A'>&nbsp;&nbsp;乙");
@@ -151,6 +160,38 @@ private slots:
             << 10 << QStringLiteral("详细解答:一<br>二&nbsp;三</font><br>") << QStringLiteral("一\n二三");
         QTest::newRow("analysis with inner font and entities")
             << 10 << QStringLiteral("详细解答:<font color=red>甲</font>&gt;乙</font><br>") << QStringLiteral("甲>乙");
+        // Every named reference of HTML5 and numeric ones; unknown names stay.
+        QTest::newRow("topic: entities of Chinese pages")
+            << 3
+            << QStringLiteral(
+                   "<b>3.</b>&nbsp;&nbsp;&emsp;&emsp;甲&ensp;乙&ge;1&le;2&plusmn;3&rarr;丙&hellip;<br>") +
+                   six + QStringLiteral("A:")
+            << QStringLiteral("甲\u2002乙≥1≤2±3→丙…");
+        QTest::newRow("entities: longest name, two code points, outside the basic plane, digits in a name")
+            << 10
+            << QStringLiteral(
+                   "详细解答:&CounterClockwiseContourIntegral;&NotEqualTilde;&Afr;&frac34;&sup2;</font><br>")
+            << QStringLiteral("∳≂̸𝔄¾²");
+        QTest::newRow("entities: case matters, no semicolon stays, numeric forms")
+            << 10 << QStringLiteral("详细解答:&AMP;&Amp;&amp &#38;&#x26;&#X3002;</font><br>")
+            << QStringLiteral("&&Amp;&amp &&。");
+        QTest::newRow("number in bold without a point")
+            << 1 << QStringLiteral("<b>12<") << QStringLiteral("12");
+        QTest::newRow("topic: number in bold without a point")
+            << 3 << QStringLiteral("<b>12</b>&nbsp;&nbsp;题干<br>") + six + QStringLiteral("A:")
+            << QStringLiteral("题干");
+        QTest::newRow("topic: 2013 in a bold number's text stays")
+            << 3 << QStringLiteral("<b>12</b>&nbsp;&nbsp;2013年修订<br>") + six + QStringLiteral("A:")
+            << QStringLiteral("2013年修订");
+        QTest::newRow("analysis: label's colon with its spaces")
+            << 10 << QStringLiteral("详细解答 : 甲</font><br>") << QStringLiteral("甲");
+        QTest::newRow("analysis: full-width colon after no-break spaces")
+            << 10 << QStringLiteral("详细解答&nbsp;&nbsp;：&nbsp;甲：乙</font><br>")
+            << QStringLiteral("甲：乙");
+        QTest::newRow("analysis: a colon later in the text stays")
+            << 10 << QStringLiteral("详细解答甲:乙</font><br>") << QStringLiteral("甲:乙");
+        QTest::newRow("answer: label's colon with its spaces")
+            << 9 << QStringLiteral("参考答案 ： B C 题目分值") << QStringLiteral("BC");
         QTest::newRow("case text is not cleaned")
             << 2 << QStringLiteral("<b>1.</b>&nbsp;") << QStringLiteral("<b>1.</b>&nbsp;");
         QTest::newRow("picture name is not cleaned")

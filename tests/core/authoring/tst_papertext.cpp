@@ -92,6 +92,92 @@ private slots:
         QCOMPARE(p.questions[0].topic, QStringLiteral("单选题干"));
     }
 
+    // The layouts of exam books: each is read as the program's own form reads the same question.
+    void examBookLayouts_data() {
+        QTest::addColumn<QString>("body"); // after the title line
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("analysis");
+        const QStringList four{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"),
+                               QStringLiteral("丁"), QString()};
+        const QString head = QStringLiteral("【单项选择题】\n1. 题干\n");
+        const QString abcd = QStringLiteral("A. 甲\nB. 乙\nC. 丙\nD. 丁\n");
+        const QString tail = QStringLiteral("答案：D\n");
+        auto row = [&](const char* name, const QString& body, const QStringList& options = QStringList(),
+                       const QString& answer = QStringLiteral("D"), const QString& analysis = QString(),
+                       int kind = Single, const QString& topic = QStringLiteral("题干")) {
+            QTest::newRow(name) << body << kind << topic << (options.isEmpty() ? four : options) << answer
+                                << analysis;
+        };
+        // Options on one line, split at the labels of the following letters.
+        row("four options on one line", head + QStringLiteral("A．甲 B．乙 C．丙 D．丁\n") + tail);
+        row("separated by ideographic spaces", head + QStringLiteral("A．甲　B．乙　C．丙　D．丁\n") + tail);
+        row("two a line, tabs", head + QStringLiteral("A.甲\tB.乙\nC.丙\tD.丁\n") + tail);
+        row("labels with 、", head + QStringLiteral("A、甲  B、乙  C、丙  D、丁\n") + tail);
+        row("bracketed labels, no blanks", head + QStringLiteral("(A)甲(B)乙（C）丙（D）丁\n") + tail);
+        row("full-width letters", head + QStringLiteral("Ａ．甲 Ｂ．乙 Ｃ．丙 Ｄ．丁\n") + tail);
+        row("a letter without its point stays text",
+            head + QStringLiteral("A. 甲方 B 公司 B. 乙 C. 丙 D. 丁\n") + tail,
+            {QStringLiteral("甲方 B 公司"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁"),
+             QString()});
+        row("the next letter's label only",
+            head + QStringLiteral("A. 甲 C. 丙\nB. 乙\nC. 丙\nD. 丁\n") + tail,
+            {QStringLiteral("甲 C. 丙"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁"),
+             QString()});
+        // Answer and analysis markers, and answers as exam books print them.
+        row("【答案】【解析】", head + abcd + QStringLiteral("【答案】D\n【解析】见第五条。\n第二行。\n"), {},
+            "D", QStringLiteral("见第五条。\n第二行。"));
+        row("参考答案： 详细解答：", head + abcd + QStringLiteral("参考答案：D\n详细解答：见第五条。\n"), {},
+            "D", QStringLiteral("见第五条。"));
+        row("答案 and 解析 with an ASCII colon", head + abcd + QStringLiteral("答案:D\n解析:见第五条。\n"),
+            {}, "D", QStringLiteral("见第五条。"));
+        row("full-width answer letter", head + abcd + QStringLiteral("【答案】Ｄ\n"));
+        row("multiple choice, full-width letters and separators",
+            QStringLiteral("【多项选择题】\n1. 题干\n") + abcd + QStringLiteral("参考答案：Ａ，Ｃ、ｄ\n"), {},
+            QStringLiteral("ACD"), QString(), Multi);
+        // Section headings that set the kind of the questions below them.
+        row("一、单项选择题 with its instructions",
+            QStringLiteral("一、单项选择题（每题 1 分，共 40 分）\n1. 题干\n") + abcd + tail);
+        row("二、多项选择题",
+            QStringLiteral("二、多项选择题\n1. 题干\n") + abcd + QStringLiteral("答案：AD\n"), {},
+            QStringLiteral("AD"), QString(), Multi);
+        row("三、案例分析题", QStringLiteral("三、案例分析题\n【案例】\n材料\n1. 题干\n") + abcd + tail, {},
+            "D", QString(), Case);
+        row("一．单选题", QStringLiteral("一．单选题\n1. 题干\n") + abcd + tail);
+        // Question numbers.
+        for (const char* number : {"1.", "1、", "1．", "（1）", "(1)", "( 1 )"})
+            row(qPrintable(QStringLiteral("numbered %1").arg(QString::fromUtf8(number))),
+                QStringLiteral("【单项选择题】\n") + QString::fromUtf8(number) + QStringLiteral("题干\n") +
+                    abcd + tail);
+        row("all at once, second question numbered on",
+            QStringLiteral(
+                "一、单项选择题\n（7）其他\nA．x B．y\n【答案】A\n（8）题干\nA．甲 B．乙\nC．丙 D．丁\n"
+                "【答案】Ｄ\n【解析】略\n"),
+            {}, "D", QStringLiteral("略"));
+    }
+    void examBookLayouts() {
+        QFETCH(QString, body);
+        QFETCH(int, kind);
+        QFETCH(QString, topic);
+        QFETCH(QStringList, options);
+        QFETCH(QString, answer);
+        QFETCH(QString, analysis);
+        const Paper p = Parse(QStringLiteral("试卷：书\n") + body);
+        const Question& q = p.questions.last();
+        QCOMPARE(q.kind, kind);
+        QCOMPARE(q.topic, topic);
+        QCOMPARE(q.options, options);
+        QCOMPARE(q.answer, answer);
+        QCOMPARE(q.analysis, analysis);
+        // The program writes it in its own form, which reads back the same.
+        const QString written = Write(p);
+        const Paper back = Parse(written);
+        QCOMPARE(back.questions.last().options, options);
+        QCOMPARE(Write(back), written);
+    }
+
     void malformedNamesTheLine_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("line");
@@ -143,6 +229,19 @@ private slots:
             << withLine(26, QStringLiteral("图片：x.jpg")) << 26 << QStringLiteral("案例小题没有自己的图片");
         QTest::newRow("case without items")
             << validText().section(QLatin1Char('\n'), 0, 21) << 20 << QStringLiteral("没有小题");
+        QTest::newRow("one option")
+            << withLine(7, QStringLiteral("答案：A")).replace(QStringLiteral("答案：B\n"), QString()) << 5
+            << QStringLiteral("只有 1 个选项");
+        QTest::newRow("options on one line without blanks")
+            << withLine(6, QStringLiteral("A.甲B.乙"))
+                   .replace(QStringLiteral("B. 乙\n答案：B"), QStringLiteral("答案：A"))
+            << 5 << QStringLiteral("同一行的选项之间应有空格");
+        QTest::newRow("book headings out of order")
+            << withLine(10, QStringLiteral("一、单项选择题")) << 10 << QStringLiteral("顺序");
+        QTest::newRow("【答案】 after 答案：")
+            << withLine(9, QStringLiteral("【答案】B")) << 9 << QStringLiteral("只能有一个");
+        QTest::newRow("unknown bracket marker")
+            << withLine(9, QStringLiteral("【点评】好题")) << 9 << QStringLiteral("不认识的标题");
         QTest::newRow("only a title")
             << QStringLiteral("试卷：x\n类别：模拟\n") << 3 << QStringLiteral("没有题目");
     }
@@ -204,6 +303,45 @@ private slots:
         QCOMPARE(Write(back), text);
     }
 
+    // Texts that the exam-book forms would read as marks are written so that they read back as text.
+    void bookLikeTextsReadBack_data() {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("option");
+        QTest::newRow("next label inside an option") << QStringLiteral("题") << QStringLiteral("甲 B. 乙");
+        QTest::newRow("bracketed label inside an option")
+            << QStringLiteral("题") << QStringLiteral("见（B）项");
+        QTest::newRow("bracketed label first on a second line")
+            << QStringLiteral("题") << QStringLiteral("甲\n(B) 乙");
+        QTest::newRow("option starting with the next label")
+            << QStringLiteral("题") << QStringLiteral("(B)乙");
+        QTest::newRow("option starting with the next letter and a point")
+            << QStringLiteral("题") << QStringLiteral("B. 乙");
+        QTest::newRow("topic lines like numbers, headings and markers")
+            << QStringLiteral("题\n（1）第一项\n(2) "
+                              "第二项\n二、多项选择题\n【答案】不是答案\n参考答案：不是\n详细解答：不是")
+            << QStringLiteral("甲");
+        QTest::newRow("topic line like a bracketed option")
+            << QStringLiteral("题\n(A) 不是选项") << QStringLiteral("甲");
+    }
+    void bookLikeTextsReadBack() {
+        QFETCH(QString, topic);
+        QFETCH(QString, option);
+        Paper p;
+        p.title = QStringLiteral("卷");
+        Question q;
+        q.topic = topic;
+        q.options = QStringList{option, QStringLiteral("乙"), QString(), QString(), QString()};
+        q.answer = QStringLiteral("A");
+        q.score = QStringLiteral("1");
+        p.questions = {q};
+        const QString text = Write(p);
+        const Paper back = Parse(text);
+        QCOMPARE(back.questions.size(), 1);
+        QCOMPARE(back.questions[0].topic, topic);
+        QCOMPARE(back.questions[0].options, q.options);
+        QCOMPARE(Write(back), text);
+    }
+
     // A paper the program wrote reads back whatever its length: numbers past 9999 are numbers.
     void longPaperReadsBack() {
         Paper p;
@@ -250,10 +388,34 @@ private slots:
         QCOMPARE(Write(Parse(written)), written);
     }
 
+    // The exam-book example of the format's page reads as the paper its next
+    // example writes in the program's own form, and that is what is written for it.
+    void documentedBookLayoutReads() {
+        QFile doc(QStringLiteral(LAW_DOCS_DIR "/paper-format.md"));
+        QVERIFY(doc.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(doc.readAll());
+        QStringList examples;
+        for (qsizetype at = page.indexOf(QStringLiteral("```text\n")); at >= 0;
+             at = page.indexOf(QStringLiteral("```text\n"), at + 1)) {
+            const qsizetype begin = at + 8;
+            examples << page.mid(begin, page.indexOf(QStringLiteral("```"), begin) - begin);
+        }
+        QCOMPARE(examples.size(), 3);
+        const Paper book = Parse(examples[1]);
+        const Paper own = Parse(examples[2]);
+        QCOMPARE(book.questions.size(), 4);
+        QCOMPARE(book.questions[0].options[3], QStringLiteral("地方政府规章可以设定行政拘留"));
+        QCOMPARE(book.questions[1].options[2], QStringLiteral("无民事行为能力人"));
+        QCOMPARE(book.questions[2].answer, QStringLiteral("ABC"));
+        QCOMPARE(book.questions[3].kind, int(Case));
+        QCOMPARE(Write(book), examples[2]);
+        QCOMPARE(Write(own), examples[2]);
+    }
+
     void gridRows() {
         QString text = validText();
-        text +=
-            QStringLiteral("2. 同一案例\nA. 甲\n答案：A\n【案例】\n第二个案例\n1. 小题\nA. 甲\n答案：A\n");
+        text += QStringLiteral(
+            "2. 同一案例\nA. 甲\nB. 乙\n答案：A\n【案例】\n第二个案例\n1. 小题\nA. 甲\nB. 乙\n答案：A\n");
         const QVector<QStringList> rows = GridRows(Parse(text));
         QCOMPARE(rows.size(), 5);
         for (const QStringList& r : rows)

@@ -314,6 +314,8 @@ private slots:
                                          << "&nbsp;";
         QTest::newRow("no-break space without semicolon") << "甲&nbsp乙"
                                                           << "&nbsp";
+        QTest::newRow("longest named reference of HTML5") << "&CounterClockwiseContourIntegral;"
+                                                          << "&CounterClockwiseContourIntegral;";
         QTest::newRow("numeric reference") << "句号&#12290;"
                                            << "&#12290;";
         QTest::newRow("hex reference") << "&#x3002;"

@@ -3,7 +3,7 @@
 // each command that returned, so the test can kill it at any moment.
 //   collect_driver rows DIR      saves 500 grid rows as multiple-choice questions per command
 //   collect_driver papers DIR    creates 500 papers per command
-//   collect_driver pictures DIR  imports 200 pictures per command, each file holding the round number
+//   collect_driver pictures DIR  imports 200 pictures per command, each JPEG holding the round number
 #include "authoring/CollectDataFrm.h"
 #include "support/FormsFixture.h"
 #include "widgets/Dialogs.h"
@@ -27,6 +27,7 @@ void say(const QString& line) {
 }
 constexpr int kRows = 500;
 constexpr int kPictures = 200;
+constexpr char kJpegStart[] = "\xFF\xD8\xFF\xE0";
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
         control<QComboBox>(&w, "cbMultiBegin")->setEditText(QStringLiteral("1"));
         control<QComboBox>(&w, "cbMultiEnd")->setEditText(QString::number(kRows));
         for (int round = 1; round <= 100000; ++round) {
+            // Each round is another page: rows the paper holds already would be asked about.
+            for (int r = 1; r <= kRows; ++r)
+                control<TStringGrid>(&w, "sg")->SetCell(3, r, QStringLiteral("题目%1-%2").arg(round).arg(r));
             w.btnMultiClick();
             say(QStringLiteral("done %1").arg(round));
         }
@@ -69,12 +73,14 @@ int main(int argc, char** argv) {
         QDir().mkpath(dir + QStringLiteral("/pics"));
         control<QLabel>(&w, "lblPicFolder")->setText(dir + QStringLiteral("/pics/"));
         for (int round = 1; round <= 100000; ++round) {
-            // Every file of a round holds the round's number.
+            // Every file of a round holds the round's number after the marks that
+            // open a JPEG, which the import stores unchanged.
             for (int i = 1; i <= kPictures; ++i) {
                 QFile f(dir + QStringLiteral("/pics/p%1.jpg").arg(i));
                 if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
                     return 3;
-                f.write(QByteArray::number(round).repeated(64));
+                f.write(QByteArray(kJpegStart, sizeof kJpegStart - 1) +
+                        QByteArray::number(round).repeated(64));
             }
             w.btnImportPicClick();
             say(QStringLiteral("done %1").arg(round));

@@ -242,20 +242,63 @@ private slots:
         Dialogs::QueueAnswer(file);
         QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton);
         QVERIFY(ShownTexts(QStringLiteral("box")).value(0).contains(QStringLiteral("第 5 行")));
-        writeFile(file, "\xff\xfe\x00\x00");
+        writeFile(file, QByteArray("\xff\xfe\x00\x00", 4)); // UTF-32, which no accepted encoding reads
         Dialogs::QueueAnswer(file);
         QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton);
         QVERIFY(ShownTexts(QStringLiteral("box")).value(1).contains(QStringLiteral("UTF-8")));
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 2);
     }
 
+    // What a Chinese Windows editor saves is read, and the summary says how; a
+    // title in use is refused before the author is asked to confirm anything.
+    void importNamesTheEncodingAndRefusesATitleInUseFirst_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("encoding"); // empty: refused before the confirmation
+        // "试卷：甲\n【单项选择题】\n1. 题\nA. 甲\nB. 乙\n答案：Ａ\n" in GBK
+        const QByteArray gbk(
+            "\xca\xd4\xbe\xed\xa3\xba\xbc\xd7\n\xa1\xbe\xb5\xa5\xcf\xee\xd1\xa1\xd4\xf1"
+            "\xcc\xe2\xa1\xbf\n1. \xcc\xe2\nA. \xbc\xd7\nB. \xd2\xd2\n\xb4\xf0\xb0\xb8\xa3\xba\xa3\xc1\n");
+        QTest::newRow("GBK, new title") << gbk << QStringLiteral("新卷") << QStringLiteral("GB18030");
+        QTest::newRow("GBK, the title of a hidden paper") << gbk << QStringLiteral("旧卷") << QString();
+        QTest::newRow("UTF-8, the file's title kept, in use")
+            << QStringLiteral("试卷：旧卷\n【单项选择题】\n1. 题\nA. 甲\nB. 乙\n答案：A\n").toUtf8()
+            << QString() << QString();
+    }
+    void importNamesTheEncodingAndRefusesATitleInUseFirst() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, title);
+        QFETCH(QString, encoding);
+        const QString file = QDir(bank->dir()).filePath(QStringLiteral("editor.txt"));
+        writeFile(file, bytes);
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(file);
+        Dialogs::QueueAnswer(title);
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton);
+        if (encoding.isEmpty()) {
+            QVERIFY(ShownTexts(QStringLiteral("confirm")).isEmpty());
+            QVERIFY(ShownTexts(QStringLiteral("box")).value(0).contains(QStringLiteral("已有名为“旧卷”")));
+            QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 2);
+            return;
+        }
+        QVERIFY(ShownTexts(QStringLiteral("confirm"))
+                    .value(0)
+                    .startsWith(QStringLiteral("文件编码：") + encoding + QStringLiteral("\n试卷：甲")));
+        QCOMPARE(
+            bank->text(QStringLiteral("select Topic || OpA || OpB || Answer from tb_Single1 where PaperID = "
+                                      "(select id from tb_Paper1 where Title = '新卷')")),
+            QStringLiteral("题甲乙A"));
+    }
+
     // The other road: the file's questions in the collection grid, stored there
     // with that window's own save commands.
     void sendToCollectGridThenSave() {
         const QString file = QDir(bank->dir()).filePath(QStringLiteral("paper.txt"));
-        writeFile(file, "试卷：网格\n【单项选择题】\n1. 单\nA. 甲\nB. 乙\n答案：B\n2. 单二\nA. 甲\n答案：A\n"
-                        "【案例分析题】\n【案例】\n材料\n图片：m.jpg\n1. 小一\nA. 甲\n答案：A\n"
-                        "2. 小二\nA. 甲\nB. 乙\n答案：AB\n");
+        writeFile(file,
+                  "试卷：网格\n【单项选择题】\n1. 单\nA. 甲\nB. 乙\n答案：B\n2. 单二\nA. 甲\nB. 乙\n答案：A\n"
+                  "【案例分析题】\n【案例】\n材料\n图片：m.jpg\n1. 小一\nA. 甲\nB. 乙\n答案：A\n"
+                  "2. 小二\nA. 甲\nB. 乙\n答案：AB\n");
         Dialogs::QueueAnswer(file);
         QTest::mouseClick(control<QPushButton>(w, "btnToGrid"), Qt::LeftButton);
         TFrmCollectData* c = collectWindow();

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -138,6 +139,87 @@ private slots:
         click(control<QPushButton>(mainWindow(), "btnShowAnswer"));
         QVERIFY(control<QLabel>(mainWindow(), "lblAnswer")->text().contains(right));
         TakeScreenshot(mainWindow(), QStringLiteral("practice_corrected"));
+    }
+
+    // An exam book's layout saved by a Chinese Windows editor (GB18030): imported,
+    // practised, and exported again in the program's own form.
+    void examBookFromAChineseEditor() {
+        QFile doc(QStringLiteral(LAW_DOCS_DIR "/paper-format.md"));
+        QVERIFY(doc.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(doc.readAll());
+        QStringList examples;
+        for (qsizetype at = page.indexOf(QStringLiteral("```text\n")); at >= 0;
+             at = page.indexOf(QStringLiteral("```text\n"), at + 1)) {
+            const qsizetype begin = at + 8;
+            examples << page.mid(begin, page.indexOf(QStringLiteral("```"), begin) - begin);
+        }
+        QCOMPARE(examples.size(), 3);
+        QStringEncoder gb18030("GB18030");
+        QVERIFY(gb18030.isValid());
+        const QByteArray bytes = gb18030(examples[1]);
+        QVERIFY(!gb18030.hasError());
+
+        TestBank bank(false);
+        QString error;
+        QVERIFY2(
+            BankBuilder::BuildDemoBank(bank.bankPath(), QStringLiteral(LAW_DEMO_SOURCE_DIR), false, &error),
+            qPrintable(error));
+        bank.writeConfig(QStringLiteral("[Main]\r\nWho=QUIX\r\n"));
+        FormsFixture forms;
+        mainWindow()->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        click(mainWindow()->findChild<QPushButton*>(QStringLiteral("btnBankManager")));
+        auto* w = mainWindow()->findChild<TFrmBankManager*>();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->SelectPaper(1, 0); // the subject, where an import goes
+        QCOMPARE(w->CurrentSubject(), 1);
+
+        const QString file = QDir(bank.dir()).filePath(QStringLiteral("书本.txt"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const QString title = QStringLiteral("2015综合法律知识模拟（书本排版）");
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(file);
+        Dialogs::QueueAnswer(title);
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        click(control<QPushButton>(w, "btnImport"));
+        QVERIFY2(ShownTexts(QStringLiteral("box")).isEmpty(),
+                 qPrintable(ShownTexts(QStringLiteral("box")).join('\n')));
+        QVERIFY(
+            ShownTexts(QStringLiteral("confirm")).value(0).startsWith(QStringLiteral("文件编码：GB18030\n")));
+        QCOMPARE(control<QTreeWidget>(w, "tvBank")->currentItem()->text(0), title);
+        QCOMPARE(control<QTableWidget>(w, "twQuestions")->rowCount(), 4);
+        QCOMPARE(control<QTableWidget>(w, "twQuestions")->item(2, 2)->text(), QStringLiteral("ABC"));
+        TakeScreenshot(w, QStringLiteral("manager_book_imported"));
+
+        const QString exported = QDir(bank.dir()).filePath(QStringLiteral("exported.txt"));
+        Dialogs::QueueAnswer(exported);
+        click(control<QPushButton>(w, "btnExport"));
+        QFile back(exported);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(back.readAll()), examples[2]);
+        w->close();
+
+        mainWindow()->activateWindow();
+        click(control<TFrameBar>(mainWindow(), "sFrameBar1")->TitleButton(0));
+        auto* subject = qobject_cast<TFrameKm*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(0));
+        QVERIFY(subject);
+        int index = -1;
+        for (int i = 0; i < control<QTreeWidget>(subject, "tv")->topLevelItemCount(); ++i)
+            if (control<QTreeWidget>(subject, "tv")->topLevelItem(i)->text(0) == title)
+                index = i;
+        QVERIFY(index > 0);
+        ClickTreeItem(control<QTreeWidget>(subject, "tv"), index);
+        QApplication::processEvents();
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")
+                    ->toPlainText()
+                    .contains(QStringLiteral("下列关于法的渊源的表述中")));
+        QCOMPARE(mainWindow()->CurrentAttempt().question(mainWindow()->CurrentAttempt().shown()).answer,
+                 QStringLiteral("C"));
+        TakeScreenshot(mainWindow(), QStringLiteral("practice_book"));
     }
 };
 

@@ -65,14 +65,13 @@ private slots:
         control<QComboBox>(w, "cbKmSave")->setCurrentIndex(1);
         control<QComboBox>(w, "cbKmSave")->setCurrentIndex(0);
         QCOMPARE(control<QComboBox>(w, "cbPaper")->currentText(), QStringLiteral("1.2015综合法律知识真题"));
-        // Question 5's option A kept the markup of its checked input: the save
-        // names it, and the author saves anyway.
-        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        // Question 5's option A is a checked input: the analysis took the whole
+        // element off, so the save has nothing to ask.
         control<QPushButton>(w, "btnSingle")->click();
-        QCOMPARE(Dialogs::ShownLog().size(), 1);
-        QCOMPARE(Dialogs::ShownLog().first().text,
-                 QStringLiteral("以下行可能有误：\r第 5 行：选项A中留有网页标记“value='A'”\r\r仍要保存吗？"));
+        QVERIFY2(Dialogs::ShownLog().isEmpty(), qPrintable(Dialogs::ShownLog().value(0).text));
         QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("40"));
+        QCOMPARE(bank.text(QStringLiteral("select OpA from tb_Single1 order by ID limit 1 offset 4")),
+                 QStringLiteral("诉讼时效的中断只能以书面形式进行"));
         // Clearing column E took option E from the multiple-choice questions
         // whose answer names it: the save names each of them.
         Dialogs::ClearLog();

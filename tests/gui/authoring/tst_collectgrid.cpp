@@ -7,6 +7,7 @@
 
 #include "authoring/CollectDataFrm.h"
 #include "authoring/CollectRules.h"
+#include "bank/QuestionRules.h"
 #include "widgets/Dialogs.h"
 #include "widgets/StringGrid.h"
 
@@ -121,7 +122,14 @@ private slots:
         QTest::newRow("option A") << 1 << 4 << QStringLiteral("要约的撤回只能以书面形式进行");
         QTest::newRow("option D") << 2 << 7 << QStringLiteral("公司的设立登记不得由当事人协商变更");
         QTest::newRow("option with a further attribute")
-            << 5 << 4 << QStringLiteral("value='A' checked>&nbsp;&nbsp;诉讼时效的中断只能以书面形式进行");
+            << 5 << 4 << QStringLiteral("诉讼时效的中断只能以书面形式进行");
+        QTest::newRow("option with an id and a blank")
+            << 6 << 5 << QStringLiteral("仲裁协议的效力应当经有关主管部门批准");
+        QTest::newRow("entities of Chinese pages")
+            << 10 << 3 << QStringLiteral("年满18周岁≥成年，关于破产申请的受理→下列表述正确的是（ ）。");
+        QTest::newRow("analysis label with a spaced colon")
+            << 11 << 10
+            << QStringLiteral("本题考查无效的民事法律行为的规定。依照法律规定，选项B的表述正确。");
         QTest::newRow("answer") << 1 << 9 << QStringLiteral("D");
         QTest::newRow("full-width colon") << 7 << 9 << QStringLiteral("B");
         QTest::newRow("answer separated by spaces") << 41 << 9 << QStringLiteral("ACD");
@@ -159,6 +167,11 @@ private slots:
                      qPrintable(topic));
             QVERIFY2(letters.match(control<TStringGrid>(w, "sg")->Cell(9, r)).hasMatch(), qPrintable(control<TStringGrid>(w, "sg")->Cell(9, r)));
             QVERIFY(!control<TStringGrid>(w, "sg")->Cell(10, r).contains(QLatin1Char('<')));
+            // No markup or reference left in any cell the analysis filled.
+            for (int c = 3; c <= 10; ++c)
+                QVERIFY2(QuestionRules::markupLeftover(control<TStringGrid>(w, "sg")->Cell(c, r)).isEmpty(),
+                         qPrintable(QStringLiteral("row %1, column %2: ").arg(r).arg(c) +
+                                    control<TStringGrid>(w, "sg")->Cell(c, r)));
         }
         QVERIFY(ShownTexts(QStringLiteral("exception")).isEmpty());
     }
@@ -188,6 +201,19 @@ private slots:
         QCOMPARE(control<TStringGrid>(w, "sg")->Cell(8, 1), QStringLiteral("戊"));   // the first page's option E stays
         QCOMPARE(control<TStringGrid>(w, "sg")->Cell(3, 3), QStringLiteral("三题")); // in the row left empty by this page
         QCOMPARE(control<TStringGrid>(w, "sg")->Cell(9, 3), QStringLiteral("C"));
+    }
+
+    // Rows the second page does not reach were cleaned with the first: cleaning
+    // them again would take a year for a question number.
+    void secondPageLeavesEarlierRowsAsCleaned() {
+        const QStringList two = {QStringLiteral("甲"), QStringLiteral("乙")};
+        analyse(question(1, QStringLiteral("一题"), two, QStringLiteral("A")) +
+                question(2, QStringLiteral("2013年修订的公司法"), two, QStringLiteral("B")));
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(3, 2), QStringLiteral("2013年修订的公司法"));
+        analyse(question(1, QStringLiteral("新一"), two, QStringLiteral("A")));
+        QCOMPARE(control<TStringGrid>(w, "sg")->RowCount(), 3);
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(3, 1), QStringLiteral("新一"));
+        QCOMPARE(control<TStringGrid>(w, "sg")->Cell(3, 2), QStringLiteral("2013年修订的公司法"));
     }
 
     void emptyMemoOnAFreshGrid() {

@@ -76,7 +76,8 @@ private slots:
             QCOMPARE(bank.number(QStringLiteral("select count(*) from tb_Pic")), qint64(200));
             QCOMPARE(bank.number(QStringLiteral("select count(distinct Pic) from tb_Pic")), qint64(1));
             const QByteArray stored = QByteArray::fromHex(bank.text(QStringLiteral("select hex(Pic) from tb_Pic limit 1")).toLatin1());
-            const qint64 storedRound = stored.left(stored.size() / 64).toLongLong();
+            const QByteArray payload = stored.mid(4); // after the marks that open a JPEG
+            const qint64 storedRound = payload.left(payload.size() / 64).toLongLong();
             QVERIFY2(storedRound >= done.last().toLongLong() && storedRound <= done.last().toLongLong() + 1,
                      qPrintable(QStringLiteral("round %1 stored, last done %2").arg(storedRound).arg(done.last())));
         }

@@ -8,8 +8,11 @@
 #include "widgets/Dialogs.h"
 #include "bank/BankTransaction.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 
@@ -97,6 +100,72 @@ private slots:
         QCOMPARE(stored(QStringLiteral("s.jpg")), s);
         QCOMPARE(stored(QStringLiteral("m.jpg")), m);
         QCOMPARE(stored(QStringLiteral("c.jpg")), c);
+    }
+
+    // The practice window shows JPEG pictures: other formats are converted and
+    // named; a picture the bank holds and the folder lacks is listed as kept.
+    void importConvertsAndKeeps_data() {
+        QTest::addColumn<QString>(
+            "format"); // how the file is written; "bank" for no file but a stored picture
+        QTest::addColumn<QString>("reported"); // what the message says after the count line
+        QTest::addColumn<int>("count");
+        QTest::newRow("JPEG as it is") << QStringLiteral("JPEG") << QString() << 1;
+        QTest::newRow("PNG with transparency")
+            << QStringLiteral("PNG")
+            << QStringLiteral("其中转换为 JPEG 的 1 个：\r\"p.jpg\"：PNG 已转换为 JPEG") << 1;
+        QTest::newRow("BMP") << QStringLiteral("BMP")
+                             << QStringLiteral("其中转换为 JPEG 的 1 个：\r\"p.jpg\"：BMP 已转换为 JPEG")
+                             << 1;
+        QTest::newRow("no picture at all")
+            << QStringLiteral("text") << QStringLiteral("跳过 1 个：\r\"p.jpg\"：不是能读出的图片") << 0;
+        QTest::newRow("in the bank, not in the folder")
+            << QStringLiteral("bank")
+            << QStringLiteral("题库中已有、图片目录中没有的 1 个（保留题库中的图片）：\r\"p.jpg\"") << 0;
+    }
+    void importConvertsAndKeeps() {
+        QFETCH(QString, format);
+        QFETCH(QString, reported);
+        QFETCH(int, count);
+        bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("一"), {"a", "b"}, "A", "1", 0,
+                          QStringLiteral("p.jpg"));
+        QImage image(16, 8, QImage::Format_ARGB32);
+        image.fill(Qt::transparent); // a JPEG of it must be white, not black
+        QByteArray bytes;
+        if (format == QLatin1String("text")) {
+            bytes = "not a picture";
+        } else if (format == QLatin1String("bank")) {
+            bank->exec(QStringLiteral("insert into tb_Pic (PicName, Pic) values ('p.jpg', x'FFD8FF00')"));
+        } else {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(image.save(&buffer, format.toLatin1().constData()));
+        }
+        if (!bytes.isEmpty())
+            writeFile(folder + QStringLiteral("/p.jpg"), bytes);
+        chooseFolder();
+        control<QPushButton>(w, "btnImportPic")->click();
+        const QStringList said = ShownTexts(QStringLiteral("message"));
+        QCOMPARE(said.size(), 1);
+        const QString first = QStringLiteral("成功导入图片数量:%1").arg(count);
+        if (reported.isEmpty())
+            QCOMPARE(said[0], first);
+        else
+            QVERIFY2(said[0].startsWith(first + QLatin1Char('\r') + reported), qPrintable(said[0]));
+        QCOMPARE(rows(), qint64(1));
+        const QByteArray kept = stored(QStringLiteral("p.jpg"));
+        if (format == QLatin1String("bank")) {
+            QCOMPARE(kept, QByteArray::fromHex("FFD8FF00"));
+        } else if (count == 0) {
+            QVERIFY(kept.isEmpty());
+        } else {
+            QBuffer buffer(const_cast<QByteArray*>(&kept));
+            QImageReader reader(&buffer);
+            QCOMPARE(reader.format(), QByteArray("jpeg"));
+            const QImage back = reader.read();
+            QCOMPARE(back.size(), image.size());
+            if (format == QLatin1String("PNG")) // its transparency lies on white
+                QVERIFY(qGray(back.pixel(3, 3)) > 240);
+        }
     }
 
     void secondRunReloadsWithoutNewRows() {

@@ -572,14 +572,30 @@ private slots:
         QVERIFY(Dialogs::ShownLog().isEmpty());
     }
 
-    void savingTwiceStoresTwice() {
+    // A range already stored for the paper is stored again only when the author says so.
+    void savingTwiceAsksFirst() {
         choosePaper(bank->addPaper(1, QStringLiteral("2004综合法律知识真题")));
         fillRows(2);
         setRange(control<QComboBox>(w, "cbMultiBegin"), control<QComboBox>(w, "cbMultiEnd"), QStringLiteral("1"), QStringLiteral("2"));
         control<QPushButton>(w, "btnMulti")->click();
+        QVERIFY(Dialogs::ShownLog().isEmpty());
+        Dialogs::QueueAnswer(QStringLiteral("no"));
+        control<QPushButton>(w, "btnMulti")->click();
+        QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(2));
+        const QStringList asked = ShownTexts(QStringLiteral("confirm"));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].startsWith(QStringLiteral("所选试卷中已有以下 2 行的题目：\r第 1 行：")),
+                 qPrintable(asked[0]));
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
         control<QPushButton>(w, "btnMulti")->click();
         QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(4));
         QCOMPARE(control<QLabel>(w, "lblSave")->text(), QStringLiteral("2"));
+        // Another paper holds none of them: nothing to ask.
+        Dialogs::ClearLog();
+        choosePaper(bank->addPaper(1, QStringLiteral("2005综合法律知识真题")));
+        control<QPushButton>(w, "btnMulti")->click();
+        QVERIFY(Dialogs::ShownLog().isEmpty());
+        QCOMPARE(count(QStringLiteral("tb_Multi1")), qint64(6));
     }
 };
 

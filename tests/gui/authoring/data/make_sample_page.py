@@ -25,18 +25,21 @@ def options_for(topic, count):
     return texts[:count]
 
 
-def question(n, stem, options, answer, score, analysis, extra_attr=None, wide_colon=False):
+def question(n, stem, options, answer, score, analysis, extra_attr=None, wide_colon=False, ids=False,
+             analysis_label="详细解答:"):
     kind = "radio" if score == 1 else "checkbox"
     out = ["<b>%d.</b>&nbsp;&nbsp;%s<br>" % (n, stem)]
     for i, text in enumerate(options):
         letter = "ABCDE"[i]
         attrs = " checked" if (extra_attr and letter == "A") else ""
+        if ids:
+            attrs += " id='x%d%s' " % (n, letter)
         out.append("%s%s:<input type='%s' name='q%d' value='%s'%s>&nbsp;&nbsp;%s<br>\n"
                    % (NBSP6, letter, kind, n, letter, attrs, text))
     colon = "：" if wide_colon else ":"
     out.append("<font color='#0000FF'>参考答案%s&nbsp;%s&nbsp;&nbsp;题目分值:%d分</font><br>\n"
                % (colon, answer, score))
-    out.append("<font color='#008000'>详细解答:%s</font><br>\n<hr>\n" % analysis)
+    out.append("<font color='#008000'>%s%s</font><br>\n<hr>\n" % (analysis_label, analysis))
     return "".join(out)
 
 
@@ -51,12 +54,15 @@ def main():
             stem = "甲公司与乙公司&nbsp;就%s发生争议，下列表述中正确的是（ ）。" % topic
         if n == 12:
             stem = "依照某地方条例第12.5条的规定，下列关于%s的表述中，正确的是（ ）。" % topic
+        if n == 10:
+            stem = "&emsp;&emsp;年满18周岁&ge;成年，关于%s&rarr;下列表述正确的是（ ）。" % topic
         answer = "ABCD"[(n * 7) % 4]
         analysis = "本题考查%s的规定。依照法律规定，选项%s的表述正确。" % (topic, answer)
         if n == 9:
             analysis = "本题考查%s。<br>其他选项均与法律规定不符，故选%s。" % (topic, answer)
         parts.append(question(n, stem, options_for(topic, 4), answer, 1, analysis,
-                              extra_attr=(n == 5), wide_colon=(n == 7)))
+                              extra_attr=(n == 5), wide_colon=(n == 7), ids=(n == 6),
+                              analysis_label=("详细解答 : " if n == 11 else "详细解答:")))
 
     parts.append("<p><b>二、多项选择题</b>（每题2分，共60分。每题的备选项中，有2个或2个以上符合题意）</p>\n")
     multi_answers = ["A C D", "BD", "A B C", "ACE", "B C D E", "AB"]
