@@ -8,9 +8,11 @@
 #include <cstring>
 #include <mutex>
 
+#include <sys/stat.h>
+
 namespace {
 struct Ledger {
-    QByteArray known; // the first page as this process last accounted for it
+    QByteArray known; // the watched state as this process last accounted for it
     quint64 epoch = 1;
 };
 
@@ -44,6 +46,29 @@ QByteArray firstPage(sqlite3* db) {
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) // a short read fills with zeros
         return QByteArrayLiteral("unreadable");
     return page;
+}
+
+// Size, time of change and identity of a file, or "-" when there is none.
+QByteArray fileStamp(const QByteArray& path) {
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return QByteArrayLiteral("-");
+    return QByteArray::number(qint64(st.st_size)) + '/' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qint64(st.st_mtim.tv_nsec)) + '/' + QByteArray::number(quint64(st.st_ino));
+}
+
+// What is watched of the bank: its first page, which every commit rewrites in the
+// usual journal mode, and, for a bank in WAL mode, whose commits go to the -wal
+// file and reach the main file only at a checkpoint, both files' stamps. Only
+// stat() looks at the files: opening and closing another handle on a file of the
+// bank would drop the engine's locks on it. (In WAL mode this process's own
+// checkpoints look like changes from elsewhere: at worst a cache is rebuilt.)
+QByteArray watched(sqlite3* db) {
+    const char* file = sqlite3_db_filename(db, "main");
+    const QByteArray name(file ? file : "");
+    if (name.isEmpty())
+        return firstPage(db);
+    return firstPage(db) + fileStamp(name) + fileStamp(name + "-wal");
 }
 
 // A change nobody here can account for: the text may be anything now.
@@ -90,7 +115,7 @@ int beforeCommit(void* arg) {
     auto* w = static_cast<Watched*>(arg);
     // The connection holds its write lock here, so the file is still as it was
     // before this commit: anything new in it came from elsewhere.
-    const QByteArray page = firstPage(w->db);
+    const QByteArray page = watched(w->db);
     std::lock_guard<std::mutex> lock(ledgerMutex());
     Ledger& l = ledgers()[w->path];
     if (w->committed) // a second commit on the connection: its first one is not accounted for yet
@@ -142,7 +167,7 @@ void Finish(sqlite3* db) {
         return;
     if (w->committed) {
         // The commits have landed: the page now is this connection's doing.
-        const QByteArray page = firstPage(db);
+        const QByteArray page = watched(db);
         std::lock_guard<std::mutex> lock(ledgerMutex());
         Ledger& l = ledgers()[w->path];
         if (w->textChanged)
@@ -163,7 +188,7 @@ void Start() {
 
 quint64 TextEpoch(sqlite3* db) {
     const QString path = fileOf(db);
-    const QByteArray page = firstPage(db);
+    const QByteArray page = watched(db);
     std::lock_guard<std::mutex> lock(ledgerMutex());
     Ledger& l = ledgers()[path];
     observe(l, page);

@@ -10,6 +10,8 @@
 #include "bank/BankCipher.h"
 #include "bank/SqliteHelper.h"
 
+#include <QFileInfo>
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
@@ -147,6 +149,42 @@ private slots:
         QVERIFY(ExecSql(QStringLiteral("insert into tb_ExamResult (Km) values ('1')")));
         QCOMPARE(found(QStringLiteral("WTO")).size(), 4);
         QCOMPARE(SearchIndex::BuildCount(), builds);
+    }
+
+    // Text changed by another program is seen in either journal mode, whether its
+    // commit still sits in the write-ahead log or has been copied into the bank.
+    void followsAnotherProgram_data() {
+        QTest::addColumn<bool>("wal");
+        QTest::addColumn<bool>("logKept"); // another connection stays open, so the log is not folded in
+        QTest::newRow("rollback journal") << false << false;
+        QTest::newRow("WAL, commit still in the log") << true << true;
+        QTest::newRow("WAL, log folded in at the writer's close") << true << false;
+    }
+    void followsAnotherProgram() {
+        QFETCH(bool, wal);
+        QFETCH(bool, logKept);
+        Fixture f;
+        if (wal)
+            writeFromElsewhere(f.bank.bankPath(), "PRAGMA journal_mode=WAL");
+        QCOMPARE(found(QStringLiteral("WTO")).size(), 1);
+        sqlite3* holder = nullptr;
+        if (logKept) {
+            QCOMPARE(sqlite3_open(f.bank.bankPath().toUtf8().constData(), &holder), SQLITE_OK);
+            const QByteArray key = SqliteHelper::BankKey();
+            QCOMPARE(sqlite3_key(holder, key.constData(), int(key.size())), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(holder, BankCipher::kPragmas, nullptr, nullptr, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(holder, "select count(*) from tb_Paper1", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        writeFromElsewhere(f.bank.bankPath(), "update tb_CaseTopic1 set Article = '丙公司的WTO案例'");
+        if (logKept)
+            QVERIFY(QFileInfo(f.bank.bankPath() + QStringLiteral("-wal")).size() > 0);
+        QCOMPARE(found(QStringLiteral("WTO")).size(), 3); // the case text's two items join
+        // Reading again finds the same without reading the bank again.
+        const int builds = SearchIndex::BuildCount();
+        QCOMPARE(found(QStringLiteral("WTO")).size(), 3);
+        QCOMPARE(SearchIndex::BuildCount(), builds);
+        if (holder)
+            sqlite3_close(holder);
     }
 
     void builtAheadOnAnotherThread() {
