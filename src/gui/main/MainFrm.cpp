@@ -40,6 +40,16 @@
 #include <utility>
 
 namespace {
+// The text elided to the label's width; a long text is shortened to what a line
+// could ever hold first, so the measuring costs the same for any length.
+QString elidedLine(const QLabel* label, const QString& text) {
+    constexpr int kLine = 600;
+    const QString line = text.size() > kLine ? text.left(kLine / 2) + QStringLiteral("…") + text.right(kLine / 2) : text;
+    return label->fontMetrics().elidedText(line, Qt::ElideMiddle, qMax(40, label->width()));
+}
+} // namespace
+
+namespace {
 // The question text with room on its right, where the picture panel stands.
 class QuestionText : public QPlainTextEdit {
 public:
@@ -464,12 +474,16 @@ void TFrmMain::FormShow() {
 }
 
 void TFrmMain::setCurrentPageText(const QString& title) {
-    const QString text = QStringLiteral("当前试卷：《") + title + QStringLiteral("》");
+    // A title of megabytes (a damaged bank) is cut before anything measures it:
+    // the label shows a line, the tip a few screens at most.
+    constexpr int kMaxTitle = 10000;
+    const QString text = QStringLiteral("当前试卷：《") +
+                         (title.size() > kMaxTitle ? title.left(kMaxTitle) + QStringLiteral("……") : title) +
+                         QStringLiteral("》");
     lblCurrentPage->setProperty("fullText", text);
     lblCurrentPage->setToolTip(QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() +
                                QStringLiteral("</p>"));
-    lblCurrentPage->setText(lblCurrentPage->fontMetrics().elidedText(text, Qt::ElideMiddle,
-                                                                     qMax(40, lblCurrentPage->width())));
+    lblCurrentPage->setText(elidedLine(lblCurrentPage, text));
 }
 
 void TFrmMain::updateControls() {
@@ -511,8 +525,7 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && watched == lblCurrentPage) {
         const QString full = lblCurrentPage->property("fullText").toString();
         if (!full.isEmpty())
-            lblCurrentPage->setText(
-                lblCurrentPage->fontMetrics().elidedText(full, Qt::ElideMiddle, qMax(40, lblCurrentPage->width())));
+            lblCurrentPage->setText(elidedLine(lblCurrentPage, full));
     }
     if (event->type() == QEvent::Resize) {
         if (watched == memQuestion) {

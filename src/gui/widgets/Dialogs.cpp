@@ -44,11 +44,26 @@ QMessageBox::Icon toQt(Dialogs::Icon icon) {
 }
 
 // Message texts use "\r" as their line separator, as the statements do.
+// What a box shows: line breaks as typed, and no more than a screen can hold. A
+// text of megabytes (a damaged bank's title) would otherwise be laid out whole
+// before the box appears, and make a box taller than the screen.
 QString displayText(const QString& text) {
-    QString t = text;
+    constexpr int kMaxLine = 500;
+    constexpr int kMaxLines = 40;
+    const bool cut = text.size() > kMaxLine * kMaxLines + kMaxLines;
+    QString t = text.left(kMaxLine * kMaxLines + kMaxLines);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t;
+    QStringList lines = t.split(QLatin1Char('\n'));
+    const bool more = lines.size() > kMaxLines || cut;
+    if (lines.size() > kMaxLines)
+        lines.resize(kMaxLines);
+    for (QString& line : lines)
+        if (line.size() > kMaxLine)
+            line = line.left(kMaxLine) + QStringLiteral("……");
+    if (more)
+        lines << QStringLiteral("……");
+    return lines.join(QLatin1Char('\n'));
 }
 } // namespace
 

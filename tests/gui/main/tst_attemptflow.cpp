@@ -477,6 +477,13 @@ private slots:
         QVERIFY(control<QLabel>(mainWindow(), "lblCurrentPage")->text().size() < 1000);
         QVERIFY(control<QLabel>(mainWindow(), "lblCurrentPage")->toolTip().contains(title));
         QVERIFY(control<QToolButton>(mainWindow(), "sbtnSubmit")->geometry().right() <= control<QGroupBox>(mainWindow(), "gbAnswer")->width());
+        // A title of megabytes: the label and its tip hold what they can show.
+        const QString huge = QString(2'000'000, QChar(0x5377));
+        paperOf(*bank, 1, huge, 1);
+        mainWindow()->BeginPractice(1, PaperSelector::Normal, huge);
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 1);
+        QVERIFY(control<QLabel>(mainWindow(), "lblCurrentPage")->text().size() < 1000);
+        QVERIFY(control<QLabel>(mainWindow(), "lblCurrentPage")->toolTip().size() < 11000);
 
         Dialogs::ClearLog();
         mainWindow()->BeginPractice(1, PaperSelector::Normal, QStringLiteral("不存在的\uFFFD试卷"));

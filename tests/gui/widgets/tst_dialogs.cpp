@@ -6,6 +6,7 @@
 #include "widgets/LawApplication.h"
 #include "bank/SqliteHelper.h"
 
+#include <QMessageBox>
 #include <QEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -122,6 +123,30 @@ private slots:
         Dialogs::QueueAnswer(QStringLiteral("yes"));
         Dialogs::ClearLog(); // forgets queued answers too
         QCOMPARE(Dialogs::ConfirmYesNo(QString(), QStringLiteral("4")), false);
+    }
+
+    // A box shows what a screen can hold of any text: long lines and many lines are
+    // cut with "……", short texts stay exactly as given.
+    void boxTextFitsAScreen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short, line breaks of any kind") << "甲\r\n乙\r丙\n丁" << "甲\n乙\n丙\n丁";
+        QTest::newRow("a line of 10 MB") << QString(10'000'000, QChar(0x6CD5))
+                                         << QString(500, QChar(0x6CD5)) + QStringLiteral("……\n……");
+        QTest::newRow("a line just long enough") << QString(500, QLatin1Char('x')) << QString(500, QLatin1Char('x'));
+        QTest::newRow("a line one too long") << QString(501, QLatin1Char('x'))
+                                             << QString(500, QLatin1Char('x')) + QStringLiteral("……");
+        QStringList many;
+        for (int i = 0; i < 100; ++i)
+            many << QString::number(i);
+        QTest::newRow("a hundred lines") << many.join(QLatin1Char('\n'))
+                                         << QStringList(many.mid(0, 40)).join(QLatin1Char('\n')) + QStringLiteral("\n……");
+    }
+    void boxTextFitsAScreen() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        const auto box = Dialogs::NewBox(Dialogs::Icon::Information, QStringLiteral("提示"), text, false);
+        QCOMPARE(box->text(), shown);
     }
 
     // A throwing handler ends its event with the default error box; the program goes on.
