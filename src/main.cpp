@@ -3,10 +3,12 @@
 // installed demo bank at first start); Config.ini is found by IniHelper.
 #include "main/LawApp.h"
 #include "main/MainFrm.h"
+#include "main/NoBankBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/LawApplication.h"
 #include "settings/AppPaths.h"
 #include "settings/BankInstance.h"
+#include "settings/IniHelper.h"
 #include "bank/BankSchema.h"
 #include "bank/SqliteHelper.h"
 
@@ -30,28 +32,6 @@ QStringList rawArguments(int argc, char** argv) {
 int badOption(const AppPaths::StartOptions& options) {
     std::fprintf(stderr, "%s\n%s", options.error.toUtf8().constData(), AppPaths::HelpText().toUtf8().constData());
     return 2;
-}
-
-// Picks the bank, copying the demo bank at first start; false when a named bank
-// does not exist.
-bool chooseBank(const AppPaths::StartOptions& options) {
-    if (!options.bankFile.isEmpty()) {
-        const QString path = QFileInfo(options.bankFile).absoluteFilePath();
-        if (!QFileInfo(path).isFile()) {
-            std::fprintf(stderr, "%s\n", QStringLiteral("题库文件不存在：%1").arg(path).toUtf8().constData());
-            return false;
-        }
-        AppPaths::SetBankFile(path);
-        return true;
-    }
-    const AppPaths::BankChoice choice =
-        AppPaths::ChooseBank(QDir::currentPath(), AppPaths::UserDataDir(),
-                             AppPaths::InstalledDemoBank(QCoreApplication::applicationDirPath()));
-    QString error;
-    if (!choice.copyFrom.isEmpty() && !AppPaths::CopyBankIfMissing(choice.copyFrom, choice.path, &error))
-        Dialogs::ShowMessage(QStringLiteral("无法准备题库 %1\n%2").arg(choice.path, error));
-    AppPaths::SetBankFile(choice.path);
-    return true;
 }
 
 // One box naming the path when the bank cannot be opened or holds no tables.
@@ -78,6 +58,40 @@ void printDialogs() {
         std::printf("dialog: %s\n", QString(d.text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().constData());
     Dialogs::ClearLog();
     std::fflush(stdout);
+}
+
+// Picks the bank, copying the demo bank at first start, or asking for a bank file
+// when there is none; false when a named bank does not exist or the user quits.
+bool chooseBank(const AppPaths::StartOptions& options) {
+    if (!options.bankFile.isEmpty()) {
+        const QString path = QFileInfo(options.bankFile).absoluteFilePath();
+        if (!QFileInfo(path).isFile()) {
+            std::fprintf(stderr, "%s\n", QStringLiteral("题库文件不存在：%1").arg(path).toUtf8().constData());
+            return false;
+        }
+        AppPaths::SetBankFile(path);
+        return true;
+    }
+    const AppPaths::BankChoice choice =
+        AppPaths::ChooseBank(QDir::currentPath(), AppPaths::UserDataDir(),
+                             AppPaths::InstalledDemoBank(QCoreApplication::applicationDirPath()),
+                             ReadIniString(QStringLiteral("Main"), QStringLiteral("BankFile"), QString()));
+    if (choice.path.isEmpty()) {
+        const QString chosen = NoBankBox::Ask(choice.lookedAt);
+        if (probeWanted())
+            printDialogs();
+        if (chosen.isEmpty())
+            return false;
+        // Remembered: the next start opens it too.
+        WriteIniString(QStringLiteral("Main"), QStringLiteral("BankFile"), chosen);
+        AppPaths::SetBankFile(chosen);
+        return true;
+    }
+    QString error;
+    if (!choice.copyFrom.isEmpty() && !AppPaths::CopyBankIfMissing(choice.copyFrom, choice.path, &error))
+        Dialogs::ShowMessage(QStringLiteral("无法准备题库 %1\n%2").arg(choice.path, error));
+    AppPaths::SetBankFile(choice.path);
+    return true;
 }
 
 void armStartupProbe(TFrmMain* main) {

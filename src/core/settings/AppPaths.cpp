@@ -48,18 +48,36 @@ bool writeAll(int fd, const QByteArray& data) {
 
 namespace AppPaths {
 
-BankChoice ChooseBank(const QString& workDir, const QString& dataDir, const QString& demoBank) {
+BankChoice ChooseBank(const QString& workDir, const QString& dataDir, const QString& demoBank,
+                      const QString& remembered) {
+    BankChoice c;
     const QString inWork = QDir(workDir).filePath(kBank);
-    if (QFileInfo::exists(inWork))
-        return {inWork, QString()};
+    c.lookedAt << inWork;
+    if (QFileInfo::exists(inWork)) {
+        c.path = inWork;
+        return c;
+    }
+    if (!remembered.isEmpty()) {
+        c.lookedAt << remembered;
+        if (QFileInfo(remembered).isFile()) {
+            c.path = remembered;
+            return c;
+        }
+    }
     if (!dataDir.isEmpty()) {
         const QString inData = QDir(dataDir).filePath(kBank);
-        if (QFileInfo::exists(inData))
-            return {inData, QString()};
-        if (!demoBank.isEmpty() && QFileInfo(demoBank).isFile())
-            return {inData, demoBank};
+        c.lookedAt << inData;
+        if (QFileInfo::exists(inData)) {
+            c.path = inData;
+            return c;
+        }
+        if (!demoBank.isEmpty() && QFileInfo(demoBank).isFile()) {
+            c.path = inData;
+            c.copyFrom = demoBank;
+            return c;
+        }
     }
-    return {inWork, QString()};
+    return c;
 }
 
 bool CopyBankIfMissing(const QString& source, const QString& target, QString* error) {

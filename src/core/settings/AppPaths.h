@@ -9,14 +9,19 @@
 
 namespace AppPaths {
 
-// The bank to open: law.dll in the working directory when it exists; otherwise the
-// one in the user's data folder, copied there from the installed demo bank when it
-// is missing (copyFrom set); with neither a bank nor a demo, the working directory.
+// The bank to open: law.dll in the working directory when it exists; otherwise a
+// bank file the user chose at an earlier start (remembered) when it still exists;
+// otherwise the one in the user's data folder, copied there from the installed
+// demo bank when it is missing (copyFrom set). With none of them nothing is chosen
+// and nothing is created: an empty bank made in the working directory would be
+// preferred over the user's own at every later start.
 struct BankChoice {
-    QString path;
-    QString copyFrom; // non-empty: copy this file to path before opening
+    QString path;         // empty: no bank anywhere
+    QString copyFrom;     // non-empty: copy this file to path before opening
+    QStringList lookedAt; // the places looked at, in order
 };
-BankChoice ChooseBank(const QString& workDir, const QString& dataDir, const QString& demoBank);
+BankChoice ChooseBank(const QString& workDir, const QString& dataDir, const QString& demoBank,
+                      const QString& remembered = QString());
 
 // Copies the demo bank to target when target does not exist; an existing file is
 // never replaced, not even by a second copy of the program starting at the same time.

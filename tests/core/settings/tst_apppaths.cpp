@@ -38,9 +38,15 @@ private slots:
                                                   << "work/law.dll" << "";
         QTest::newRow("data folder has it") << QStringList{"data/law.dll"} << true << "data/law.dll" << "";
         QTest::newRow("neither: demo copied") << QStringList{} << true << "data/law.dll" << "demo/law.dll";
-        QTest::newRow("neither and no demo: working directory") << QStringList{} << false << "work/law.dll" << "";
+        // Nothing chosen, and nothing made: a bank created here would win at every later start.
+        QTest::newRow("neither and no demo: none") << QStringList{} << false << "" << "";
         QTest::newRow("a folder named law.dll in the data folder is not replaced")
             << QStringList{"data/law.dll/x"} << true << "data/law.dll" << "";
+        QTest::newRow("remembered bank before the data folder")
+            << QStringList{"data/law.dll", "mine/bank.db"} << true << "mine/bank.db" << "";
+        QTest::newRow("remembered bank gone") << QStringList{"data/law.dll"} << true << "data/law.dll" << "";
+        QTest::newRow("working directory before the remembered bank")
+            << QStringList{"work/law.dll", "mine/bank.db"} << true << "work/law.dll" << "";
     }
     void chooseBank() {
         QFETCH(QStringList, files);
@@ -54,11 +60,19 @@ private slots:
             writeFile(root.filePath(f), "bank");
         if (withDemo)
             writeFile(root.filePath(QStringLiteral("demo/law.dll")), "demo");
+        const QStringList before = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         const AppPaths::BankChoice c = AppPaths::ChooseBank(
             root.filePath(QStringLiteral("work")), root.filePath(QStringLiteral("data")),
-            root.filePath(QStringLiteral("demo/law.dll")));
-        QCOMPARE(c.path, root.filePath(expectedPath));
+            root.filePath(QStringLiteral("demo/law.dll")), root.filePath(QStringLiteral("mine/bank.db")));
+        QCOMPARE(c.path, expectedPath.isEmpty() ? QString() : root.filePath(expectedPath));
         QCOMPARE(c.copyFrom, expectedCopyFrom.isEmpty() ? QString() : root.filePath(expectedCopyFrom));
+        // Every place is named in the order looked at, up to the one chosen.
+        const QStringList places{root.filePath(QStringLiteral("work/law.dll")),
+                                 root.filePath(QStringLiteral("mine/bank.db")),
+                                 root.filePath(QStringLiteral("data/law.dll"))};
+        QCOMPARE(c.lookedAt, places.mid(0, c.path.isEmpty() ? 3 : int(places.indexOf(c.path)) + 1));
+        QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("work/law.dll"))) || files.contains("work/law.dll"));
     }
 
     void firstStartCopy() {

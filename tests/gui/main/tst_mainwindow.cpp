@@ -8,6 +8,8 @@
 #include "main/BigPicFrm.h"
 #include "main/KmFrame.h"
 #include "main/MainFrm.h"
+#include "main/NoBankBox.h"
+#include "support/Interaction.h"
 #include "authoring/CollectDataFrm.h"
 #include "widgets/FrameBar.h"
 #include "widgets/StringGrid.h"
@@ -225,6 +227,34 @@ private slots:
 
     // Another start on the same bank asks for the main window: it comes back
     // from the task bar or from hiding, keeping its maximised state.
+    // Started with no bank anywhere: the places looked at are named, and a bank file
+    // is asked for until one that exists is given, or the user quits.
+    void noBankAsksForAFile_data() {
+        QTest::addColumn<QStringList>("replies");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("quit") << QStringList{"退出"} << false << 1;
+        QTest::newRow("box closed") << QStringList{} << false << 1;
+        QTest::newRow("a bank file") << QStringList{"打开题库文件…", "@bank"} << true << 1;
+        QTest::newRow("cancelled, then quit") << QStringList{"打开题库文件…", "", "退出"} << false << 2;
+        QTest::newRow("a folder, then a bank file")
+            << QStringList{"打开题库文件…", "@dir", "打开题库文件…", "@bank"} << true << 2;
+    }
+    void noBankAsksForAFile() {
+        startGui();
+        QFETCH(QStringList, replies);
+        QFETCH(bool, chosen);
+        QFETCH(int, asked);
+        Dialogs::ClearLog();
+        for (QString r : replies)
+            Dialogs::QueueAnswer(r.replace(QStringLiteral("@bank"), bank->bankPath()).replace(QStringLiteral("@dir"), bank->dir()));
+        const QStringList places{QStringLiteral("/work/law.dll"), QStringLiteral("/home/u/.local/share/lawexam/law.dll")};
+        QCOMPARE(NoBankBox::Ask(places), chosen ? QFileInfo(bank->bankPath()).absoluteFilePath() : QString());
+        const QStringList questions = ShownTexts(QStringLiteral("choice"));
+        QCOMPARE(questions.size(), asked);
+        QVERIFY2(questions.first().contains(places[0] + QLatin1Char('\n') + places[1]), qPrintable(questions.first()));
+    }
+
     void bringForwardShowsTheMainWindow_data() {
         QTest::addColumn<QString>("before"); // "minimised", "minimised from maximised", "hidden", "shown"
         QTest::newRow("minimised") << "minimised";
