@@ -4,6 +4,8 @@
 #include "support/TestMain.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLockFile>
@@ -31,7 +33,8 @@ QProcessEnvironment cleanEnvironment(const QString& home) {
 
 // The built program with a clean environment: HOME is the given folder, no display
 // unless offscreen is asked for.
-Run runProgram(const QStringList& args, const QString& home, const QString& workDir, bool offscreen) {
+Run runProgram(const QStringList& args, const QString& home, const QString& workDir, bool offscreen,
+               const QString& program = QStringLiteral(LAWEXAM_PATH)) {
     QProcess p;
     QProcessEnvironment env = cleanEnvironment(home);
     if (offscreen) {
@@ -40,7 +43,7 @@ Run runProgram(const QStringList& args, const QString& home, const QString& work
     }
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(workDir);
-    p.start(QStringLiteral(LAWEXAM_PATH), args);
+    p.start(program, args);
     Run r;
     if (!p.waitForFinished(120000)) {
         p.kill();
@@ -141,6 +144,30 @@ private slots:
         const QString copied = home.filePath(QStringLiteral(".local/share/lawexam/law.dll"));
         QCOMPARE(fileBytes(copied), fileBytes(demo));
         QVERIFY(!QFile::exists(home.filePath(QStringLiteral("law.dll"))));
+    }
+
+    // No bank anywhere and no demo bank installed beside the program: nothing is
+    // created; the places looked at are named and, with nobody to choose a file, the
+    // program ends.
+    void noBankCreatesNothing() {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("bin")) && QDir(root.path()).mkpath(QStringLiteral("home")) &&
+                QDir(root.path()).mkpath(QStringLiteral("work")));
+        // A copy of the program in a folder with no share/lawexam beside it.
+        const QString program = root.filePath(QStringLiteral("bin/lawexam"));
+        QVERIFY(QFile::copy(QStringLiteral(LAWEXAM_PATH), program));
+        const Run r = runProgram({}, root.filePath(QStringLiteral("home")), root.filePath(QStringLiteral("work")), true,
+                                 program);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.out.contains(QStringLiteral("dialog: 没有找到题库文件 law.dll。查找过： ") + root.filePath(QStringLiteral("work/law.dll")) +
+                                QLatin1Char(' ') + root.filePath(QStringLiteral("home/.local/share/lawexam/law.dll"))),
+                 qPrintable(r.out));
+        QVERIFY2(!r.out.contains(QStringLiteral("startup-probe")), qPrintable(r.out)); // no window
+        QDirIterator it(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QStringList files;
+        while (it.hasNext())
+            files << QDir(root.path()).relativeFilePath(it.next());
+        QCOMPARE(files, QStringList{QStringLiteral("bin/lawexam")});
     }
 
     // A bank that cannot be opened: one box naming the path tried.
