@@ -87,12 +87,15 @@ QString reasonOf(QFileDevice::FileError error) {
     }
 }
 
-[[noreturn]] void fail(const QString& path, const QSaveFile& file, bool replacing) {
-    QString text = QStringLiteral("未能导出到：") + path + QStringLiteral("\n") + reasonOf(file.error()) +
-                   QStringLiteral("。");
+[[noreturn]] void fail(const QString& path, QFileDevice::FileError error, const QString& details, bool replacing) {
+    QString text = QStringLiteral("未能导出到：") + path + QStringLiteral("\n") + reasonOf(error) + QStringLiteral("。");
     if (replacing)
         text += QStringLiteral("\n原有的同名文件保持不变。");
-    throw PaperPdf::WriteError(text, file.errorString());
+    throw PaperPdf::WriteError(text, details);
+}
+
+[[noreturn]] void fail(const QString& path, const QSaveFile& file, bool replacing) {
+    fail(path, file.error(), file.errorString(), replacing);
 }
 
 QString picture(const QString& name, QStringList* names) {
@@ -226,7 +229,16 @@ void PaperPdf::Write(const QString& path, const QString& title, const Content& c
         if (progress)
             progress->pages = p + 1;
     }
-    if (!painter.end() || !file.commit())
+    // The last buffered bytes are written here: a failure of that write is not
+    // seen by the commit, which would then put a cut file in the target's place.
+    const bool written = painter.end() && file.flush() && file.error() == QFileDevice::NoError;
+    if (!written) {
+        const QFileDevice::FileError error = file.error();
+        const QString why = file.errorString();
+        file.cancelWriting();
+        fail(path, error, why, replacing);
+    }
+    if (!file.commit())
         fail(path, file, replacing);
 }
 

@@ -186,6 +186,8 @@ private slots:
         QTest::addColumn<qint64>("sizeLimit"); // bytes a file may grow to; 0: none
         QTest::addColumn<QString>("reason");
         QTest::newRow("disk full part way") << "out.pdf" << qint64(3000) << "磁盘空间不足";
+        // Full only at the very end: the last buffered bytes are what fails.
+        QTest::newRow("disk full at the last bytes") << "out.pdf" << qint64(-10) << "磁盘空间不足";
         QTest::newRow("folder missing") << "gone/out.pdf" << qint64(0) << "无法在该位置创建文件";
         QTest::newRow("a device, not a file") << "/dev/full" << qint64(0) << "不是一个普通文件";
     }
@@ -208,6 +210,17 @@ private slots:
         Dialogs::QueueAnswer(path);
         rlimit saved{};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        if (sizeLimit < 0) {
+            // The whole file's size, less a few bytes: measured by writing it elsewhere first.
+            const QString probe = dir->filePath(QStringLiteral("whole.pdf"));
+            Dialogs::ClearLog(); // forgets the answer queued above
+            Dialogs::QueueAnswer(probe);
+            QVERIFY(exportAndWait(w));
+            sizeLimit += QFileInfo(probe).size();
+            QVERIFY(QFile::remove(probe));
+            Dialogs::ClearLog();
+            Dialogs::QueueAnswer(path);
+        }
         if (sizeLimit > 0) {
             // Writing past the limit fails as on a full disk (the signal it would raise is ignored).
             std::signal(SIGXFSZ, SIG_IGN);
