@@ -599,14 +599,21 @@ void TFrmBankManager::ExportPaper() {
     QString suggested = paper.title;
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
     suggested.replace(unsafe, QStringLiteral("_"));
+    // Direction overrides would make the name read differently from what it is.
+    suggested.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
     const QString path = Dialogs::SaveFileName(QStringLiteral("导出试卷"), QStringLiteral("文本文件 (*.txt)"),
                                                suggested + QStringLiteral(".txt"));
     if (path.isEmpty())
         return;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(PaperText::Write(paper).toUtf8()) < 0 ||
-        !file.commit())
-        throw BankEditor::Refused(QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString()));
+    // The flush is checked before the commit: a failure of the last buffered write
+    // would not stop the commit from putting a cut file in the target's place.
+    if (!file.open(QIODevice::WriteOnly) || file.write(PaperText::Write(paper).toUtf8()) < 0 || !file.flush() ||
+        file.error() != QFileDevice::NoError || !file.commit()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        throw BankEditor::Refused(QStringLiteral("无法写入文件“%1”：%2").arg(path, why));
+    }
     report(QStringLiteral("已导出 %1 道题到：%2").arg(paper.questions.size()).arg(path));
 }
 

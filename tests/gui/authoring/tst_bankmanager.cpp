@@ -20,6 +20,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <csignal>
+#include <sys/resource.h>
 #include <QTreeWidget>
 
 namespace {
@@ -234,6 +237,33 @@ private slots:
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_CaseItem2")), 2);
         QCOMPARE(w->CurrentSubject(), 2);
         QCOMPARE(control<QTableWidget>(w, "twQuestions")->rowCount(), 4);
+    }
+
+    // A disk that fills at the last bytes: the export says it failed and an older
+    // file of that name keeps what it held.
+    void exportToAFullDiskKeepsTheOldFile() {
+        const QString probe = QDir(bank->dir()).filePath(QStringLiteral("probe.txt"));
+        Dialogs::QueueAnswer(probe);
+        QTest::mouseClick(control<QPushButton>(w, "btnExport"), Qt::LeftButton);
+        const qint64 size = QFileInfo(probe).size();
+        QVERIFY(size > 100);
+        const QString file = QDir(bank->dir()).filePath(QStringLiteral("paper.txt"));
+        writeFile(file, "older");
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(file);
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails as on a full disk
+        rlimit limited = saved;
+        limited.rlim_cur = rlim_t(size - 10);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        QTest::mouseClick(control<QPushButton>(w, "btnExport"), Qt::LeftButton);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+        QCOMPARE(readFile(file), QStringLiteral("older"));
+        const QStringList said = ShownTexts(QStringLiteral("box"));
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().startsWith(QStringLiteral("无法写入文件")), qPrintable(said.first()));
+        QVERIFY(!control<QLabel>(w, "lblStatus")->text().startsWith(QStringLiteral("已导出")));
     }
 
     void malformedFileNamesItsLine() {
