@@ -606,9 +606,11 @@ void TFrmBankManager::ExportPaper() {
     if (path.isEmpty())
         return;
     QSaveFile file(path);
-    // The flush is checked before the commit: a failure of the last buffered write
-    // would not stop the commit from putting a cut file in the target's place.
-    if (!file.open(QIODevice::WriteOnly) || file.write(PaperText::Write(paper).toUtf8()) < 0 || !file.flush() ||
+    // The count written and the flush are checked before the commit: a write the
+    // disk cuts short is no error to the file, and a failure of the last buffered
+    // write would not stop the commit from putting a cut file in the target's place.
+    const QByteArray bytes = PaperText::Write(paper).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
         file.error() != QFileDevice::NoError || !file.commit()) {
         const QString why = file.errorString();
         file.cancelWriting();

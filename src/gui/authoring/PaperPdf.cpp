@@ -3,6 +3,7 @@
 #include "bank/Vocabulary.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -170,7 +171,12 @@ void PaperPdf::Write(const QString& path, const QString& title, const Content& c
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         fail(path, file, replacing);
-    QPdfWriter writer(&file);
+    // The PDF is made in memory and written to the file in one checked write: the
+    // writer ignores short writes, and a write the disk cuts short is not an error
+    // to the file either, so only the count written tells a full disk.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("企业法律顾问考试练习"));
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -229,11 +235,15 @@ void PaperPdf::Write(const QString& path, const QString& title, const Content& c
         if (progress)
             progress->pages = p + 1;
     }
-    // The last buffered bytes are written here: a failure of that write is not
-    // seen by the commit, which would then put a cut file in the target's place.
-    const bool written = painter.end() && file.flush() && file.error() == QFileDevice::NoError;
-    if (!written) {
-        const QFileDevice::FileError error = file.error();
+    if (!painter.end())
+        fail(path, file, replacing);
+    // The last buffered bytes are written by the flush: its failure would not stop
+    // the commit from putting a cut file in the target's place, so it is checked first.
+    const QByteArray& bytes = pdf.data();
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        // A short write says nothing of its cause: a full disk is by far the likeliest.
+        const QFileDevice::FileError error =
+            file.error() == QFileDevice::NoError ? QFileDevice::ResourceError : file.error();
         const QString why = file.errorString();
         file.cancelWriting();
         fail(path, error, why, replacing);
