@@ -67,16 +67,12 @@ QString BankErrors::Sentence(const ESqliteException& e) {
         break;
     case SQLITE_READONLY:
     case SQLITE_PERM:
-        why = QStringLiteral("题库文件只读或无法写入");
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        why = Reason(e); // the words a failed write gives for these
         break;
     case SQLITE_CANTOPEN:
         why = QStringLiteral("无法打开题库文件");
-        break;
-    case SQLITE_FULL:
-        why = QStringLiteral("磁盘空间已满");
-        break;
-    case SQLITE_IOERR:
-        why = QStringLiteral("读写题库文件时出错");
         break;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
