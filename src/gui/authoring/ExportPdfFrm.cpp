@@ -81,8 +81,8 @@ TFrmExportPdf::TFrmExportPdf(QWidget* parent) : QDialog(parent) {
     row->addWidget(new QLabel(QStringLiteral("考试科目"), this));
     cbSubject = new QComboBox(this);
     cbSubject->setObjectName(QStringLiteral("cbSubject"));
-    for (int km = 1; km <= 4; ++km)
-        cbSubject->addItem(BankSchema::SubjectName(km), km);
+    for (int subject = 1; subject <= 4; ++subject)
+        cbSubject->addItem(BankSchema::SubjectName(subject), subject);
     row->addWidget(cbSubject, 1);
     l->addLayout(row);
     lstPapers = new QListWidget(this);
@@ -110,10 +110,10 @@ TFrmExportPdf::TFrmExportPdf(QWidget* parent) : QDialog(parent) {
 
 void TFrmExportPdf::RefreshPapers() {
     lstPapers->clear();
-    const int km = cbSubject->currentData().toInt();
+    const int subject = cbSubject->currentData().toInt();
     auto* wrong = new QListWidgetItem(QStringLiteral("错题库"), lstPapers);
     wrong->setData(Qt::UserRole, qint64(0));
-    for (const BankEditor::PaperInfo& p : BankEditor::Papers(km)) {
+    for (const BankEditor::PaperInfo& p : BankEditor::Papers(subject)) {
         // Titles are bank text: a list item shows them as typed.
         auto* item = new QListWidgetItem(p.title, lstPapers);
         item->setData(Qt::UserRole, p.id);
@@ -126,12 +126,12 @@ bool TFrmExportPdf::ExportSelected() {
     QListWidgetItem* item = lstPapers->currentItem();
     if (!item)
         return false;
-    const int km = cbSubject->currentData().toInt();
+    const int subject = cbSubject->currentData().toInt();
     const qint64 paperId = item->data(Qt::UserRole).toLongLong();
-    const QString title = paperId == 0 ? BankSchema::SubjectName(km) + QStringLiteral(" 错题库")
+    const QString title = paperId == 0 ? BankSchema::SubjectName(subject) + QStringLiteral(" 错题库")
                                        : item->data(Qt::UserRole + 1).toString();
     const QVector<BankEditor::QuestionInfo> qs =
-        paperId == 0 ? BankEditor::WrongQuestions(km) : BankEditor::Questions(km, paperId);
+        paperId == 0 ? BankEditor::WrongQuestions(subject) : BankEditor::Questions(subject, paperId);
     if (qs.isEmpty()) {
         Dialogs::ShowMessage(QStringLiteral("没有可导出的试题。"));
         return false;
