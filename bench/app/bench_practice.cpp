@@ -7,7 +7,7 @@
 #include "BenchUtil.h"
 #include "main/LawApp.h"
 #include "main/MainFrm.h"
-#include "bank/AttemptStore.h"
+#include "practice/AttemptStore.h"
 #include "widgets/Dialogs.h"
 #include "widgets/LawApplication.h"
 #include "widgets/StringGrid.h"

@@ -26,6 +26,16 @@ struct ExamResultRow {
     QString accuracy; // percent, rounded to two decimals
 };
 
+// One result about to be written: a submission's tally of one kind.
+struct ResultRow {
+    QString subject;
+    QString kind; // "单项选择题", "多项选择题", "案例分析题"
+    int count = 0;
+    int right = 0;
+    int wrong = 0;
+    double accuracy = 0;
+};
+
 // Which results to read; nothing means any.
 struct ResultFilter {
     std::optional<QString> subject;

@@ -21,24 +21,13 @@ QString number(double v) {
 }
 } // namespace
 
-void Sittings::Record(BankTransaction& t, const Attempt& a, const ExamReport& report, const QString& satAt,
-                      qint64 firstResult, qint64 lastResult) {
+void Sittings::Record(BankTransaction& t, const NewSitting& s, const QString& satAt, qint64 firstResult,
+                      qint64 lastResult) {
     t.Exec(kCreateSitting);
-    double full = 0;
-    for (int i = 0; i < a.count(); ++i) {
-        bool ok = false;
-        const double s = a.question(i).score.toDouble(&ok);
-        if (ok)
-            full += s;
-    }
-    int right = 0;
-    for (const KindTally& k : report.tally)
-        right += k.right;
-    const Paper& p = a.paper();
-    const QString title = p.selector == PaperSelector::WrongBank ? QStringLiteral("错题库练习") : p.title;
+    const QString title = s.wrongBank ? QStringLiteral("错题库练习") : s.title;
     t.Exec(QStringLiteral("insert into tb_Sitting (Km, Selector, Title, SatAt, Score, FullMarks, AnswerRight, "
                           "TopicCount, FirstResult, LastResult) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-           {a.subjectName(), int(p.selector), title, satAt, report.total, full, right, a.count(),
+           {s.subject, s.wrongBank ? 1 : 0, title, satAt, s.score, s.fullMarks, s.right, s.count,
             firstResult > 0 ? QVariant(firstResult) : QVariant(), lastResult > 0 ? QVariant(lastResult) : QVariant()});
 }
 

@@ -3,9 +3,6 @@
 // holding the range of result rows the submission wrote. Banks from before it
 // stay as they are until the first submission creates the table.
 
-#include "practice/Attempt.h"
-#include "practice/ExamReport.h"
-
 #include <QDateTime>
 #include <QMap>
 #include <QString>
@@ -27,10 +24,21 @@ struct Sitting {
     double accuracy() const { return count > 0 ? 100.0 * right / count : 0; }
 };
 
+// A submission's record, as written.
+struct NewSitting {
+    QString subject; // the subject's name
+    bool wrongBank = false;
+    QString title;   // the paper's title (the wrong bank's is written for it)
+    double score = 0;
+    double fullMarks = 0;
+    int right = 0;
+    int count = 0;
+};
+
 // Creates the table when missing and records the sitting whose result rows are
 // firstResult..lastResult, inside the caller's transaction.
-void Record(BankTransaction& t, const Attempt& attempt, const ExamReport& report, const QString& satAt,
-            qint64 firstResult, qint64 lastResult);
+void Record(BankTransaction& t, const NewSitting& sitting, const QString& satAt, qint64 firstResult,
+            qint64 lastResult);
 
 // The sittings of one subject (or all, for an empty name), newest first; none
 // when the bank has never recorded one. Throws ESqliteException.

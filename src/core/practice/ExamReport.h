@@ -2,6 +2,7 @@
 // Scoring a sitting: the tallies per kind, the report the candidate reads, the
 // result rows and the questions to mark wrong.
 
+#include "bank/ResultRows.h"
 #include "practice/Attempt.h"
 
 #include <QString>
@@ -12,15 +13,6 @@ struct KindTally {
     double points = 0;
     int right = 0;
     int wrong = 0;
-};
-
-struct ResultRow {
-    QString subject;
-    QString kind; // "单项选择题", "多项选择题", "案例分析题"
-    int count = 0;
-    int right = 0;
-    int wrong = 0;
-    double accuracy = 0;
 };
 
 struct ExamReport {

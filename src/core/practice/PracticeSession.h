@@ -5,7 +5,7 @@
 // on with the saved one?), then calls in here, and draws what the signals say.
 
 #include "practice/Attempt.h"
-#include "bank/AttemptStore.h"
+#include "practice/AttemptStore.h"
 #include "practice/ExamReport.h"
 
 #include <QDateTime>

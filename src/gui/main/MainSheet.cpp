@@ -2,7 +2,7 @@
 // resuming a saved sitting.
 #include "main/MainFrm.h"
 
-#include "bank/AttemptStore.h"
+#include "practice/AttemptStore.h"
 #include "widgets/SGridHelper.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Fonts.h"

@@ -10,7 +10,7 @@
 #include "support/FormsFixture.h"
 #include "main/KmFrame.h"
 #include "main/MainFrm.h"
-#include "bank/AttemptStore.h"
+#include "practice/AttemptStore.h"
 #include "bank/BankTransaction.h"
 #include "widgets/FrameBar.h"
 #include "widgets/StringGrid.h"

@@ -7,7 +7,7 @@
 #include "support/AttemptText.h"
 #include "support/TestMain.h"
 
-#include "bank/AttemptStore.h"
+#include "practice/AttemptStore.h"
 
 #include "main/MainFrm.h"
 #include "widgets/SettingsSave.h"

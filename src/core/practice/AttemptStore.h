@@ -1,19 +1,11 @@
 #pragma once
-// The sitting in progress, kept in the bank as it changes so that a crash, a
-// kill or a power cut loses at most the last answer; and the submission, whose
-// writes are stored all together or not at all.
-//
-// A table of its own, created at the first save: a bank that never saw a
-// sitting opens and stays unchanged.
-//
-// The saved sitting belongs to the process that wrote it (or resumed it): a write
-// that finds another process's sitting stores nothing, so two copies of the
-// program on one bank never overwrite each other. A sitting saved without an
-// owner (by an older program) is taken as this process's own.
+// The sitting in progress kept in the bank as it changes, and the submission:
+// a sitting mapped to the bank's rows (bank/AttemptRows holds the statements,
+// the ownership of the saved sitting and the transactions) and back.
 
 #include "practice/Attempt.h"
 #include "practice/ExamReport.h"
-#include "bank/SqliteHelper.h"
+#include "bank/AttemptRows.h"
 
 #include <QDateTime>
 #include <QString>
@@ -81,17 +73,8 @@ bool Rebuild(const Saved& saved, Attempt* attempt, QString* why);
 void Submit(const Attempt& attempt, const ExamReport& report, const QDateTime& when);
 
 // A submission refused because the results table or the sittings' table is not
-// made as this program writes it; message() keeps the engine's words.
-class TableMismatch : public ESqliteException {
-public:
-    TableMismatch(const QString& table, const ESqliteException& cause);
-    const QString& table() const { return m_table; }
-    // In the candidate's words, naming the table.
-    QString reason() const;
-
-private:
-    QString m_table;
-};
+// made as this program writes it.
+using TableMismatch = AttemptRows::TableMismatch;
 
 // Sets or clears one question's wrong mark by itself (the mark set by hand, or
 // cleared by a right answer when the sitting is not being saved). A failure is

@@ -4,7 +4,7 @@
 #include "support/TestBank.h"
 #include "support/TestMain.h"
 
-#include "bank/AttemptStore.h"
+#include "practice/AttemptStore.h"
 #include "practice/ExamReport.h"
 #include "bank/Sittings.h"
 #include "bank/BankTransaction.h"

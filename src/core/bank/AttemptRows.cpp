@@ -1,6 +1,5 @@
-#include "bank/AttemptStore.h"
+#include "bank/AttemptRows.h"
 
-#include "bank/Sittings.h"
 #include "text/StringHelper.h"
 #include "bank/BankTransaction.h"
 #include "bank/Questions.h"
@@ -58,30 +57,28 @@ QString field(const QString& s) {
     return out;
 }
 
-QString questionsText(const Attempt& a) {
+QString questionsText(const AttemptRows::Sitting& s) {
     QStringList lines;
-    lines.reserve(a.count());
-    for (int i = 0; i < a.count(); ++i) {
-        const PaperQuestion& q = a.question(i);
+    lines.reserve(s.questions.size());
+    for (const AttemptRows::Question& q : s.questions)
         lines << QStringList{field(q.table), field(q.id), field(q.answer), field(q.score), field(q.topicId)}.join(
             QLatin1Char('\t'));
-    }
     return lines.join(QLatin1Char('\n'));
 }
 
-QString answersText(const Attempt& a) {
+QString answersText(const AttemptRows::Sitting& s) {
     QStringList lines;
-    lines.reserve(a.count());
-    for (int i = 0; i < a.count(); ++i)
-        lines << field(a.answer(i).given) + QLatin1Char('\t') + field(a.answer(i).earned);
+    lines.reserve(s.answers.size());
+    for (const AttemptRows::Answer& a : s.answers)
+        lines << field(a.given) + QLatin1Char('\t') + field(a.earned);
     return lines.join(QLatin1Char('\n'));
 }
 
 // Updates this process's saved sitting; 0 when there is none of its own.
-int writeProgress(BankTransaction& t, const Attempt& a, bool withAnswers) {
+int writeProgress(BankTransaction& t, const AttemptRows::Sitting& a, bool withAnswers) {
     QString sql = QStringLiteral("update tb_Attempt set CurrentNo = ?, Remaining = ?, ExamMode = ?, Owner = ?, "
                                  "SavedAt = datetime('now', 'localtime')");
-    QVariantList values{qMax(0, a.shown()), a.remainingSeconds(), a.examMode() ? 1 : 0, ownerMark()};
+    QVariantList values{qMax(0, a.current), a.remaining, a.examMode ? 1 : 0, ownerMark()};
     if (withAnswers) {
         sql += QStringLiteral(", Answers = ?");
         values << answersText(a);
@@ -98,13 +95,12 @@ bool ownedElsewhere(BankTransaction& t) {
     return r->FieldAsString(0) != QLatin1String("0");
 }
 
-void writeWhole(BankTransaction& t, const Attempt& a) {
-    const Paper& p = a.paper();
+void writeWhole(BankTransaction& t, const AttemptRows::Sitting& a) {
     t.Exec(QStringLiteral("insert or replace into tb_Attempt (ID, Km, Selector, Title, KmName, CurrentNo, Remaining, "
                           "ExamMode, SavedAt, Questions, Answers, Owner) values (1, ?, ?, ?, ?, ?, ?, ?, "
                           "datetime('now', 'localtime'), ?, ?, ?)"),
-           {p.subject, p.selector == PaperSelector::WrongBank ? 1 : 0, p.title, a.subjectName(), qMax(0, a.shown()),
-            a.remainingSeconds(), a.examMode() ? 1 : 0, questionsText(a), answersText(a), ownerMark()});
+           {a.subject, a.wrongBank ? 1 : 0, a.title, a.subjectName, qMax(0, a.current), a.remaining,
+            a.examMode ? 1 : 0, questionsText(a), answersText(a), ownerMark()});
 }
 
 // A write of the results or the sittings' record the bank refused for its own
@@ -115,79 +111,45 @@ void writeWhole(BankTransaction& t, const Attempt& a) {
     const int code = e.code() & 0xff;
     if (code != SQLITE_ERROR && code != SQLITE_CONSTRAINT && code != SQLITE_MISMATCH)
         throw e;
-    throw AttemptStore::TableMismatch(table, e);
+    throw AttemptRows::TableMismatch(table, e);
 }
 } // namespace
 
-int AttemptStore::Saved::answeredCount() const {
-    int n = 0;
-    for (const GivenAnswer& a : answers)
-        if (!a.given.isEmpty())
-            ++n;
-    return n;
-}
-
-bool AttemptStore::IsValidReference(const PaperQuestion& q) {
-    return Questions::isValidReference(q.table, q.id);
-}
-
-bool AttemptStore::SetWrongMark(const QString& table, const QString& id, bool wrong) {
-    // A failed write of the mark (or a reference that names no question) is
-    // reported and practice goes on.
-    try {
-        Questions::setWrong(table, id, wrong);
-        return true;
-    } catch (const ESqliteException& e) {
-        SqliteHelper::ReportError(e.message());
-        return false;
-    }
-}
-
-QString AttemptStore::Owner() {
+QString AttemptRows::Owner() {
     return ownerMark();
 }
 
-void AttemptStore::SetOwner(const QString& owner) {
+void AttemptRows::SetOwner(const QString& owner) {
     ownerMark() = owner;
 }
 
-AttemptStore::TableMismatch::TableMismatch(const QString& table, const ESqliteException& cause)
+AttemptRows::TableMismatch::TableMismatch(const QString& table, const ESqliteException& cause)
     : ESqliteException(cause.message(), cause.code()), m_table(table) {}
 
-QString AttemptStore::TableMismatch::reason() const {
+QString AttemptRows::TableMismatch::reason() const {
     return QStringLiteral("题库中的表 %1 与本程序不一致（缺少或改动了列）").arg(m_table);
 }
 
 namespace {
-void clearMark(BankTransaction& t, const Attempt& a, int question) {
-    if (question >= 0 && question < a.count() && AttemptStore::IsValidReference(a.question(question)))
-        Questions::setWrong(t, a.question(question).table, a.question(question).id, false);
+void clearMark(BankTransaction& t, const std::optional<QuestionRef>& q) {
+    if (q && Questions::isValidReference(q->table, q->id))
+        Questions::setWrong(t, q->table, q->id, false);
 }
 } // namespace
 
-namespace {
-bool saveWhole(const Attempt& a, int clearWrong, bool adopt) {
+bool AttemptRows::SaveWhole(const Sitting& a, const std::optional<QuestionRef>& clearWrong, bool adopt) {
     BankTransaction t;
     t.Exec(kCreateAttempt);
     addOwnerColumn(t);
     if (!adopt && ownedElsewhere(t))
         return false;
     writeWhole(t, a);
-    clearMark(t, a, clearWrong);
+    clearMark(t, clearWrong);
     t.Commit();
     return true;
 }
-} // namespace
 
-bool AttemptStore::Save(const Attempt& a, int clearWrong) {
-    return saveWhole(a, clearWrong, false);
-}
-
-bool AttemptStore::Adopt(const Attempt& a, int clearWrong) {
-    return saveWhole(a, clearWrong, true);
-}
-
-bool AttemptStore::SaveAnswer(const Attempt& a, int question, bool clearWrong) {
+bool AttemptRows::SaveAnswers(const Sitting& a, const std::optional<QuestionRef>& clearWrong) {
     BankTransaction t;
     // One statement while the sitting is ours (the usual case); otherwise see why.
     if (writeProgress(t, a, true) == 0) {
@@ -195,13 +157,12 @@ bool AttemptStore::SaveAnswer(const Attempt& a, int question, bool clearWrong) {
             return false;
         writeWhole(t, a);
     }
-    if (clearWrong)
-        clearMark(t, a, question);
+    clearMark(t, clearWrong);
     t.Commit();
     return true;
 }
 
-bool AttemptStore::SaveProgress(const Attempt& a) {
+bool AttemptRows::SaveProgress(const Sitting& a) {
     BankTransaction t;
     if (writeProgress(t, a, false) == 0) {
         if (ownedElsewhere(t))
@@ -212,7 +173,7 @@ bool AttemptStore::SaveProgress(const Attempt& a) {
     return true;
 }
 
-void AttemptStore::Discard() {
+void AttemptRows::Discard() {
     if (!tablesExist())
         return;
     BankTransaction t;
@@ -220,7 +181,7 @@ void AttemptStore::Discard() {
     t.Commit();
 }
 
-void AttemptStore::DiscardOwn() {
+void AttemptRows::DiscardOwn() {
     if (!tablesExist())
         return;
     BankTransaction t;
@@ -231,7 +192,7 @@ void AttemptStore::DiscardOwn() {
     t.Commit();
 }
 
-void AttemptStore::DiscardUnreadable() {
+void AttemptRows::DiscardUnreadable() {
     if (!tablesExist() || Load())
         return;
     if (QueryTable(QStringLiteral("select count(*) from tb_Attempt"))->FieldAsString(0) == QLatin1String("0"))
@@ -239,7 +200,7 @@ void AttemptStore::DiscardUnreadable() {
     Discard();
 }
 
-std::optional<AttemptStore::Saved> AttemptStore::Load() {
+std::optional<AttemptRows::Sitting> AttemptRows::Load() {
     if (!tablesExist())
         return std::nullopt;
     // The numbers as text (no declared type): a damaged field reads as what it
@@ -249,10 +210,9 @@ std::optional<AttemptStore::Saved> AttemptStore::Load() {
                                        "Questions, Answers from tb_Attempt where ID = 1"));
     if (h->RowCount() == 0)
         return std::nullopt;
-    Saved s;
+    Sitting s;
     s.subject = h->FieldAsString(QStringLiteral("Km")).toInt();
-    s.selector = h->FieldAsString(QStringLiteral("Selector")) == QLatin1String("1") ? PaperSelector::WrongBank
-                                                                                    : PaperSelector::Normal;
+    s.wrongBank = h->FieldAsString(QStringLiteral("Selector")) == QLatin1String("1");
     s.title = h->FieldAsString(QStringLiteral("Title"));
     s.subjectName = h->FieldAsString(QStringLiteral("KmName"));
     // Text where a number belongs reads as a value no check lets through.
@@ -276,87 +236,30 @@ std::optional<AttemptStore::Saved> AttemptStore::Load() {
         const QStringList g = answers[i].split(QLatin1Char('\t'));
         if (q.size() != 5 || g.size() != 2)
             return std::nullopt;
-        s.questions << PaperQuestion{q[1], q[2], q[3], q[0], q[4]};
-        s.answers << GivenAnswer{g[0], g[1]};
+        s.questions << Question{q[0], q[1], q[2], q[3], q[4]};
+        s.answers << Answer{g[0], g[1]};
     }
     return s;
 }
 
-QString AttemptStore::Problem(const Saved& s) {
-    if (s.remaining < 1 || s.remaining > Attempt::kFullSeconds)
-        return QStringLiteral("保存的剩余时间不在 1 秒到 %1 分钟之间。").arg(Attempt::kFullSeconds / 60);
-    if (s.current < 0 || s.current >= s.questions.size())
-        return QStringLiteral("保存的当前题号不在试卷范围内。");
-    if (s.examMode)
-        return QStringLiteral("保存的试卷标为已交卷，但没有保存成绩。");
-    return QString();
-}
-
-bool AttemptStore::Rebuild(const Saved& s, Attempt* attempt, QString* why) {
-    QVector<QuestionRef> refs;
-    for (const PaperQuestion& q : s.questions) {
-        if (!IsValidReference(q)) {
-            *why = QStringLiteral("保存的作答记录已损坏。");
-            return false;
-        }
-        refs.push_back({q.table, q.id});
-    }
-    Paper paper;
-    paper.subject = s.subject;
-    paper.selector = s.selector;
-    paper.title = s.title;
-    paper.questions = s.questions;
-    // Today's answer, score and case text of every saved question.
-    const QVector<std::optional<StoredAnswer>> today = Questions::current(refs);
-    int missing = 0;
-    for (int i = 0; i < today.size(); ++i) {
-        if (!today[i]) {
-            ++missing;
-            continue;
-        }
-        PaperQuestion& q = paper.questions[i];
-        q.answer = today[i]->answer;
-        q.score = today[i]->score;
-        q.topicId = today[i]->topicId;
-    }
-    if (missing > 0) {
-        *why = QStringLiteral("试卷中有 %1 道试题已不在题库中（试卷已被删除或修改）。").arg(missing);
-        return false;
-    }
-    // Points are judged against today's answers and scores.
-    QVector<GivenAnswer> answers = s.answers;
-    for (int i = 0; i < answers.size(); ++i) {
-        GivenAnswer& g = answers[i];
-        if (!g.given.isEmpty())
-            g.earned = g.given == paper.questions[i].answer ? paper.questions[i].score : QStringLiteral("0");
-        else
-            g.earned = QStringLiteral("0");
-    }
-    *attempt = Attempt(std::move(paper), s.subjectName);
-    attempt->Restore(answers, s.current, s.remaining, s.examMode);
-    return true;
-}
-
-void AttemptStore::Submit(const Attempt& a, const ExamReport& report, const QDateTime& when) {
+void AttemptRows::Submit(const Submission& sub) {
     BankTransaction t;
-    for (int i : report.markWrong) {
-        const PaperQuestion& q = a.question(i);
-        if (!IsValidReference(q))
+    for (const QuestionRef& q : sub.markWrong) {
+        if (!Questions::isValidReference(q.table, q.id))
             continue; // a reference that is not a question row never reaches a statement
         // The wrong mark and the raised count of one question in one statement.
         t.Exec(QStringLiteral(" update %1 \r\n set isWrong = 1, WrongTimes = WrongTimes + 1 \r\n where id = ?")
                    .arg(q.table),
                {q.id});
     }
-    const QString date = when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     qint64 first = 0, last = 0;
     try {
-        for (const ResultRow& r : report.rows) {
+        for (const ResultRow& r : sub.results) {
             t.Exec(QStringLiteral(" insert into tb_ExamResult ( Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
                                   "AccuracyRate, CreateDate ) values ( ?, ?, ?, ?, ?, ?, ? )"),
                    {r.subject, r.kind, r.count, r.right, r.wrong,
                     // stored as the 15-digit decimal the report writes, e.g. 0.428571428571429
-                    StringHelper::FloatToStr(r.accuracy).toDouble(), date});
+                    StringHelper::FloatToStr(r.accuracy).toDouble(), sub.satAt});
             last = t.LastInsertId();
             if (first == 0)
                 first = last;
@@ -365,7 +268,7 @@ void AttemptStore::Submit(const Attempt& a, const ExamReport& report, const QDat
         rethrowForTable(e, QStringLiteral("tb_ExamResult"));
     }
     try {
-        Sittings::Record(t, a, report, date, first, last);
+        Sittings::Record(t, sub.record, sub.satAt, first, last);
     } catch (const ESqliteException& e) {
         rethrowForTable(e, QStringLiteral("tb_Sitting"));
     }
