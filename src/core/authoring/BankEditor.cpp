@@ -20,13 +20,9 @@ Subject subjectOf(int subject) {
         throw Refused(QStringLiteral("科目编号无效：%1").arg(subject));
     return Subject(subject);
 }
-QString questionTable(int subject, int kind) {
-    return Vocabulary::questionTable(Vocabulary::kindAt(kind - 1), subjectOf(subject));
-}
-
-int kindOfTable(int subject, const QString& table) {
-    for (int k = PaperText::Single; k <= PaperText::Case; ++k)
-        if (table == questionTable(subject, k))
+QuestionKind kindOfTable(int subject, const QString& table) {
+    for (QuestionKind k : Vocabulary::kinds())
+        if (table == Vocabulary::questionTable(k, subjectOf(subject)))
             return k;
     throw Refused(QStringLiteral("“%1”不是本科目的题目表").arg(table));
 }
@@ -45,15 +41,15 @@ QVariant scoreValue(const QString& score) {
     return v;
 }
 
-QuestionDraft draftOf(const QuestionInfo& q, int kind) {
+QuestionDraft draftOf(const QuestionInfo& q, QuestionKind kind) {
     QuestionDraft d;
-    d.kind = QuestionKind(kind - 1); // the editor's kinds count from 1
+    d.kind = kind;
     d.topic = q.topic;
     d.options = q.options;
     d.answer = q.answer;
     d.score = q.score;
     d.analysis = q.analysis;
-    d.picture = kind == PaperText::Case ? q.casePicName : q.picName;
+    d.picture = kind == QuestionKind::Case ? q.casePicName : q.picName;
     d.caseText = q.caseArticle;
     return d;
 }
@@ -77,38 +73,14 @@ QVector<PaperInfo> Papers(int subject) {
     return out;
 }
 
-namespace {
-QVector<QuestionInfo> infoOf(const QVector<EditableQuestion>& rows) {
-    QVector<QuestionInfo> out;
-    out.reserve(rows.size());
-    for (const EditableQuestion& r : rows) {
-        QuestionInfo q;
-        q.table = r.table;
-        q.id = r.id;
-        q.kind = int(r.kind) + 1; // the editor's kinds count from 1
-        q.topic = r.topic;
-        q.options = r.options;
-        q.answer = r.answer;
-        q.score = r.score;
-        q.analysis = r.analysis;
-        q.picName = r.picName;
-        q.topicId = r.topicId;
-        q.caseArticle = r.caseArticle;
-        q.casePicName = r.casePicName;
-        q.caseItems = r.caseItems;
-        out.push_back(q);
-    }
-    return out;
-}
-} // namespace
 
 QVector<QuestionInfo> Questions(int subject, qint64 paperId) {
-    return infoOf(QuestionEdits::ofPaper(subjectOf(subject), paperId));
+    return QuestionEdits::ofPaper(subjectOf(subject), paperId);
 }
 
 QVector<QuestionInfo> WrongQuestions(int subject) {
     // As wrong-bank practice loads them: marked wrong, and their paper still there.
-    return infoOf(QuestionEdits::wrong(subjectOf(subject)));
+    return QuestionEdits::wrong(subjectOf(subject));
 }
 
 int QuestionCount(int subject, qint64 paperId) {
@@ -154,7 +126,7 @@ int DeletePaper(int subject, qint64 paperId) {
 }
 
 QStringList SaveQuestion(int subject, const QuestionInfo& q) {
-    const int kind = kindOfTable(subject, q.table);
+    const QuestionKind kind = kindOfTable(subject, q.table);
     const QStringList doubts = check(draftOf(q, kind));
     const QString answer = QuestionRules::readAnswer(q.answer);
     const QString score = QuestionRules::readScore(q.score);
@@ -165,12 +137,12 @@ QStringList SaveQuestion(int subject, const QuestionInfo& q) {
     edit.answer = answer;
     edit.score = scoreValue(score);
     edit.analysis = q.analysis.trimmed();
-    if (kind != PaperText::Case)
+    if (kind != QuestionKind::Case)
         edit.picName = q.picName.trimmed();
     BankTransaction tr;
     if (QuestionEdits::updateQuestion(tr, q.table, q.id, edit) == 0)
         throw Refused(QStringLiteral("这道题已不在题库中"));
-    if (kind == PaperText::Case) {
+    if (kind == QuestionKind::Case) {
         const qint64 caseId = QuestionEdits::caseOf(tr, q.table, q.id);
         if (QuestionEdits::updateCase(tr, subjectOf(subject), caseId, q.caseArticle.trimmed(),
                                       q.casePicName.trimmed()) == 0)
@@ -230,7 +202,7 @@ PaperText::Paper LoadPaper(int subject, qint64 paperId) {
         pq.score = q.score;
         pq.analysis = q.analysis;
         pq.picName = q.picName;
-        if (q.kind == PaperText::Case) {
+        if (q.kind == QuestionKind::Case) {
             if (p.cases.isEmpty() || q.topicId != lastTopic)
                 p.cases.push_back({q.caseArticle, q.casePicName});
             lastTopic = q.topicId;
@@ -248,7 +220,7 @@ ImportResult ImportPaper(int subject, const PaperText::Paper& paper, const QStri
     if (paper.questions.isEmpty())
         throw Refused(QStringLiteral("没有可导入的题目"));
     for (const PaperText::Question& q : paper.questions) {
-        if (q.kind == PaperText::Case && (q.caseIndex < 0 || q.caseIndex >= paper.cases.size()))
+        if (q.kind == QuestionKind::Case && (q.caseIndex < 0 || q.caseIndex >= paper.cases.size()))
             throw Refused(QStringLiteral("案例小题没有案例材料"));
         check(PaperText::Draft(paper, q));
     }
@@ -274,11 +246,11 @@ ImportResult ImportPaper(int subject, const PaperText::Paper& paper, const QStri
             v.options << q.options.value(i).trimmed();
         v.answer = QuestionRules::readAnswer(q.answer);
         v.analysis = q.analysis.trimmed();
-        v.topicId = q.kind == PaperText::Case ? caseIds.at(q.caseIndex) : qint64(0);
+        v.topicId = q.kind == QuestionKind::Case ? caseIds.at(q.caseIndex) : qint64(0);
         v.score = scoreValue(QuestionRules::readScore(q.score));
-        v.picName = q.kind == PaperText::Case ? QString() : q.picName.trimmed();
-        ::Questions::insert(tr, Vocabulary::kindAt(q.kind - 1), target, v);
-        if (q.kind != PaperText::Case && !q.picName.trimmed().isEmpty())
+        v.picName = q.kind == QuestionKind::Case ? QString() : q.picName.trimmed();
+        ::Questions::insert(tr, q.kind, target, v);
+        if (q.kind != QuestionKind::Case && !q.picName.trimmed().isEmpty())
             pictures.insert(q.picName.trimmed());
     }
     for (const QString& name : pictures)
@@ -292,9 +264,9 @@ ImportResult ImportPaper(int subject, const PaperText::Paper& paper, const QStri
 }
 
 QString Summary(const PaperText::Paper& paper) {
-    int n[4] = {0, 0, 0, 0};
+    int n[4] = {0, 0, 0, 0}; // by kind, from 1
     for (const PaperText::Question& q : paper.questions)
-        ++n[q.kind];
+        ++n[int(q.kind) + 1];
     return QStringLiteral(
                "试卷：%1（%2）\n单项选择题 %3 道，多项选择题 %4 道，案例分析题 %5 道（案例材料 %6 段）")
         .arg(paper.title, paper.isReal ? QStringLiteral("真题") : QStringLiteral("模拟"), QString::number(n[1]),

@@ -4,6 +4,7 @@
 // values: it is stored whole or, on any error, not at all.
 
 #include "authoring/PaperText.h"
+#include "bank/QuestionEdits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,21 +34,8 @@ struct PaperInfo {
     bool isShow = true;
 };
 
-struct QuestionInfo {
-    QString table; // the question's table (Vocabulary::questionTable)
-    qint64 id = 0;
-    int kind = PaperText::Single;
-    QString topic;
-    QStringList options = QStringList(5);
-    QString answer;
-    QString score;
-    QString analysis;
-    QString picName;     // single and multiple choice
-    qint64 topicId = 0;  // case questions: their case text …
-    QString caseArticle; // … its material and picture,
-    QString casePicName;
-    int caseItems = 0; // … and how many questions share it
-};
+// A question as the editor lists and edits it: the bank's row.
+using QuestionInfo = EditableQuestion;
 
 // Papers of a subject (1–4), real ones first, then by id.
 QVector<PaperInfo> Papers(int subject);

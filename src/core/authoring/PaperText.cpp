@@ -70,18 +70,18 @@ QStringList splitOptions(const QString& rest, int first) {
 }
 
 // The kind a section heading of an exam book names ("二、多项选择题（每题 2 分）"); 0 for none.
-int kindOfBookHeading(const QString& line) {
+QuestionKind kindOfBookHeading(const QString& line) {
     static const QRegularExpression heading(
         QStringLiteral("\\A[\\s\\x{3000}]*[一二三四五六七八九十]{1,3}\\s*[、.．]\\s*"
                        "(单项选择题|单选题|多项选择题|多选题|案例分析题|案例题)\\s*(?:[（(：:，,].*)?\\z"),
         QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = heading.match(line);
     if (!m.hasMatch())
-        return 0;
+        return QuestionKind::None;
     const QString name = m.captured(1);
-    return name.startsWith(QStringLiteral("单"))   ? Single
-           : name.startsWith(QStringLiteral("多")) ? Multi
-                                                   : Case;
+    return name.startsWith(QStringLiteral("单"))   ? QuestionKind::Single
+           : name.startsWith(QStringLiteral("多")) ? QuestionKind::Multi
+                                                   : QuestionKind::Case;
 }
 
 // What one line of the file is. The writer escapes every text line that this
@@ -124,7 +124,7 @@ Classified classify(const QString& line) {
         }
         return c;
     }
-    if (const int kind = kindOfBookHeading(line)) {
+    if (const QuestionKind kind = kindOfBookHeading(line); kind != QuestionKind::None) {
         c.tok = Tok::Heading;
         c.key = SectionHeading(kind);
         return c;
@@ -158,11 +158,11 @@ QString quoted(const QString& s) {
     return QStringLiteral("“") + s + QStringLiteral("”");
 }
 
-int kindOfHeading(const QString& heading) {
-    for (int k = Single; k <= Case; ++k)
+QuestionKind kindOfHeading(const QString& heading) {
+    for (QuestionKind k : Vocabulary::kinds())
         if (heading == SectionHeading(k))
             return k;
-    return 0;
+    return QuestionKind::None;
 }
 
 class Parser {
@@ -223,7 +223,7 @@ private:
         if (!m_haveTitle)
             fail(QStringLiteral("应为“试卷：试卷名称”"));
         if (c.key == kCaseHeading) {
-            if (m_section != Case)
+            if (m_section != QuestionKind::Case)
                 fail(QStringLiteral("“【案例】”只能写在“【案例分析题】”之下"));
             finishQuestion();
             finishCase();
@@ -235,14 +235,14 @@ private:
             m_cur = &m_paper.cases.last().article;
             return;
         }
-        const int kind = kindOfHeading(c.key);
-        if (kind == 0)
+        const QuestionKind kind = kindOfHeading(c.key);
+        if (kind == QuestionKind::None)
             fail(QStringLiteral(
                      "不认识的标题%1：应为“【单项选择题】”、“【多项选择题】”、“【案例分析题】”或“【案例】”")
                      .arg(quoted(c.key)));
         if (!c.rest.trimmed().isEmpty())
             fail(QStringLiteral("题型标题%1后面不能再写文字").arg(quoted(c.key)));
-        if (kind <= m_section)
+        if (int(kind) <= int(m_section)) // None comes before every kind
             fail(QStringLiteral("题型应按单项选择题、多项选择题、案例分析题的顺序，每种只写一次"));
         finishQuestion();
         finishCase();
@@ -252,10 +252,10 @@ private:
     }
 
     void number(const Classified& c) {
-        if (m_section == 0)
+        if (m_section == QuestionKind::None)
             fail(m_haveTitle ? QStringLiteral("题目之前应有题型标题，如“【单项选择题】”")
                              : QStringLiteral("应为“试卷：试卷名称”"));
-        if (m_section == Case && m_paper.cases.isEmpty())
+        if (m_section == QuestionKind::Case && m_paper.cases.isEmpty())
             fail(QStringLiteral("案例分析题的小题之前应有“【案例】”和案例材料"));
         if (m_expectNumber > 0 && c.number != m_expectNumber)
             fail(QStringLiteral("题号应为 %1，却是 %2").arg(m_expectNumber).arg(c.number));
@@ -265,7 +265,7 @@ private:
         q.kind = m_section;
         q.topic = c.rest;
         q.line = m_no;
-        if (m_section == Case) {
+        if (m_section == QuestionKind::Case) {
             q.caseIndex = int(m_paper.cases.size()) - 1;
             ++m_caseQuestions;
         }
@@ -308,7 +308,7 @@ private:
         if (!m_haveTitle)
             fail(QStringLiteral("应为“试卷：试卷名称”"));
         if (c.key == kKindKey) {
-            if (m_section != 0 || m_haveKind)
+            if (m_section != QuestionKind::None || m_haveKind)
                 fail(QStringLiteral("“类别：”只能写一次，在“试卷：”之后、题型标题之前"));
             const QString v = c.rest.trimmed();
             if (v != kReal && v != kMock)
@@ -318,7 +318,7 @@ private:
             m_cur = nullptr;
             return;
         }
-        if (c.key == kPictureKey && !m_q && m_section == Case && !m_paper.cases.isEmpty()) {
+        if (c.key == kPictureKey && !m_q && m_section == QuestionKind::Case && !m_paper.cases.isEmpty()) {
             if (m_casePicLine)
                 fail(QStringLiteral("案例材料的“图片：”只能写一次"));
             m_casePicLine = m_no;
@@ -330,7 +330,7 @@ private:
             fail(QStringLiteral("%1之前应有编号的题目，如“1.”").arg(quoted(c.key + QStringLiteral("："))));
         if (m_fields.contains(c.key))
             fail(QStringLiteral("一道题只能有一个%1").arg(quoted(c.key + QStringLiteral("："))));
-        if (c.key == kPictureKey && m_q->kind == Case)
+        if (c.key == kPictureKey && m_q->kind == QuestionKind::Case)
             fail(QStringLiteral("案例小题没有自己的图片：图片写在“【案例】”材料之下、第一道小题之前"));
         m_fields.insert(c.key, m_no);
         QString* target = c.key == kAnswerKey     ? &m_q->answer
@@ -399,7 +399,7 @@ private:
         case QuestionRules::Part::Analysis:
             return m_fields.value(kAnalysisKey, m_q->line);
         case QuestionRules::Part::Picture:
-            return m_q->kind == Case ? m_casePicLine : m_fields.value(kPictureKey, m_q->line);
+            return m_q->kind == QuestionKind::Case ? m_casePicLine : m_fields.value(kPictureKey, m_q->line);
         default:
             return m_q->line;
         }
@@ -423,7 +423,7 @@ private:
     Paper m_paper;
     bool m_haveTitle = false;
     bool m_haveKind = false;
-    int m_section = 0;
+    QuestionKind m_section = QuestionKind::None;
     int m_expectNumber = 0;
     Question* m_q = nullptr;
     int m_lastOption = -1;
@@ -464,33 +464,33 @@ ParseError::ParseError(int line, const QString& message)
     : std::runtime_error(QStringLiteral("第 %1 行：%2").arg(line).arg(message).toStdString()), m_line(line),
       m_message(message) {}
 
-QString SectionHeading(int kind) {
+QString SectionHeading(QuestionKind kind) {
     switch (kind) {
-    case Single:
+    case QuestionKind::Single:
         return QStringLiteral("【单项选择题】");
-    case Multi:
+    case QuestionKind::Multi:
         return QStringLiteral("【多项选择题】");
-    case Case:
+    case QuestionKind::Case:
         return QStringLiteral("【案例分析题】");
     default:
         return QString();
     }
 }
 
-QString DefaultScore(int kind) {
-    return kind == Single ? QStringLiteral("1") : QStringLiteral("2");
+QString DefaultScore(QuestionKind kind) {
+    return kind == QuestionKind::Single ? QStringLiteral("1") : QStringLiteral("2");
 }
 
 QuestionDraft Draft(const Paper& paper, const Question& q) {
     QuestionDraft d;
-    d.kind = QuestionKind(q.kind - 1); // the file's kinds count from 1
+    d.kind = q.kind;
     d.topic = q.topic;
     d.options = q.options;
     d.answer = q.answer;
     d.score = q.score;
     d.analysis = q.analysis;
     d.picture = q.picName;
-    if (q.kind == Case) {
+    if (q.kind == QuestionKind::Case) {
         const CaseMaterial material = paper.cases.value(q.caseIndex);
         d.caseText = material.article;
         d.picture = material.picName;
@@ -508,14 +508,14 @@ QVector<QStringList> GridRows(const Paper& paper) {
     for (const Question& q : paper.questions) {
         const int n = int(rows.size()) + 1;
         QStringList cells{QString::number(n), QString::number(n)};
-        const bool firstOfCase = q.kind == Case && q.caseIndex != lastCase;
-        const CaseMaterial material = q.kind == Case ? paper.cases.value(q.caseIndex) : CaseMaterial();
+        const bool firstOfCase = q.kind == QuestionKind::Case && q.caseIndex != lastCase;
+        const CaseMaterial material = q.kind == QuestionKind::Case ? paper.cases.value(q.caseIndex) : CaseMaterial();
         cells << (firstOfCase ? material.article : QString()) << q.topic;
         for (int i = 0; i < 5; ++i)
             cells << q.options.value(i);
         cells << q.answer << q.analysis
-              << (q.kind == Case ? (firstOfCase ? material.picName : QString()) : q.picName);
-        if (q.kind == Case)
+              << (q.kind == QuestionKind::Case ? (firstOfCase ? material.picName : QString()) : q.picName);
+        if (q.kind == QuestionKind::Case)
             lastCase = q.caseIndex;
         rows.push_back(cells);
     }
@@ -528,7 +528,7 @@ QString Write(const Paper& paper) {
     title.replace(QLatin1Char('\n'), QLatin1Char(' '));
     out << QStringLiteral("试卷：") + title;
     out << QStringLiteral("类别：") + (paper.isReal ? kReal : kMock);
-    int section = 0;
+    QuestionKind section = QuestionKind::None;
     int number = 0;
     int caseIndex = -1;
     for (const Question& q : paper.questions) {
@@ -537,7 +537,7 @@ QString Write(const Paper& paper) {
             number = 0;
             out << QString() << SectionHeading(section);
         }
-        if (q.kind == Case && q.caseIndex != caseIndex) {
+        if (q.kind == QuestionKind::Case && q.caseIndex != caseIndex) {
             caseIndex = q.caseIndex;
             const CaseMaterial cm = paper.cases.value(caseIndex);
             out << QString();
@@ -563,7 +563,7 @@ QString Write(const Paper& paper) {
         put(out, QStringLiteral("答案："), q.answer);
         put(out, QStringLiteral("分值："), q.score.isEmpty() ? DefaultScore(q.kind) : q.score);
         put(out, QStringLiteral("解析："), q.analysis);
-        if (q.kind != Case && !normalised(q.picName).isEmpty())
+        if (q.kind != QuestionKind::Case && !normalised(q.picName).isEmpty())
             put(out, QStringLiteral("图片："), q.picName);
     }
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -7,16 +7,16 @@
 #include <QStringList>
 #include <QVector>
 
+#include "bank/Vocabulary.h"
+
 #include <stdexcept>
 
 struct QuestionDraft; // bank/QuestionRules.h
 
 namespace PaperText {
 
-enum Kind { Single = 1, Multi = 2, Case = 3 };
-
 struct Question {
-    int kind = Single;
+    QuestionKind kind = QuestionKind::Single;
     QString topic;
     QStringList options = QStringList(5); // A..E, empty when absent
     QString answer;                       // letters A–E in order
@@ -64,8 +64,8 @@ QString Write(const Paper& paper);
 QVector<QStringList> GridRows(const Paper& paper);
 
 // The heading of a question kind, e.g. "【单项选择题】".
-QString SectionHeading(int kind);
-QString DefaultScore(int kind);
+QString SectionHeading(QuestionKind kind);
+QString DefaultScore(QuestionKind kind);
 
 // A question with what it needs of its paper (the case material), for the
 // question rules; kind, answer and score as the question holds them.

@@ -57,11 +57,11 @@ QPlainTextEdit* textBox(QWidget* parent, int lines) {
     return e;
 }
 
-QString kindName(int kind) {
+QString kindName(QuestionKind kind) {
     switch (kind) {
-    case PaperText::Single:
+    case QuestionKind::Single:
         return QStringLiteral("单选");
-    case PaperText::Multi:
+    case QuestionKind::Multi:
         return QStringLiteral("多选");
     default:
         return QStringLiteral("案例");
@@ -440,7 +440,7 @@ void TFrmBankManager::loadQuestions() {
     int select = -1;
     for (int r = 0; r < m_questions.size(); ++r) {
         const BankEditor::QuestionInfo& q = m_questions[r];
-        const QString pic = q.kind == PaperText::Case ? q.casePicName : q.picName;
+        const QString pic = q.kind == QuestionKind::Case ? q.casePicName : q.picName;
         const QStringList cells{kindName(q.kind), oneLine(q.topic), q.answer, q.score, pic};
         for (int c = 0; c < cells.size(); ++c)
             twQuestions->setItem(r, c, new QTableWidgetItem(cells[c]));
@@ -508,9 +508,9 @@ void TFrmBankManager::showQuestion() {
     edScore->setText(q.score);
     edAnalysis->setPlainText(q.analysis);
     edPicName->setText(q.picName);
-    edPicName->setEnabled(q.kind != PaperText::Case);
-    gbCase->setVisible(q.kind == PaperText::Case);
-    if (q.kind == PaperText::Case) {
+    edPicName->setEnabled(q.kind != QuestionKind::Case);
+    gbCase->setVisible(q.kind == QuestionKind::Case);
+    if (q.kind == QuestionKind::Case) {
         edCaseArticle->setPlainText(q.caseArticle);
         edCasePicName->setText(q.casePicName);
         lblCaseShared->setText(
@@ -525,7 +525,7 @@ void TFrmBankManager::showQuestion() {
 QString TFrmBankManager::currentPictureName() const {
     if (m_row < 0)
         return QString();
-    return (m_questions[m_row].kind == PaperText::Case ? edCasePicName : edPicName)->text().trimmed();
+    return (m_questions[m_row].kind == QuestionKind::Case ? edCasePicName : edPicName)->text().trimmed();
 }
 
 void TFrmBankManager::report(const QString& text) {
@@ -645,9 +645,9 @@ void TFrmBankManager::SendToCollectGrid() {
     if (!readPaperFile(QStringLiteral("送到采集窗口"), &paper, &encoding))
         return;
     const QVector<QStringList> rows = PaperText::GridRows(paper);
-    int count[4] = {0, 0, 0, 0};
+    int count[4] = {0, 0, 0, 0}; // by kind, from 1
     for (const PaperText::Question& q : paper.questions)
-        ++count[q.kind];
+        ++count[int(q.kind) + 1];
     emit rowsSent(rows, count[1], count[2], count[3]);
     const int multiBegin = count[1] + 1, caseBegin = multiBegin + count[2];
     const QString done =
@@ -732,7 +732,7 @@ void TFrmBankManager::DeleteQuestion() {
     const BankEditor::QuestionInfo q = m_questions[m_row];
     QString text =
         QStringLiteral("删除第 %1 题（%2）？删除后无法恢复。").arg(m_row + 1).arg(kindName(q.kind));
-    if (q.kind == PaperText::Case && q.caseItems == 1)
+    if (q.kind == QuestionKind::Case && q.caseItems == 1)
         text += QStringLiteral("\n这是本案例的最后一道小题，案例材料也会删除。");
     if (!Dialogs::ConfirmYesNo(QStringLiteral("删除题目"), text))
         return;
@@ -774,7 +774,7 @@ void TFrmBankManager::ReplacePicture() {
     if (!named) {
         // A question without a picture name takes the file's name; saving the question links it.
         name = QFileInfo(path).fileName();
-        (m_questions[m_row].kind == PaperText::Case ? edCasePicName : edPicName)->setText(name);
+        (m_questions[m_row].kind == QuestionKind::Case ? edCasePicName : edPicName)->setText(name);
     }
     BankEditor::ReplacePicture(name, file.readAll());
     emit bankChanged();

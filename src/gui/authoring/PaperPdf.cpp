@@ -68,10 +68,9 @@ QString paragraph(const QString& style, const QString& lead, const QString& text
 }
 
 // The numbered heading of a kind's section: "一、单项选择题" …
-QString kindTitle(int kind) {
+QString kindTitle(QuestionKind kind) {
     static const char* const ordinals[] = {"一、", "二、", "三、"};
-    const int i = kind - PaperText::Single;
-    return QString::fromUtf8(ordinals[i]) + Vocabulary::kindName(Vocabulary::kindAt(i));
+    return QString::fromUtf8(ordinals[int(kind)]) + Vocabulary::kindName(kind);
 }
 
 // Why a file could not be written, in the candidate's words.
@@ -109,14 +108,14 @@ QString picture(const QString& name, QStringList* names) {
 
 QString PaperPdf::Html(const QVector<BankEditor::QuestionInfo>& qs, bool withAnswers, QStringList* names) {
     QString h;
-    int kind = -1;
+    QuestionKind kind = QuestionKind::None;
     qint64 topic = -1;
     for (int i = 0; i < qs.size(); ++i) {
         const BankEditor::QuestionInfo& q = qs[i];
         if (q.kind != kind) {
             kind = q.kind;
             topic = -1;
-            if (kind >= PaperText::Single && kind <= PaperText::Case)
+            if (kind != QuestionKind::None)
                 h += QStringLiteral("<h3>%1</h3>").arg(kindTitle(kind));
         }
         if (q.topicId > 0 && q.topicId != topic) {

@@ -64,7 +64,7 @@ struct Fixture {
     }
 
     QuestionInfo question(const QString& table, int id) const {
-        for (const QuestionInfo& q : Questions(1, paper))
+        for (const QuestionInfo& q : BankEditor::Questions(1, paper))
             if (q.table == table && q.id == id)
                 return q;
         throw std::runtime_error("no such question");
@@ -81,7 +81,7 @@ class TestBankEditor : public QObject {
 private slots:
     void questionsInSheetOrder() {
         Fixture f;
-        const QVector<QuestionInfo> qs = Questions(1, f.paper);
+        const QVector<QuestionInfo> qs = BankEditor::Questions(1, f.paper);
         QCOMPARE(qs.size(), 6);
         QCOMPARE(qs[0].id, qint64(f.single));
         QCOMPARE(qs[2].table, QStringLiteral("tb_Multi1"));
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(r.picturesMissing, QStringList()); // both names are stored already
         QCOMPARE(exportText(2, r.paperId), first);
 
-        const QVector<QuestionInfo> a = Questions(1, f.paper), b = Questions(2, r.paperId);
+        const QVector<QuestionInfo> a = BankEditor::Questions(1, f.paper), b = BankEditor::Questions(2, r.paperId);
         QCOMPARE(b.size(), a.size());
         for (int i = 0; i < a.size(); ++i) {
             QCOMPARE(b[i].topic, a[i].topic);
@@ -131,7 +131,7 @@ private slots:
             qPrintable(error));
         int papers = 0;
         for (int subject = 1; subject <= 4; ++subject) {
-            for (const PaperInfo& p : Papers(subject)) {
+            for (const PaperInfo& p : BankEditor::Papers(subject)) {
                 const QString text = exportText(subject, p.id);
                 const QString copy = p.title + QStringLiteral("（副本）");
                 const ImportResult r = ImportPaper(subject, PaperText::Parse(text), copy);
@@ -345,11 +345,11 @@ private slots:
 
     void flagsAndListOrder() {
         Fixture f;
-        QCOMPARE(Papers(1).first().id, qint64(f.paper)); // real first
+        QCOMPARE(BankEditor::Papers(1).first().id, qint64(f.paper)); // real first
         SetPaperReal(1, f.paper, false);
         SetPaperReal(1, f.other, true);
         SetPaperShown(1, f.paper, false);
-        const QVector<PaperInfo> papers = Papers(1);
+        const QVector<PaperInfo> papers = BankEditor::Papers(1);
         QCOMPARE(papers.size(), 2);
         QCOMPARE(papers[0].id, qint64(f.other));
         QVERIFY(papers[0].isReal && papers[0].isShow);

@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(p.title, QStringLiteral("2012综合法律知识真题"));
         QVERIFY(p.isReal);
         QCOMPARE(p.questions.size(), 3);
-        QCOMPARE(p.questions[0].kind, int(Single));
+        QCOMPARE(p.questions[0].kind, QuestionKind::Single);
         QCOMPARE(p.questions[0].score, QStringLiteral("1"));   // the kind's score when not written
         QCOMPARE(p.questions[1].answer, QStringLiteral("AC")); // stored in letter order
         QCOMPARE(p.questions[1].analysis, QStringLiteral("两行\n解析的第二行"));
@@ -95,7 +95,7 @@ private slots:
     // The layouts of exam books: each is read as the program's own form reads the same question.
     void examBookLayouts_data() {
         QTest::addColumn<QString>("body"); // after the title line
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<QuestionKind>("kind");
         QTest::addColumn<QString>("topic");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("answer");
@@ -107,7 +107,7 @@ private slots:
         const QString tail = QStringLiteral("答案：D\n");
         auto row = [&](const char* name, const QString& body, const QStringList& options = QStringList(),
                        const QString& answer = QStringLiteral("D"), const QString& analysis = QString(),
-                       int kind = Single, const QString& topic = QStringLiteral("题干")) {
+                       QuestionKind kind = QuestionKind::Single, const QString& topic = QStringLiteral("题干")) {
             QTest::newRow(name) << body << kind << topic << (options.isEmpty() ? four : options) << answer
                                 << analysis;
         };
@@ -136,15 +136,15 @@ private slots:
         row("full-width answer letter", head + abcd + QStringLiteral("【答案】Ｄ\n"));
         row("multiple choice, full-width letters and separators",
             QStringLiteral("【多项选择题】\n1. 题干\n") + abcd + QStringLiteral("参考答案：Ａ，Ｃ、ｄ\n"), {},
-            QStringLiteral("ACD"), QString(), Multi);
+            QStringLiteral("ACD"), QString(), QuestionKind::Multi);
         // Section headings that set the kind of the questions below them.
         row("一、单项选择题 with its instructions",
             QStringLiteral("一、单项选择题（每题 1 分，共 40 分）\n1. 题干\n") + abcd + tail);
         row("二、多项选择题",
             QStringLiteral("二、多项选择题\n1. 题干\n") + abcd + QStringLiteral("答案：AD\n"), {},
-            QStringLiteral("AD"), QString(), Multi);
+            QStringLiteral("AD"), QString(), QuestionKind::Multi);
         row("三、案例分析题", QStringLiteral("三、案例分析题\n【案例】\n材料\n1. 题干\n") + abcd + tail, {},
-            "D", QString(), Case);
+            "D", QString(), QuestionKind::Case);
         row("一．单选题", QStringLiteral("一．单选题\n1. 题干\n") + abcd + tail);
         // Question numbers.
         for (const char* number : {"1.", "1、", "1．", "（1）", "(1)", "( 1 )"})
@@ -159,7 +159,7 @@ private slots:
     }
     void examBookLayouts() {
         QFETCH(QString, body);
-        QFETCH(int, kind);
+        QFETCH(QuestionKind, kind);
         QFETCH(QString, topic);
         QFETCH(QStringList, options);
         QFETCH(QString, answer);
@@ -267,7 +267,7 @@ private slots:
         const QString tricky = QStringLiteral(
             "第一行\nA. 不是选项\n答案：不是答案\n\n【不是标题】\n\\反斜杠\n12. 不是题号\n   \n😀 结尾");
         Question s;
-        s.kind = Single;
+        s.kind = QuestionKind::Single;
         s.topic = tricky;
         s.options = QStringList{QStringLiteral("甲\n1. 乙"), QStringLiteral("&lt;b&gt;"), QString(),
                                 QString(), QString()};
@@ -276,7 +276,7 @@ private slots:
         s.analysis = tricky;
         s.picName = QStringLiteral("sub/图 1.jpg");
         Question c;
-        c.kind = Case;
+        c.kind = QuestionKind::Case;
         c.topic = QStringLiteral("小题");
         c.options =
             QStringList{QStringLiteral("x"), QStringLiteral("y"), QString(), QString(), QStringLiteral("e")};
@@ -348,7 +348,7 @@ private slots:
         p.title = QStringLiteral("长卷");
         for (int i = 0; i < 10002; ++i) {
             Question q;
-            q.kind = Single;
+            q.kind = QuestionKind::Single;
             q.topic = QStringLiteral("题%1").arg(i + 1);
             q.options = QStringList{QStringLiteral("x"), QStringLiteral("y")};
             q.answer = QStringLiteral("A");
@@ -372,12 +372,12 @@ private slots:
         const QString example =
             page.mid(begin + 8, page.indexOf(QStringLiteral("```"), begin + 8) - begin - 8);
         const Paper p = Parse(example);
-        int kinds[4] = {0, 0, 0, 0};
+        int kinds[3] = {0, 0, 0};
         for (const Question& q : p.questions)
-            ++kinds[q.kind];
-        QCOMPARE(kinds[Single], 2);
-        QCOMPARE(kinds[Multi], 1);
-        QCOMPARE(kinds[Case], 3);
+            ++kinds[int(q.kind)];
+        QCOMPARE(kinds[int(QuestionKind::Single)], 2);
+        QCOMPARE(kinds[int(QuestionKind::Multi)], 1);
+        QCOMPARE(kinds[int(QuestionKind::Case)], 3);
         QCOMPARE(p.cases.size(), 2);
         QCOMPARE(p.questions[1].picName, QStringLiteral("km1_court_levels.jpg"));
         QVERIFY(p.questions[2].topic.endsWith(QStringLiteral("\nA. 这一行以“A.”开头，但属于题干")));
@@ -407,7 +407,7 @@ private slots:
         QCOMPARE(book.questions[0].options[3], QStringLiteral("地方政府规章可以设定行政拘留"));
         QCOMPARE(book.questions[1].options[2], QStringLiteral("无民事行为能力人"));
         QCOMPARE(book.questions[2].answer, QStringLiteral("ABC"));
-        QCOMPARE(book.questions[3].kind, int(Case));
+        QCOMPARE(book.questions[3].kind, QuestionKind::Case);
         QCOMPARE(Write(book), examples[2]);
         QCOMPARE(Write(own), examples[2]);
     }
@@ -433,23 +433,23 @@ private slots:
 
     // The answer of a question as the file writes it and the reading stores it.
     void answers_data() {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<QuestionKind>("kind");
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("stored"); // empty: refused
-        QTest::newRow("single") << int(Single) << QStringLiteral("c") << QStringLiteral("C");
-        QTest::newRow("multi sorted") << int(Multi) << QStringLiteral("DBA") << QStringLiteral("ABD");
+        QTest::newRow("single") << QuestionKind::Single << QStringLiteral("c") << QStringLiteral("C");
+        QTest::newRow("multi sorted") << QuestionKind::Multi << QStringLiteral("DBA") << QStringLiteral("ABD");
         QTest::newRow("multi with commas")
-            << int(Multi) << QStringLiteral("A，C、E") << QStringLiteral("ACE");
-        QTest::newRow("case one letter") << int(Case) << QStringLiteral("E") << QStringLiteral("E");
-        QTest::newRow("single two letters") << int(Single) << QStringLiteral("AB") << QString();
+            << QuestionKind::Multi << QStringLiteral("A，C、E") << QStringLiteral("ACE");
+        QTest::newRow("case one letter") << QuestionKind::Case << QStringLiteral("E") << QStringLiteral("E");
+        QTest::newRow("single two letters") << QuestionKind::Single << QStringLiteral("AB") << QString();
         // Read as the collection window reads a pasted answer.
-        QTest::newRow("full-width letter") << int(Single) << QStringLiteral("Ａ") << QStringLiteral("A");
-        QTest::newRow("letter twice, once") << int(Case) << QStringLiteral("AA") << QStringLiteral("A");
-        QTest::newRow("digit") << int(Multi) << QStringLiteral("A1") << QString();
-        QTest::newRow("blank") << int(Multi) << QStringLiteral("  ") << QString();
+        QTest::newRow("full-width letter") << QuestionKind::Single << QStringLiteral("Ａ") << QStringLiteral("A");
+        QTest::newRow("letter twice, once") << QuestionKind::Case << QStringLiteral("AA") << QStringLiteral("A");
+        QTest::newRow("digit") << QuestionKind::Multi << QStringLiteral("A1") << QString();
+        QTest::newRow("blank") << QuestionKind::Multi << QStringLiteral("  ") << QString();
     }
     void answers() {
-        QFETCH(int, kind);
+        QFETCH(QuestionKind, kind);
         QFETCH(QString, given);
         QFETCH(QString, stored);
         Paper p;
@@ -459,7 +459,7 @@ private slots:
         q.topic = QStringLiteral("题干");
         q.options = QStringList(5, QStringLiteral("有"));
         q.answer = given;
-        if (kind == Case) {
+        if (kind == QuestionKind::Case) {
             p.cases.push_back({QStringLiteral("案例材料"), QString()});
             q.caseIndex = 0;
         }

@@ -45,7 +45,7 @@ PaperText::Paper paperOf(const QuestionDraft& d) {
     PaperText::Paper p;
     p.title = QStringLiteral("规则验证");
     PaperText::Question q;
-    q.kind = int(d.kind) + 1;
+    q.kind = d.kind;
     q.topic = d.topic;
     q.options = d.options;
     q.answer = d.answer;

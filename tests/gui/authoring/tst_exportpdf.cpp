@@ -349,7 +349,7 @@ private slots:
     // A paragraph of hundreds of thousands of characters is printed whole.
     void longTextPrintedWhole() {
         BankEditor::QuestionInfo q;
-        q.kind = PaperText::Single;
+        q.kind = QuestionKind::Single;
         q.topic = QStringLiteral("题干");
         q.options = QStringList{QStringLiteral("甲"), QStringLiteral("乙")};
         q.answer = QStringLiteral("A");

@@ -264,7 +264,7 @@ private slots:
         }
         case PdfText: {
             BankEditor::QuestionInfo q;
-            q.kind = PaperText::Single;
+            q.kind = QuestionKind::Single;
             q.topic = markup;
             q.options = {markup, QStringLiteral("乙")};
             q.answer = QStringLiteral("A");
