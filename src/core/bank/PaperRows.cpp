@@ -168,3 +168,18 @@ int questionCount(Subject subject, QuestionKind kind, qint64 paperId) {
 }
 
 } // namespace PaperRows
+
+std::optional<std::pair<qint64, QString>> PaperRows::paperOfQuestion(Subject subject, const QString& table,
+                                                                    const QString& id) {
+    bool known = false;
+    for (QuestionKind kind : Vocabulary::kinds())
+        known = known || table == tableOf(subject, kind);
+    if (!known)
+        return std::nullopt; // a name that is no question table never reaches a statement
+    auto t = QueryTable(QStringLiteral("select a.id, a.Title from %1 a, %2 b where a.id = b.PaperID and b.id = ?")
+                            .arg(Vocabulary::paperTable(subject), table),
+                        {id});
+    if (t->RowCount() == 0)
+        return std::nullopt;
+    return std::make_pair(t->FieldAsString(0).toLongLong(), t->FieldAsString(1));
+}

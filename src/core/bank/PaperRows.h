@@ -65,4 +65,7 @@ QHash<qint64, QuestionRow> rows(Subject subject, QuestionKind kind, const QVecto
 std::optional<qint64> latestRealPaper(Subject subject);
 // How many questions of one kind the paper holds.
 int questionCount(Subject subject, QuestionKind kind, qint64 paperId);
+// The paper a question row belongs to today (its id and title); none when the
+// row or its paper is gone, or the table is no question table of the subject.
+std::optional<std::pair<qint64, QString>> paperOfQuestion(Subject subject, const QString& table, const QString& id);
 } // namespace PaperRows

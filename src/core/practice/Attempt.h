@@ -29,6 +29,8 @@ public:
     int count() const { return m_paper.count(); }
     bool hasPaper() const { return !m_paper.isEmpty(); }
     const QString& subjectName() const { return m_subject; }
+    // The paper was renamed in the bank while it is being sat.
+    void SetTitle(const QString& title) { m_paper.title = title; }
     const PaperQuestion& question(int i) const { return m_paper.questions.at(i); }
     const GivenAnswer& answer(int i) const { return m_answers.at(i); }
     bool isAnswered(int i) const { return !m_answers.at(i).given.isEmpty(); }

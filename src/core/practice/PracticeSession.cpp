@@ -1,6 +1,8 @@
 #include "practice/PracticeSession.h"
 
 #include "bank/BankTransaction.h"
+#include "bank/PaperRows.h"
+#include "bank/Questions.h"
 #include "practice/BankPresence.h"
 #include "bank/SqliteHelper.h"
 
@@ -133,6 +135,27 @@ PracticeSession::Removed PracticeSession::removeMissingQuestions() {
         save([this] { return AttemptStore::Save(m_attempt); });
     emit sittingChanged();
     return removed;
+}
+
+bool PracticeSession::followPaperTitle() {
+    const Paper& p = m_attempt.paper();
+    if (!m_attempt.hasPaper() || p.selector != PaperSelector::Normal)
+        return false;
+    const Subject subject = Subject(p.subject);
+    const auto paper = PaperRows::paperOfQuestion(subject, p.questions.first().table, p.questions.first().id);
+    if (!paper || paper->second == p.title || ::Papers::exists(subject, p.title))
+        return false;
+    // The sitting is that paper's only when it holds the whole of it (a random or
+    // search set drawn from one paper does not, or is named apart from it).
+    int count = 0;
+    for (QuestionKind kind : Vocabulary::kinds())
+        count += PaperRows::questionCount(subject, kind, paper->first);
+    if (count != m_attempt.count())
+        return false;
+    m_attempt.SetTitle(paper->second);
+    if (!m_attempt.examMode())
+        save([this] { return AttemptStore::Save(m_attempt); });
+    return true;
 }
 
 void PracticeSession::discardSaved() {

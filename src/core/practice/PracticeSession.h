@@ -100,6 +100,10 @@ public:
     // answers, time, pause and exam mode. Throws ESqliteException when the bank
     // cannot be read.
     Removed removeMissingQuestions();
+    // A sitting of a whole paper follows the paper's renaming: true when its title
+    // changed (and the saved sitting with it). A random or search set keeps its
+    // own title. Throws ESqliteException when the bank cannot be read.
+    bool followPaperTitle();
 
 signals:
     // A new sitting (begun, resumed): the whole sheet is to be drawn again.

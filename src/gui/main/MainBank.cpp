@@ -14,7 +14,13 @@ void TFrmMain::refreshFromBank() {
     for (TFrameKm* page : findChildren<TFrameKm*>())
         page->refill();
     PracticeSession::Removed removed;
-    act([this, &removed] { removed = m_session.removeMissingQuestions(); });
+    bool renamed = false;
+    act([this, &removed, &renamed] {
+        removed = m_session.removeMissingQuestions();
+        renamed = m_session.followPaperTitle();
+    });
+    if (renamed)
+        setCurrentPageText(m_session.attempt().paper().title);
     if (removed.count == 0)
         return;
     if (removed.paperGone) {

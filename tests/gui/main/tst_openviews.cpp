@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -127,6 +128,40 @@ private slots:
         QTest::mouseClick(control<QPushButton>(w, "btnRename"), Qt::LeftButton);
         QCOMPARE(itemTexts(tv).mid(2), (QStringList{QStringLiteral("丁卷"), QStringLiteral("甲卷")}));
         QVERIFY(!tv->currentItem());
+    }
+
+    // The paper being sat is renamed: the sitting, its caption and its saved copy
+    // take the new title; renaming another paper, or a random set drawn from the
+    // paper, leaves them as they are.
+    void openSittingFollowsRename() {
+        QTreeWidget* tv = subjectTree();
+        ClickTreeItem(tv, 2); // 甲卷
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().title, QStringLiteral("甲卷"));
+        QLabel* caption = control<QLabel>(mainWindow(), "lblCurrentPage");
+
+        TFrmBankManager* w = manager();
+        Dialogs::QueueAnswer(QStringLiteral("丙卷"));
+        QTest::mouseClick(control<QPushButton>(w, "btnRename"), Qt::LeftButton);
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().title, QStringLiteral("丙卷"));
+        QVERIFY(caption->property("fullText").toString().contains(QStringLiteral("《丙卷》")));
+        QCOMPARE(bank->text(QStringLiteral("select Title from tb_Attempt")), QStringLiteral("丙卷"));
+
+        w->SelectPaper(1, second);
+        Dialogs::QueueAnswer(QStringLiteral("戊卷"));
+        QTest::mouseClick(control<QPushButton>(w, "btnRename"), Qt::LeftButton);
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().title, QStringLiteral("丙卷"));
+        QVERIFY(caption->property("fullText").toString().contains(QStringLiteral("《丙卷》")));
+
+        // A set of one question of 丙卷 under a title of its own.
+        Paper part = mainWindow()->CurrentAttempt().paper();
+        part.title = QStringLiteral("搜索结果");
+        part.questions.resize(1);
+        QVERIFY(mainWindow()->BeginPracticeWith(part, part.title));
+        w->SelectPaper(1, first);
+        Dialogs::QueueAnswer(QStringLiteral("己卷"));
+        QTest::mouseClick(control<QPushButton>(w, "btnRename"), Qt::LeftButton);
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().title, QStringLiteral("搜索结果"));
+        QVERIFY(!engineWordsShown());
     }
 
     // A paper made in the collection window is offered by the navigator and by
