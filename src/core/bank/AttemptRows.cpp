@@ -272,6 +272,17 @@ void AttemptRows::Submit(const Submission& sub) {
     } catch (const ESqliteException& e) {
         rethrowForTable(e, QStringLiteral("tb_Sitting"));
     }
+    if (!sub.answers.isEmpty() && sub.scheduler) {
+        QVector<AnswerLog::Entry> answers = sub.answers;
+        const qint64 sitting = t.LastInsertId();
+        for (AnswerLog::Entry& e : answers)
+            e.sitting = sitting;
+        try {
+            AnswerLog::Append(t, answers, sub.scheduler);
+        } catch (const ESqliteException& e) {
+            rethrowForTable(e, QStringLiteral("tb_AnswerLog"));
+        }
+    }
     // Another process's saved sitting stays: it is still being answered there.
     if (tablesExist(&t)) {
         if (hasOwnerColumn(&t))

@@ -12,6 +12,7 @@
 // program on one bank never overwrite each other. A sitting saved without an
 // owner (by an older program) is taken as this process's own.
 
+#include "bank/AnswerLog.h"
 #include "bank/Questions.h"
 #include "bank/ResultRows.h"
 #include "bank/Sittings.h"
@@ -81,12 +82,16 @@ void DiscardUnreadable();
 std::optional<Sitting> Load();
 
 // What a submission writes: wrong marks (each raises the question's count),
-// one result row per kind, the sitting's record.
+// one result row per kind, the sitting's record, the answers' log.
 struct Submission {
     QVector<QuestionRef> markWrong;
     QVector<ResultRow> results;
     Sittings::NewSitting record;
     QString satAt; // "yyyy-MM-dd hh:mm:ss"
+    // The answers to log (their sitting is the record written), and how each
+    // moves its question's review schedule.
+    QVector<AnswerLog::Entry> answers;
+    AnswerLog::Scheduler scheduler;
 };
 // All of it and the removal of this process's saved sitting, in one transaction.
 // Throws ESqliteException and then stores nothing; when the results or the

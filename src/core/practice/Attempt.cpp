@@ -124,6 +124,11 @@ bool Attempt::Tick() {
     if (m_remaining <= 0)
         return false;
     --m_remaining;
+    if (m_shown >= 0 && m_onQuestion) {
+        if (m_seconds.size() != count())
+            m_seconds.resize(count());
+        ++m_seconds[m_shown];
+    }
     return m_remaining == 0;
 }
 

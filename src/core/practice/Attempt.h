@@ -74,6 +74,8 @@ public:
     QString remainingText() const { return FormatTime(m_remaining); }
     // One second less; true when the time has just run out.
     bool Tick();
+    // Seconds the clock ran while question i was on display.
+    int secondsOn(int i) const { return m_seconds.value(i); }
     void SetRemainingSeconds(int seconds) { m_remaining = qBound(0, seconds, kFullSeconds); }
     bool examMode() const { return m_exam; }
     void MarkSubmitted();
@@ -92,6 +94,7 @@ private:
     Paper m_paper;
     QString m_subject;
     QVector<GivenAnswer> m_answers;
+    QVector<int> m_seconds;
     int m_cell = 0;
     int m_shown = -1;
     bool m_onQuestion = false;

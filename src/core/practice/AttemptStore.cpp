@@ -1,6 +1,7 @@
 #include "practice/AttemptStore.h"
 
 #include "bank/Questions.h"
+#include "review/ReviewSchedule.h"
 
 namespace {
 AttemptRows::Sitting rowsOf(const Attempt& a) {
@@ -185,5 +186,13 @@ void AttemptStore::Submit(const Attempt& a, const ExamReport& report, const QDat
     sub.record = {a.subjectName(), p.selector == PaperSelector::WrongBank, p.title, report.total, full, right,
                   a.count()};
     sub.satAt = when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    for (int i = 0; i < a.count(); ++i) {
+        if (!a.isAnswered(i) || !IsValidReference(a.question(i)))
+            continue;
+        const PaperQuestion& q = a.question(i);
+        sub.answers.push_back({q.table, q.id, p.subject, int(q.kind()), a.answer(i).given,
+                               a.answer(i).given == q.answer, a.secondsOn(i), 0, sub.satAt});
+    }
+    sub.scheduler = ReviewSchedule::Scheduler();
     AttemptRows::Submit(sub);
 }

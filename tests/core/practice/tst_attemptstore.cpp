@@ -4,6 +4,7 @@
 #include "support/TestBank.h"
 #include "support/TestMain.h"
 
+#include "bank/AnswerLog.h"
 #include "practice/AttemptStore.h"
 #include "practice/ExamReport.h"
 #include "bank/Sittings.h"
@@ -107,6 +108,7 @@ private slots:
     void hostileSavedRowsNeverReachStatements();
     void writesKeepToTheirOwnSitting_data();
     void writesKeepToTheirOwnSitting();
+    void submissionLogsAnswersAndSchedulesWrongOnes();
 };
 
 void TestAttemptStore::loadsPaperInSheetOrder() {
@@ -686,4 +688,43 @@ void TestAttemptStore::writesKeepToTheirOwnSitting() {
     if (!stored)
         QCOMPARE(b.marks(), marks);
     QCOMPARE(b.results(), write == QLatin1String("Submit") ? results + 3 : results);
+}
+
+// The submission logs each answered question with its time, puts the wrong ones
+// on the review schedule (due the next day) and leaves the right ones off it;
+// a later right answer moves a scheduled question further out.
+void TestAttemptStore::submissionLogsAnswersAndSchedulesWrongOnes() {
+    Bank b;
+    Attempt a = answeredSitting(); // Q1 right, Q2 and Q4 wrong, Q3 unanswered
+    a.SelectNumber(2);
+    for (int i = 0; i < 7; ++i)
+        a.Tick();
+    AttemptStore::Submit(a, ScoreAttempt(a), QDateTime(QDate(2024, 3, 5), QTime(9, 0, 0)));
+
+    QCOMPARE(b.bank.number(QStringLiteral("select count(*) from tb_AnswerLog")), qint64(3));
+    const qint64 sitting = b.bank.number(QStringLiteral("select max(ID) from tb_Sitting"));
+    const QVector<AnswerLog::Entry> logged = AnswerLog::OfSitting(sitting);
+    QCOMPARE(logged.size(), 3);
+    QCOMPARE(logged[1].id, QString::number(b.single2));
+    QCOMPARE(logged[1].given, QStringLiteral("C"));
+    QVERIFY(!logged[1].right);
+    QCOMPARE(logged[1].seconds, 7);
+    QVERIFY(logged[0].right);
+    QCOMPARE(logged[0].seconds, 0);
+
+    QCOMPARE(AnswerLog::Due(1, QStringLiteral("2024-03-05"), 50).size(), 0);
+    const QVector<AnswerLog::Schedule> due = AnswerLog::Due(1, QStringLiteral("2024-03-06"), 50);
+    QCOMPARE(due.size(), 2);
+    QCOMPARE(AnswerLog::DueCount(QStringLiteral("2024-03-06")), 2);
+    QCOMPARE(AnswerLog::Due(1, QStringLiteral("2024-03-06"), 1).size(), 1);
+
+    // Q2 answered right the next day: it leaves today's list (next due in a day or more).
+    Attempt again(Paper::Load(1, PaperSelector::Normal, kTitle), kSubject);
+    answer(again, 2, QStringLiteral("B"));
+    AttemptStore::Submit(again, ScoreAttempt(again), QDateTime(QDate(2024, 3, 6), QTime(9, 0, 0)));
+    const QVector<AnswerLog::Schedule> after = AnswerLog::Due(1, QStringLiteral("2024-03-06"), 50);
+    QCOMPARE(after.size(), 1);
+    QVERIFY(after[0].id != QString::number(b.single2));
+    QVERIFY(b.bank.text(QStringLiteral("select Due from tb_Schedule where QID = '%1'").arg(b.single2)) >
+            QStringLiteral("2024-03-06"));
 }
