@@ -1,7 +1,9 @@
 // Costs across the whole benchmark bank (300 papers per subject, 108,000
 // questions): drawing a 40 / 30 / 20 random mock paper from one subject, and
 // searching every subject for a phrase — through the in-memory index, after a
-// wrong mark, with no index yet, and from the bank's tables alone.
+// wrong mark, with no index yet, and from the bank's tables alone; then, with a
+// log of 1,000,000 answers and 30,000 scheduled questions, a subject's review
+// list and a 90-question submission that logs its answers.
 #include "BankBuilder.h"
 #include "BenchBank.h"
 #include "BenchUtil.h"
@@ -12,6 +14,12 @@
 #include "widgets/LawApplication.h"
 #include "settings/IniHelper.h"
 #include "bank/SqliteHelper.h"
+#include "bank/AnswerLog.h"
+#include "practice/AttemptStore.h"
+#include "practice/ExamReport.h"
+
+#include <QDateTime>
+#include <QFileInfo>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -79,5 +87,50 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_bankwide: the index found %d, the bank %d\n", found, inBank);
         return 1;
     }
+
+    // Months of practice: a submission creates the tables, then rows are added
+    // as the program writes them (30,000 questions of every table and subject
+    // scheduled, due over 200 days around today).
+    const QString title = QStringLiteral("2002综合法律知识真题");
+    auto allWrong = [&] {
+        Attempt a(Paper::Load(1, PaperSelector::Normal, title), QStringLiteral("综合法律知识"));
+        for (int n = 1; n <= a.count(); ++n) {
+            a.SelectNumber(n);
+            a.ResetPending();
+            const QString answer = a.question(n - 1).answer;
+            a.RecordAnswer(answer.contains(QLatin1Char('A')) ? QStringLiteral("B") : QStringLiteral("A"), false);
+            if (a.question(n - 1).kind() != QuestionKind::Single)
+                a.RecordAnswer(QStringLiteral("OK"), false);
+        }
+        return a;
+    };
+    AttemptStore::Submit(allWrong(), ScoreAttempt(allWrong()), QDateTime::currentDateTime());
+    ExecSql(QStringLiteral(
+        "insert into tb_AnswerLog (QTable, QID, Km, Kind, Given, IsRight, Seconds, SittingID, AnsweredAt) "
+        "with recursive n(x) as (select 1 union all select x + 1 from n limit 1000000) "
+        "select 'tb_Single' || (x % 4 + 1), x % 27000 + 1, x % 4 + 1, 0, 'A', x % 3 > 0, x % 120, x / 90, "
+        "datetime('now', '-' || (x % 180) || ' days') from n"));
+    ExecSql(QStringLiteral(
+        "insert or replace into tb_Schedule (QTable, QID, Km, Stage, Stability, Difficulty, Interval, Due, "
+        "LastReview, Streak, Mastered) "
+        "with recursive n(x) as (select 1 union all select x + 1 from n limit 30000) "
+        "select 'tb_Single' || (x % 4 + 1), x / 4 + 1, x % 4 + 1, 2, 5.0, 5.0, 5, "
+        "date('now', (x % 200 - 100) || ' days'), date('now', '-5 days'), 0, 0 from n"));
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    int due = 0;
+    print("review_queue_ms", timeIt(15, nullptr, [&] { due = int(AnswerLog::Due(1, today, 50).size()); }));
+    if (due != 50) {
+        std::fprintf(stderr, "bench_bankwide: %d questions due, not 50\n", due);
+        return 1;
+    }
+    const QString bankFile = dir.filePath(QStringLiteral("law.dll"));
+    const qint64 before = QFileInfo(bankFile).size();
+    const Attempt wrong = allWrong();
+    const ExamReport report = ScoreAttempt(wrong);
+    print("submit_90_wrong_logged_ms",
+          timeIt(10, nullptr, [&] { AttemptStore::Submit(wrong, report, QDateTime::currentDateTime()); }));
+    // Ten submissions timed above: the growth of the
+    // file per sitting (results, sitting, log and schedule rows).
+    print("log_kb_per_sitting", double(QFileInfo(bankFile).size() - before) / 1024.0 / 10.0);
     return 0;
 }
