@@ -2,12 +2,15 @@
 //   lawbank create FILE [--force]
 //   lawbank demo FILE [--source DIR] [--force]
 //   lawbank generate FILE PAPERS_PER_SUBJECT [--force]
+//   lawbank history FILE DAYS [--seed N]
 #include "BankBuilder.h"
+#include "BankHistory.h"
 #include "settings/AppPaths.h"
 #include "bank/BankSchema.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -17,6 +20,7 @@ int usage() {
     std::fprintf(stderr, "usage: lawbank create FILE [--force]\n"
                          "       lawbank demo FILE [--source DIR] [--force]\n"
                          "       lawbank generate FILE PAPERS_PER_SUBJECT [--force]\n"
+                         "       lawbank history FILE DAYS [--seed N]   (sittings over the last DAYS days)\n"
                          "lawexam opens law.dll in its working directory when there is one, otherwise\n"
                          "%s (copied from the installed demo bank at first start),\n"
                          "or the bank given with lawexam --bank FILE.\n",
@@ -45,6 +49,15 @@ int main(int argc, char** argv) {
         source = args.at(s + 1);
         args.remove(s, 2);
     }
+    unsigned seed = 1;
+    const int seedAt = int(args.indexOf(QStringLiteral("--seed")));
+    if (seedAt >= 0) {
+        bool ok = false;
+        seed = seedAt + 1 < args.size() ? args.at(seedAt + 1).toUInt(&ok) : 0;
+        if (!ok)
+            return usage();
+        args.remove(seedAt, 2);
+    }
     if (args.size() < 2)
         return usage();
     const QString command = args.at(0);
@@ -66,6 +79,17 @@ int main(int argc, char** argv) {
             return failWith(QStringLiteral("PAPERS_PER_SUBJECT must be 1 to 1000"));
         if (!BankBuilder::BuildGeneratedBank(file, papers, force, &error))
             return failWith(error);
+    } else if (command == QLatin1String("history") && args.size() == 3) {
+        bool ok = false;
+        const int days = args.at(2).toInt(&ok);
+        if (!ok || days < 1 || days > 3650)
+            return failWith(QStringLiteral("DAYS must be 1 to 3650"));
+        if (!QFileInfo::exists(file))
+            return failWith(QStringLiteral("no bank at %1").arg(file));
+        int sittings = 0;
+        if (!BankHistory::Generate(file, days, seed, &sittings, &error))
+            return failWith(error);
+        std::printf("lawbank: %d sittings over %d days\n", sittings, days);
     } else {
         return usage();
     }

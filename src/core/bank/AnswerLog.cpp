@@ -3,6 +3,8 @@
 #include "bank/BankTransaction.h"
 #include "bank/SqliteHelper.h"
 
+#include <QHash>
+
 namespace {
 const QString kCreateLog = QStringLiteral(
     "create table if not exists tb_AnswerLog (ID integer primary key, QTable text, QID text, Km integer, "
@@ -68,20 +70,56 @@ void AnswerLog::Append(BankTransaction& t, const QVector<Entry>& answers, const 
                    marks.join(QStringLiteral(", ")),
                values);
     }
+    // The schedules before these answers: one statement per table and batch of ids.
+    QHash<QString, QHash<QString, Schedule>> known; // table -> id -> schedule
+    QHash<QString, QStringList> idsOf;
+    for (const Entry& e : answers)
+        if (!idsOf[e.table].contains(e.id))
+            idsOf[e.table] << e.id;
+    for (auto it = idsOf.cbegin(); it != idsOf.cend(); ++it)
+        for (int from = 0; from < it.value().size(); from += kRowsPerStatement) {
+            const QStringList ids = it.value().mid(from, kRowsPerStatement);
+            QVariantList values{it.key()};
+            for (const QString& id : ids)
+                values << id;
+            auto r = t.Query(QStringLiteral("select ") + kScheduleColumns +
+                                 QStringLiteral(" from tb_Schedule where QTable = ? and QID in (") +
+                                 QStringList(ids.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                                 QStringLiteral(")"),
+                             values);
+            for (; !r->Eof(); r->Next()) {
+                const Schedule s = scheduleOf(*r);
+                known[s.table].insert(s.id, s);
+            }
+        }
+    // Answers in order: a question answered twice moves from its first answer's schedule.
+    QVector<Schedule> changed;
     for (const Entry& e : answers) {
-        std::optional<Schedule> before;
-        auto r = t.Query(QStringLiteral("select ") + kScheduleColumns +
-                             QStringLiteral(" from tb_Schedule where QTable = ? and QID = ?"),
-                         {e.table, e.id});
-        if (!r->Eof())
-            before = scheduleOf(*r);
-        const std::optional<Schedule> after = scheduler(before, e);
+        QHash<QString, Schedule>& ofTable = known[e.table];
+        const auto found = ofTable.constFind(e.id);
+        const std::optional<Schedule> before =
+            found == ofTable.constEnd() ? std::nullopt : std::optional<Schedule>(found.value());
+        std::optional<Schedule> after = scheduler(before, e);
         if (!after)
             continue;
-        t.Exec(QStringLiteral("insert or replace into tb_Schedule (") + kScheduleColumns +
-                   QStringLiteral(") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {e.table, e.id, e.subject, after->stage, after->stability, after->difficulty, after->interval,
-                after->due, after->last, after->streak, after->mastered ? 1 : 0});
+        after->table = e.table;
+        after->id = e.id;
+        after->subject = e.subject;
+        ofTable.insert(e.id, *after);
+        changed << *after;
+    }
+    constexpr int kScheduleRows = 80; // 11 values a row, under the engine's 999
+    for (int from = 0; from < changed.size(); from += kScheduleRows) {
+        const int n = qMin(kScheduleRows, int(changed.size()) - from);
+        QVariantList values;
+        for (int i = from; i < from + n; ++i) {
+            const Schedule& c = changed[i];
+            values << c.table << c.id << c.subject << c.stage << c.stability << c.difficulty << c.interval << c.due
+                   << c.last << c.streak << (c.mastered ? 1 : 0);
+        }
+        t.Exec(QStringLiteral("insert or replace into tb_Schedule (") + kScheduleColumns + QStringLiteral(") values ") +
+                   QStringList(n, QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")).join(QStringLiteral(", ")),
+               values);
     }
 }
 

@@ -140,12 +140,39 @@ private slots:
         QVERIFY(bank->number(QStringLiteral("select count(*) from tb_Pic")) > 0);
     }
 
+    // Months of practice on the demo bank: every sitting recorded with its
+    // results and logged answers, on days within the range, the same for a seed.
+    void historyOfSittings() {
+        QCOMPARE(lawbank({QStringLiteral("demo"), QStringLiteral("law.dll")}).exitCode, 0);
+        const Run r = lawbank({QStringLiteral("history"), QStringLiteral("law.dll"), QStringLiteral("30"),
+                               QStringLiteral("--seed"), QStringLiteral("7")});
+        QCOMPARE(r.exitCode, 0);
+        const qint64 sittings = bank->number(QStringLiteral("select count(*) from tb_Sitting"));
+        QVERIFY(r.out.contains(QStringLiteral("%1 sittings over 30 days").arg(sittings)));
+        QVERIFY(sittings > 5);
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Sitting where FirstResult is null")), qint64(0));
+        QVERIFY(bank->number(QStringLiteral("select count(*) from tb_AnswerLog")) > sittings * 5);
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_AnswerLog where SittingID not in "
+                                             "(select ID from tb_Sitting)")),
+                 qint64(0));
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Sitting where SatAt < date('now', '-30 days') "
+                                             "or SatAt >= date('now')")),
+                 qint64(0));
+        QVERIFY(bank->number(QStringLiteral("select count(*) from tb_Schedule")) > 0);
+        // No saved sitting is left behind to be offered at the next start.
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from sqlite_master where name = 'tb_Attempt'")) == 0 ||
+                     bank->number(QStringLiteral("select count(*) from tb_Attempt")) == 0,
+                 true);
+    }
+
     void usageErrors_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("no arguments") << QStringList{};
         QTest::newRow("unknown command") << QStringList{"erase", "law.dll"};
         QTest::newRow("generate without count") << QStringList{"generate", "law.dll"};
         QTest::newRow("generate with a bad count") << QStringList{"generate", "law.dll", "0"};
+        QTest::newRow("history without a bank") << QStringList{"history", "law.dll", "30"};
+        QTest::newRow("history with a bad seed") << QStringList{"history", "law.dll", "30", "--seed", "x"};
     }
     void usageErrors() {
         QFETCH(QStringList, args);
