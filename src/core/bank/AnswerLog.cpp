@@ -136,12 +136,16 @@ QVector<AnswerLog::Schedule> AnswerLog::Due(int subject, const QString& day, int
     return out;
 }
 
-int AnswerLog::DueCount(const QString& day) {
+int AnswerLog::DueCount(const QString& day, int subject) {
     if (!tableExists(QStringLiteral("tb_Schedule")))
         return 0;
-    return QueryTable(QStringLiteral("select count(*) from tb_Schedule where Mastered = 0 and Due <= ?"), {day})
-        ->FieldAsString(0)
-        .toInt();
+    QString sql = QStringLiteral("select count(*) from tb_Schedule where Mastered = 0 and Due <= ?");
+    QVariantList values{day};
+    if (subject != 0) {
+        sql += QStringLiteral(" and Km = ?");
+        values << subject;
+    }
+    return QueryTable(sql, values)->FieldAsString(0).toInt();
 }
 
 QVector<AnswerLog::Entry> AnswerLog::OfSitting(qint64 sitting) {

@@ -50,8 +50,8 @@ void Append(BankTransaction& t, const QVector<Entry>& answers, const Scheduler& 
 // A subject's scheduled questions due on or before day, most overdue first, at
 // most limit; mastered ones are not due. Throws ESqliteException.
 QVector<Schedule> Due(int subject, const QString& day, int limit);
-// How many questions of every subject are due on or before day.
-int DueCount(const QString& day);
+// How many questions are due on or before day: of one subject, or of all (0).
+int DueCount(const QString& day, int subject = 0);
 // The answers logged for one sitting, in the order given. Throws ESqliteException.
 QVector<Entry> OfSitting(qint64 sitting);
 } // namespace AnswerLog

@@ -4,10 +4,13 @@
 #include "widgets/Fonts.h"
 #include "widgets/ImageList.h"
 #include "main/RandomPaperDlg.h"
+#include "practice/ReviewPaper.h"
+#include "bank/SqliteHelper.h"
 #include "bank/BankSchema.h"
 #include "bank/Questions.h"
 #include "widgets/SqliteWidgets.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QPushButton>
@@ -48,11 +51,30 @@ void TFrameKm::refill() {
     // hidden or deleted paper is never offered under its old title.
     // Taking the current paper's item away would make the item above it current,
     // highlighting 随机组卷 as if it had been chosen: nothing is current instead.
-    const bool paperCurrent = tv->currentItem() && tv->indexOfTopLevelItem(tv->currentItem()) >= 2;
-    if (paperCurrent)
+    const int fixed = m_reviewItem ? 3 : 2;
+    const bool paperCurrent = tv->currentItem() && tv->indexOfTopLevelItem(tv->currentItem()) >= fixed;
+    if (paperCurrent || (m_reviewItem && tv->currentItem() == m_reviewItem))
         tv->setCurrentItem(nullptr);
-    while (tv->topLevelItemCount() > 2)
-        delete tv->takeTopLevelItem(2);
+    while (tv->topLevelItemCount() > fixed)
+        delete tv->takeTopLevelItem(fixed);
+    // Today's review sits after the wrong bank while anything is due; a bank
+    // that cannot be read leaves it out rather than stop the page.
+    int due = 0;
+    try {
+        due = ReviewPaper::DueCount(m_subject, QDate::currentDate());
+    } catch (const ESqliteException&) {
+        due = 0;
+    }
+    if (due > 0 && !m_reviewItem) {
+        m_reviewItem = new QTreeWidgetItem();
+        tv->insertTopLevelItem(1, m_reviewItem);
+        m_reviewItem->setIcon(0, SharedImagePair(10, 11));
+    } else if (due == 0 && m_reviewItem) {
+        delete m_reviewItem;
+        m_reviewItem = nullptr;
+    }
+    if (m_reviewItem)
+        m_reviewItem->setText(0, QStringLiteral("%1（%2 题）").arg(ReviewPaper::kTitle).arg(due));
     const int subject = m_subject;
     FillTreeView(tv, [subject] { return Papers::shownTitles(Subject(subject)); }, 10, 11);
 }
@@ -65,11 +87,23 @@ void TFrameKm::tvClick() {
         return;
     if (item == m_randomItem) {
         BeginRandomPaper();
+    } else if (item == m_reviewItem) {
+        BeginReview();
     } else if (tv->indexOfTopLevelItem(item) != 0) {
         emit practiceRequested(m_subject, item->text(0));
     } else {
         emit wrongBankRequested(m_subject);
     }
+}
+
+void TFrameKm::BeginReview() {
+    const Paper due = ReviewPaper::Due(m_subject, QDate::currentDate(), ReviewPaper::Limit());
+    if (due.isEmpty()) {
+        Dialogs::MessageBox(QStringLiteral("提示"), QStringLiteral("今天没有要复习的试题。"), Dialogs::Icon::Information);
+        refill();
+        return;
+    }
+    emit paperPracticeRequested(due, ReviewPaper::kTitle);
 }
 
 void TFrameKm::BeginRandomPaper() {

@@ -1,6 +1,7 @@
 #pragma once
-// A subject page of the navigator: the wrong bank item, the random mock paper and
-// the subject's visible papers, real papers first. The four pages differ only in their subject.
+// A subject page of the navigator: the wrong bank item, today's review (while
+// questions are due), the random mock paper and the subject's visible papers,
+// real papers first. The four pages differ only in their subject.
 
 #include "practice/Paper.h"
 
@@ -33,6 +34,8 @@ private:
     int m_subject;
     QTreeWidget* tv;
     QTreeWidgetItem* m_randomItem = nullptr;
+    QTreeWidgetItem* m_reviewItem = nullptr; // only while questions are due
+    void BeginReview();
 };
 
 class TFrameKm1 : public TFrameKm {

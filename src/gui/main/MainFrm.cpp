@@ -646,8 +646,12 @@ void TFrmMain::connectSession() {
         if (!paused)
             draw([this] { ShowQuestion(); }); // the buttons of the question shown come back with it
     });
-    connect(&m_session, &PracticeSession::submitted, this,
-            [this](const ExamReport& report) { draw([this, &report] { showSubmitted(report); }); });
+    connect(&m_session, &PracticeSession::submitted, this, [this](const ExamReport& report) {
+        draw([this, &report] { showSubmitted(report); });
+        // The answers moved their questions' review dates: today's review counts anew.
+        for (TFrameKm* page : findChildren<TFrameKm*>())
+            page->refill();
+    });
     connect(&m_session, &PracticeSession::submitFailed, this, [this](const QString& reason, const QString& details) {
         Dialogs::MessageBoxWithDetails(
             QStringLiteral("提示"),

@@ -8,10 +8,15 @@
 #include "authoring/BankManagerFrm.h"
 #include "authoring/CollectDataFrm.h"
 #include "main/KmFrame.h"
+#include "main/LawApp.h"
+#include "bank/AnswerLog.h"
+#include "bank/BankTransaction.h"
+#include "practice/ReviewPaper.h"
 #include "main/MainFrm.h"
 #include "widgets/FrameBar.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -161,6 +166,44 @@ private slots:
         Dialogs::QueueAnswer(QStringLiteral("己卷"));
         QTest::mouseClick(control<QPushButton>(w, "btnRename"), Qt::LeftButton);
         QCOMPARE(mainWindow()->CurrentAttempt().paper().title, QStringLiteral("搜索结果"));
+        QVERIFY(!engineWordsShown());
+    }
+
+    // A question due for review puts 今日复习 after the wrong bank; it is sat like
+    // a paper, and once answered right it is no longer due, so the item goes.
+    void todaysReviewOnTheSubjectPage() {
+        QTreeWidget* tv = subjectTree();
+        const QStringList before = itemTexts(tv);
+        QVERIFY(!before.join(QLatin1Char(' ')).contains(ReviewPaper::kTitle));
+        {
+            BankTransaction t;
+            AnswerLog::Entry wrong{QStringLiteral("tb_Multi1"), QString::number(multi), 1, 1, QStringLiteral("A"),
+                                   false, 30, 0, QStringLiteral("2024-01-02 09:00:00")};
+            AnswerLog::Append(t, {wrong}, [](const std::optional<AnswerLog::Schedule>&, const AnswerLog::Entry&) {
+                AnswerLog::Schedule s;
+                s.stage = 1;
+                s.stability = 0.5;
+                s.difficulty = 6;
+                s.last = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+                s.due = QDate::currentDate().toString(Qt::ISODate);
+                return std::optional<AnswerLog::Schedule>(s);
+            });
+            t.Commit();
+        }
+        theApp().bankChanged();
+        QCOMPARE(itemTexts(tv).at(1), QStringLiteral("今日复习（1 题）"));
+        QCOMPARE(itemTexts(tv).mid(2), before.mid(1)); // 随机组卷 and the papers follow
+
+        ClickTreeItem(tv, 1);
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().title, ReviewPaper::kTitle);
+        QCOMPARE(mainWindow()->CurrentAttempt().count(), 1);
+        QVERIFY(control<QPlainTextEdit>(mainWindow(), "memQuestion")->toPlainText().contains(QStringLiteral("甲卷多选")));
+        mainWindow()->RecordAnswer(QStringLiteral("A"));
+        mainWindow()->RecordAnswer(QStringLiteral("B"));
+        mainWindow()->RecordAnswer(QStringLiteral("OK"));
+        mainWindow()->SubmitPaper();
+        QCOMPARE(itemTexts(tv), before);
+        QVERIFY(bank->text(QStringLiteral("select Due from tb_Schedule")) > QDate::currentDate().toString(Qt::ISODate));
         QVERIFY(!engineWordsShown());
     }
 
