@@ -259,8 +259,10 @@ void TFrmMain::buildControls() {
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
     lblNotice->setTextFormat(Qt::PlainText);
     lblNotice->setStyleSheet(QStringLiteral("color: #0050a0;"));
+    // A notice shares the room of the title: it never widens the window.
+    lblNotice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblNotice->hide();
-    top->addWidget(lblNotice);
+    top->addWidget(lblNotice, 1);
     top->addSpacing(24);
     lblMode = boldLabel(QStringLiteral("【模拟考试】"), gbQuestion);
     lblMode->setObjectName(QStringLiteral("lblMode"));
@@ -368,12 +370,6 @@ void TFrmMain::buildAnswerPanel() {
     row1->addWidget(answerBox);
     row1->addWidget(userBox);
     row1->addWidget(markBox);
-    // A practice review keeps the submitted answer in sight while answers change.
-    lblSubmitted = new QLabel(gbAnswer);
-    lblSubmitted->setObjectName(QStringLiteral("lblSubmitted"));
-    lblSubmitted->setTextFormat(Qt::PlainText);
-    lblSubmitted->hide();
-    row1->addWidget(lblSubmitted);
     row1->addStretch(1);
 
     auto letter = [this](const QString& text) {
@@ -469,10 +465,13 @@ void TFrmMain::buildSheet() {
     auto* sheetRow = new QHBoxLayout;
     sheetRow->setContentsMargins(0, 0, 0, 0);
     sheetRow->addWidget(gbFilter);
-    lblLegend = new QLabel(QStringLiteral("绿：答对　红：答错　橙：未答　▲：已标记"), gbIndex);
+    lblLegend = new QLabel(QStringLiteral("绿 答对　红 答错　橙 未答　黄角 已标记"), gbIndex);
     lblLegend->setObjectName(QStringLiteral("lblLegend"));
+    lblLegend->setToolTip(lblLegend->text());
+    // The legend takes the room left and never widens the window.
+    lblLegend->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblLegend->hide();
-    sheetRow->addWidget(lblLegend);
+    sheetRow->addWidget(lblLegend, 3);
     sheetRow->addStretch(1);
     ckbSheetLetters = new QCheckBox(QStringLiteral("答题卡显示答案"), gbIndex);
     ckbSheetLetters->setObjectName(QStringLiteral("ckbSheetLetters"));
@@ -594,7 +593,9 @@ void TFrmMain::updateControls() {
     sbtnPause->setEnabled(paper && !exam);
     gbFilter->setEnabled(paper && exam);
     lblLegend->setVisible(paper && exam);
+    // 重做错题 takes the place of the spent 交卷 after a mock exam.
     sbtnRedo->setVisible(paper && exam && a.isMock());
+    sbtnSubmit->setVisible(!sbtnRedo->isVisibleTo(gbAnswer));
     // While paused the sheet takes no clicks.
     sgShow->setEnabled(!paused);
     // After submission both answers are shown for every question.

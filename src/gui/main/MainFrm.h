@@ -114,7 +114,6 @@ private:
     QLabel* lblNotice;      // short notices beside the clock
     QLabel* lblMode;        // 【模拟考试】 while the sitting on the sheet is one
     QToolButton* sbtnRedo;  // 重做错题, after a mock exam
-    QLabel* lblSubmitted;   // 交卷时：B, in a practice review
     QPushButton* btnCollectTest;
     QWidget* pngImg;
     TImage* imgTest;

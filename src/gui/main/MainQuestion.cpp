@@ -55,12 +55,15 @@ void TFrmMain::ShowQuestion() {
         imgRight->hide();
         imgWrong->hide();
     }
-    // A practice review can change answers; what was handed in stays in sight.
-    const QString submitted = a.submittedAnswer(a.shown());
-    const bool record = a.examMode() && !a.isMock();
-    lblSubmitted->setText(QStringLiteral("交卷时：") + (submitted.isEmpty() ? QStringLiteral("未答") : submitted));
-    lblSubmitted->setVisible(record);
-    lblUserAnswer->setToolTip(record ? lblSubmitted->text() : QString());
+    // A practice review can change answers; what was handed in stays in sight,
+    // in the caption above the answers and as the answer's tip.
+    QString record;
+    if (a.examMode() && !a.isMock()) {
+        const QString submitted = a.submittedAnswer(a.shown());
+        record = QStringLiteral("交卷时：") + (submitted.isEmpty() ? QStringLiteral("未答") : submitted);
+        gbAnswer->setTitle(gbAnswer->title() + QStringLiteral("【") + record + QStringLiteral("】"));
+    }
+    lblUserAnswer->setToolTip(record);
     showChosenLetters();
 }
 

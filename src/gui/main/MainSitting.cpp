@@ -52,7 +52,6 @@ void TFrmMain::cbModeChange() {
 void TFrmMain::showSittingMode() {
     const Attempt& a = m_session.attempt();
     lblMode->setVisible(a.hasPaper() && a.isMock());
-    lblMode->setText(a.examMode() ? QStringLiteral("【模拟考试·已交卷】") : QStringLiteral("【模拟考试】"));
 }
 
 void TFrmMain::btnFlagClick() {
@@ -99,6 +98,7 @@ bool TFrmMain::refusedWhilePaused() {
 
 void TFrmMain::showNotice(const QString& text) {
     lblNotice->setText(text);
+    lblNotice->setToolTip(text);
     lblNotice->show();
     QTimer::singleShot(kNoticeMs, lblNotice, [label = lblNotice, text] {
         if (label->text() == text)

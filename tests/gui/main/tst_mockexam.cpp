@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -233,14 +234,23 @@ private slots:
         QCOMPARE(mainWindow()->SheetCellColor(1, 0), QColor(0, 128, 0));
         QCOMPARE(mainWindow()->SheetCellColor(2, 0), QColor(230, 130, 0));
         mainWindow()->SelectNumber(1);
-        QVERIFY(in<QLabel>("lblSubmitted")->isVisible());
+        QVERIFY(in<QGroupBox>("gbAnswer")->title().endsWith(QStringLiteral("【交卷时：B】")));
         in<QCheckBox>("ckbAutoNext")->setChecked(false);
         press(Qt::Key_A);
         QCOMPARE(mainWindow()->CurrentAttempt().answer(0).given, QStringLiteral("A"));
-        QCOMPARE(in<QLabel>("lblSubmitted")->text(), QStringLiteral("交卷时：B"));
+        QCOMPARE(in<QLabel>("lblUserAnswer")->text(), QStringLiteral("A"));
         QCOMPARE(in<QLabel>("lblUserAnswer")->toolTip(), QStringLiteral("交卷时：B"));
+        mainWindow()->SelectNumber(1); // shown again: the record stays
+        QVERIFY(in<QGroupBox>("gbAnswer")->title().endsWith(QStringLiteral("【交卷时：B】")));
         mainWindow()->SelectNumber(3);
-        QCOMPARE(in<QLabel>("lblSubmitted")->text(), QStringLiteral("交卷时：未答"));
+        QVERIFY(in<QGroupBox>("gbAnswer")->title().endsWith(QStringLiteral("【交卷时：未答】")));
+        QCOMPARE(in<QLabel>("lblUserAnswer")->toolTip(), QStringLiteral("交卷时：未答"));
+        // A mock exam's review has nothing to keep apart: its answers are the submitted ones.
+        chooseMode(1);
+        QVERIFY(mainWindow()->BeginPractice(1, PaperSelector::Normal, kTitle));
+        QVERIFY(mainWindow()->SubmitPaper());
+        mainWindow()->SelectNumber(1);
+        QVERIFY(!in<QGroupBox>("gbAnswer")->title().contains(QStringLiteral("交卷时")));
     }
 
     // The sheet's letters are a setting, on by default.
