@@ -471,6 +471,7 @@ void TFrmMain::buildSheet() {
     // The legend takes the room left and never widens the window.
     lblLegend->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblLegend->hide();
+    sheetRow->addSpacing(12);
     sheetRow->addWidget(lblLegend, 3);
     sheetRow->addStretch(1);
     ckbSheetLetters = new QCheckBox(QStringLiteral("答题卡显示答案"), gbIndex);

@@ -6,6 +6,7 @@
 #include "support/AttemptText.h"
 #include "support/GuiTest.h"
 #include "support/Interaction.h"
+#include "support/Screenshot.h"
 #include "support/TestMain.h"
 
 #include "bank/AttemptStore.h"
@@ -69,6 +70,8 @@ private slots:
         paperOf(*bank);
         mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        // The window's keys act only while it is the active window.
+        QVERIFY(MakeActive(mainWindow()));
         in<QCheckBox>("ckbAutoNext")->setChecked(true);
     }
     void cleanup() { stopGui(); }
@@ -155,6 +158,7 @@ private slots:
         in<QToolButton>("sbtnPause")->click();
         QVERIFY(in<QWidget>("pnlPaused")->isVisible());
         QVERIFY(!in<QPlainTextEdit>("memQuestion")->isVisible());
+        TakeScreenshot(mainWindow(), QStringLiteral("paused"));
         const Attempt& a = mainWindow()->CurrentAttempt();
         QTest::keyClick(mainWindow(), Qt::Key_A);
         QTest::keyClick(mainWindow(), Qt::Key_Right);
@@ -182,6 +186,7 @@ private slots:
         mainWindow()->Timer1Timer();
         QVERIFY(in<QWidget>("frmBanner")->isVisible());
         QVERIFY(!in<QToolButton>("sbtnBannerSubmit")->isVisible());
+        TakeScreenshot(mainWindow(), QStringLiteral("time_banner"));
         for (int i = 0; i < 30; ++i)
             mainWindow()->Timer1Timer();
         QVERIFY(in<QWidget>("frmBanner")->isVisible());
