@@ -246,14 +246,12 @@ void TFrmMain::buildControls() {
     sbtnPause->setToolTip(QStringLiteral("暂停计时并隐藏试题，再次单击继续"));
     sbtnPause->setEnabled(false);
     top->addWidget(sbtnPause);
-    // The mode of the next paper, beside the countdown it changes the rules of.
-    cbMode = new QComboBox(gbQuestion);
-    cbMode->setObjectName(QStringLiteral("cbMode"));
-    cbMode->addItem(QStringLiteral("练习"));
-    cbMode->addItem(QStringLiteral("模拟考试"));
-    cbMode->setToolTip(QStringLiteral("练习：可随时查看答案和分析；模拟考试：交卷前不显示答案，交卷后答案不能修改。\n"
-                                      "对打开的下一套试卷生效（尚未作答的试卷立即生效）"));
-    top->addWidget(cbMode);
+    // A mock exam says so beside the countdown whose rules it changes.
+    lblMode = boldLabel(QStringLiteral("【模拟考试】"), gbQuestion);
+    lblMode->setObjectName(QStringLiteral("lblMode"));
+    lblMode->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblMode->hide();
+    top->addWidget(lblMode);
     top->addWidget(lblSaveState);
     lblNotice = new QLabel(gbQuestion);
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
@@ -264,11 +262,6 @@ void TFrmMain::buildControls() {
     lblNotice->hide();
     top->addWidget(lblNotice, 1);
     top->addSpacing(24);
-    lblMode = boldLabel(QStringLiteral("【模拟考试】"), gbQuestion);
-    lblMode->setObjectName(QStringLiteral("lblMode"));
-    lblMode->setStyleSheet(QStringLiteral("color: #b00000;"));
-    lblMode->hide();
-    top->addWidget(lblMode);
     top->addWidget(lblCurrentPage, 1);
     top->addWidget(btnCollectTest);
     QPushButton* bankManager = TFrmBankManager::AddButtonBeside(top, btnCollectTest);
@@ -424,6 +417,13 @@ void TFrmMain::buildAnswerPanel() {
     btnFlag->setToolTip(QStringLiteral("标记此题，稍后再看（快捷键 F）"));
     btnShowAnswer = new QPushButton(QStringLiteral("显示答案"), gbAnswer);
     btnShowAnalysis = new QPushButton(QStringLiteral("显示分析"), gbAnswer);
+    // The mode of the papers opened from now on, a setting beside the other ones.
+    cbMode = new QComboBox(gbAnswer);
+    cbMode->setObjectName(QStringLiteral("cbMode"));
+    cbMode->addItem(QStringLiteral("练习"));
+    cbMode->addItem(QStringLiteral("模拟考试"));
+    cbMode->setToolTip(QStringLiteral("练习：可随时查看答案和分析；模拟考试：交卷前不显示答案，交卷后答案不能修改。\n"
+                                      "对打开的下一套试卷生效（尚未作答的试卷立即生效）"));
     ckbAutoNext = new QCheckBox(QStringLiteral("回答后自动转到下一题"), gbAnswer);
     ckbAutoNext->setChecked(true);
     cbFontSize = new QComboBox(gbAnswer);
@@ -435,7 +435,7 @@ void TFrmMain::buildAnswerPanel() {
     cbFontSize->setCurrentIndex(0);
     row2->addStretch(1);
     for (QWidget* w : std::initializer_list<QWidget*>{btnPre, btnNext, btnSetWrong, btnFlag, btnShowAnswer,
-                                                       btnShowAnalysis, ckbAutoNext, cbFontSize})
+                                                       btnShowAnalysis, cbMode, ckbAutoNext, cbFontSize})
         row2->addWidget(w);
     v->addLayout(row2);
 }

@@ -112,7 +112,7 @@ private:
     QWidget* pnlPaused;     // in place of the question while paused
     QPushButton* btnResume;
     QLabel* lblNotice;      // short notices beside the clock
-    QLabel* lblMode;        // 【模拟考试】 while the sitting on the sheet is one
+    QLabel* lblMode;        // 【模拟考试】 beside the countdown while the sitting is one
     QToolButton* sbtnRedo;  // 重做错题, after a mock exam
     QPushButton* btnCollectTest;
     QWidget* pngImg;
