@@ -15,28 +15,37 @@ namespace {
 const QString kCreateAttempt = QStringLiteral(
     "create table if not exists tb_Attempt (ID integer primary key, Km integer, Selector integer, Title text, "
     "KmName text, CurrentNo integer, Remaining integer, ExamMode integer, SavedAt text, Questions text, "
-    "Answers text, Owner text)");
+    "Answers text, Owner text, Flags text, Mode integer)");
 
 QString& ownerMark() {
     static QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
     return mark;
 }
 
-bool hasOwnerColumn(BankTransaction* t = nullptr) {
+bool hasColumn(const QString& column, BankTransaction* t = nullptr) {
     const QString sql = QStringLiteral("pragma table_info(tb_Attempt)");
     for (auto r = t ? t->Query(sql) : QueryTable(sql); !r->Eof(); r->Next())
-        if (r->FieldAsString(QStringLiteral("name")).compare(QLatin1String("Owner"), Qt::CaseInsensitive) == 0)
+        if (r->FieldAsString(QStringLiteral("name")).compare(column, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
-// Tables made by an older program have no owner column; it is added at the
-// first whole save (every later write follows one), and a sitting without an
-// owner is this process's.
+bool hasOwnerColumn(BankTransaction* t = nullptr) {
+    return hasColumn(QStringLiteral("Owner"), t);
+}
+
+// Tables made by an older program lack the later columns; they are added at the
+// first whole save (every later write follows one). A sitting without an owner
+// is this process's; one without flags or mode is practice with no flags.
 void addOwnerColumn(BankTransaction& t) {
     if (!hasOwnerColumn(&t))
         t.Exec(QStringLiteral("alter table tb_Attempt add column Owner text"));
+    if (!hasColumn(QStringLiteral("Flags"), &t))
+        t.Exec(QStringLiteral("alter table tb_Attempt add column Flags text"));
+    if (!hasColumn(QStringLiteral("Mode"), &t))
+        t.Exec(QStringLiteral("alter table tb_Attempt add column Mode integer"));
 }
+
 
 const QString kOwnRow = QStringLiteral("ID = 1 and (Owner is null or Owner = '' or Owner = ?)");
 
@@ -77,8 +86,8 @@ QString answersText(const AttemptRows::Sitting& s) {
 // Updates this process's saved sitting; 0 when there is none of its own.
 int writeProgress(BankTransaction& t, const AttemptRows::Sitting& a, bool withAnswers) {
     QString sql = QStringLiteral("update tb_Attempt set CurrentNo = ?, Remaining = ?, ExamMode = ?, Owner = ?, "
-                                 "SavedAt = datetime('now', 'localtime')");
-    QVariantList values{qMax(0, a.current), a.remaining, a.examMode ? 1 : 0, ownerMark()};
+                                 "Flags = ?, SavedAt = datetime('now', 'localtime')");
+    QVariantList values{qMax(0, a.current), a.remaining, a.examMode ? 1 : 0, ownerMark(), a.flags};
     if (withAnswers) {
         sql += QStringLiteral(", Answers = ?");
         values << answersText(a);
@@ -97,10 +106,10 @@ bool ownedElsewhere(BankTransaction& t) {
 
 void writeWhole(BankTransaction& t, const AttemptRows::Sitting& a) {
     t.Exec(QStringLiteral("insert or replace into tb_Attempt (ID, Km, Selector, Title, KmName, CurrentNo, Remaining, "
-                          "ExamMode, SavedAt, Questions, Answers, Owner) values (1, ?, ?, ?, ?, ?, ?, ?, "
-                          "datetime('now', 'localtime'), ?, ?, ?)"),
+                          "ExamMode, SavedAt, Questions, Answers, Owner, Flags, Mode) values (1, ?, ?, ?, ?, ?, ?, ?, "
+                          "datetime('now', 'localtime'), ?, ?, ?, ?, ?)"),
            {a.subject, a.wrongBank ? 1 : 0, a.title, a.subjectName, qMax(0, a.current), a.remaining,
-            a.examMode ? 1 : 0, questionsText(a), answersText(a), ownerMark()});
+            a.examMode ? 1 : 0, questionsText(a), answersText(a), ownerMark(), a.flags, a.mock ? 1 : 0});
 }
 
 // A write of the results or the sittings' record the bank refused for its own
@@ -205,9 +214,12 @@ std::optional<AttemptRows::Sitting> AttemptRows::Load() {
         return std::nullopt;
     // The numbers as text (no declared type): a damaged field reads as what it
     // is, not as the 0 a number column would make of it.
+    const bool marked = hasColumn(QStringLiteral("Flags")) && hasColumn(QStringLiteral("Mode"));
     auto h = QueryTable(QStringLiteral("select Km, Selector, Title, KmName, CurrentNo || '' as CurrentNo, "
                                        "Remaining || '' as Remaining, ExamMode || '' as ExamMode, "
-                                       "Questions, Answers from tb_Attempt where ID = 1"));
+                                       "Questions, Answers, ") +
+                        (marked ? QStringLiteral("Flags, Mode || '' as Mode") : QStringLiteral("'' as Flags, '' as Mode")) +
+                        QStringLiteral(" from tb_Attempt where ID = 1"));
     if (h->RowCount() == 0)
         return std::nullopt;
     Sitting s;
@@ -239,6 +251,11 @@ std::optional<AttemptRows::Sitting> AttemptRows::Load() {
         s.questions << Question{q[0], q[1], q[2], q[3], q[4]};
         s.answers << Answer{g[0], g[1]};
     }
+    s.mock = h->FieldAsString(QStringLiteral("Mode")) == QLatin1String("1");
+    // Flags that do not fit the paper are dropped, not the sitting.
+    const QString flags = h->FieldAsString(QStringLiteral("Flags"));
+    if (flags.size() == questions.size())
+        s.flags = flags;
     return s;
 }
 

@@ -49,6 +49,10 @@ struct Sitting {
     bool examMode = false;
     QVector<Question> questions;
     QVector<Answer> answers;
+    // Saved since flags and mock exams came; an older save reads as practice
+    // without flags.
+    bool mock = false;
+    QString flags; // one character a question: '1' flagged; empty for none saved
 };
 
 // This process's mark on the sitting it saves: random, made once per process.

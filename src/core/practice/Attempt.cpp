@@ -2,8 +2,11 @@
 
 #include "text/StringHelper.h"
 
+#include <algorithm>
+
 Attempt::Attempt(Paper paper, QString subjectName)
-    : m_paper(std::move(paper)), m_subject(std::move(subjectName)), m_answers(m_paper.count()) {
+    : m_paper(std::move(paper)), m_subject(std::move(subjectName)), m_answers(m_paper.count()),
+      m_flags(m_paper.count(), false) {
     if (hasPaper()) {
         m_shown = 0;
         m_onQuestion = true;
@@ -16,6 +19,46 @@ int Attempt::answeredCount() const {
         if (!a.given.isEmpty())
             ++n;
     return n;
+}
+
+bool Attempt::collectsLetters(int i) const {
+    const PaperQuestion& q = question(i);
+    return StringHelper::Trim(q.answer).size() >= 2 || (isMock() && q.kind() == QuestionKind::Case);
+}
+
+int Attempt::flaggedCount() const {
+    return int(std::count(m_flags.cbegin(), m_flags.cend(), true));
+}
+
+int Attempt::ToggleFlag() {
+    decode(m_cell);
+    if (m_shown < 0 || !m_onQuestion)
+        return -1;
+    m_flags[m_shown] = !m_flags.at(m_shown);
+    return m_shown;
+}
+
+void Attempt::SetFlags(const QVector<bool>& flags) {
+    // Flags of another paper's length (an older save has none) are not this sitting's.
+    m_flags = flags.size() == count() ? flags : QVector<bool>(count(), false);
+}
+
+Paper Attempt::RedoPaper() const {
+    Paper out;
+    out.subject = m_paper.subject;
+    out.selector = m_paper.selector;
+    out.title = m_paper.title;
+    for (int i = 0; i < count(); ++i) {
+        const QString given = m_exam ? m_submitted.value(i) : m_answers.at(i).given;
+        if (given != question(i).answer)
+            out.questions << question(i);
+    }
+    return out;
+}
+
+bool Attempt::stopsAtEnd(MoveDirection direction) const {
+    return isMock() && !m_exam && direction == MoveDirection::Next && m_filter == SheetFilter::All &&
+           m_onQuestion && m_shown == count() - 1;
 }
 
 void Attempt::decode(int cell) {
@@ -49,6 +92,8 @@ bool Attempt::passesFilter(int i) const {
         return isWrong(i);
     case SheetFilter::Unanswered:
         return !isAnswered(i);
+    case SheetFilter::Flagged:
+        return isFlagged(i);
     }
     return true;
 }
@@ -79,6 +124,8 @@ int Attempt::MoveTarget(MoveDirection direction) const {
     }
     if (direction == MoveDirection::Previous)
         return no >= 2 ? no - 1 : no;
+    if (stopsAtEnd(direction))
+        return no;
     return no < count() ? no + 1 : 1;
 }
 
@@ -88,11 +135,18 @@ void Attempt::ResetPending() { m_pending = m_shown >= 0 ? m_answers.at(m_shown).
 
 Attempt::Recorded Attempt::RecordAnswer(const QString& choice, bool autoNext) {
     Recorded r;
+    if (readOnly()) {
+        r.refused = true;
+        return r;
+    }
     decode(m_cell);
     if (m_shown < 0)
         return r; // nothing on display: no question to answer
     const PaperQuestion& q = question(m_shown);
-    const int answerLength = int(StringHelper::Trim(q.answer).size());
+    const bool collect = collectsLetters(m_shown);
+    // A mock exam's case item collects letters whatever length its answer has.
+    const int answerLength = collect ? qMax(2, int(StringHelper::Trim(q.answer).size()))
+                                     : int(StringHelper::Trim(q.answer).size());
     if (answerLength == 1) {
         m_pending = choice;
     } else {
@@ -105,14 +159,17 @@ Attempt::Recorded Attempt::RecordAnswer(const QString& choice, bool autoNext) {
         m_pending = ordered;
     }
     const bool right = m_pending == q.answer;
-    if (right)
+    // A mock exam says nothing about right or wrong before submission.
+    if (right && !isMock())
         r.matched = m_shown;
     if (answerLength < 2 || choice == QLatin1String("OK")) {
         if (m_onQuestion) {
             m_answers[m_shown] = GivenAnswer{m_pending, right ? q.score : QStringLiteral("0")};
             r.written = m_shown;
         }
-        if (autoNext) {
+        if (autoNext && stopsAtEnd(MoveDirection::Next)) {
+            r.atEnd = true;
+        } else if (autoNext) {
             Move(MoveDirection::Next);
             r.moved = true;
         }
@@ -134,6 +191,9 @@ bool Attempt::Tick() {
 
 void Attempt::MarkSubmitted() {
     m_exam = true;
+    m_submitted.clear();
+    for (const GivenAnswer& a : m_answers)
+        m_submitted << a.given;
     // Nothing is current until a cell of the sheet is selected again.
     m_shown = -1;
     m_onQuestion = false;
@@ -150,6 +210,11 @@ QString Attempt::FormatTime(int seconds) {
 void Attempt::Restore(const QVector<GivenAnswer>& answers, int current, int remainingSeconds, bool examMode) {
     if (answers.size() == m_answers.size())
         m_answers = answers;
+    if (examMode) {
+        m_submitted.clear();
+        for (const GivenAnswer& a : m_answers)
+            m_submitted << a.given;
+    }
     m_remaining = qBound(0, remainingSeconds, kFullSeconds);
     m_exam = examMode;
     if (hasPaper())

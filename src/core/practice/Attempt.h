@@ -9,7 +9,11 @@
 #include <QVector>
 
 enum class MoveDirection { Previous, Next };
-enum class SheetFilter { All, Wrong, Unanswered };
+enum class SheetFilter { All, Wrong, Unanswered, Flagged };
+// Practice as it always was, or a strict mock exam: case items collect letters
+// like multiple choice, nothing is revealed or cleared before submission, and
+// the submitted answers cannot be changed afterwards.
+enum class SittingMode { Practice, Mock };
 
 struct GivenAnswer {
     QString given;                      // letters, empty while unanswered
@@ -39,6 +43,30 @@ public:
     bool isWrong(int i) const { return isAnswered(i) && !earnedPoints(i); }
     int answeredCount() const;
 
+    SittingMode mode() const { return m_mode; }
+    bool isMock() const { return m_mode == SittingMode::Mock; }
+    void SetMode(SittingMode mode) { m_mode = mode; }
+    // Letters are collected until 选好了 (a multiple-choice question, or any case
+    // item in a mock exam) rather than written at each click.
+    bool collectsLetters(int i) const;
+    // A mock exam's answers are fixed once submitted.
+    bool readOnly() const { return m_exam && isMock(); }
+
+    // ---- flags the candidate sets to come back to a question ----
+    bool isFlagged(int i) const { return m_flags.value(i); }
+    int flaggedCount() const;
+    const QVector<bool>& flags() const { return m_flags; }
+    // Flips the flag of the question shown; its index, or -1 when none is shown.
+    int ToggleFlag();
+    void SetFlags(const QVector<bool>& flags);
+
+    // ---- the record of the submission ----
+    // The answer as it was submitted (empty before submission or when unanswered).
+    QString submittedAnswer(int i) const { return m_submitted.value(i); }
+    // The questions answered wrong or not at all when the paper was submitted, as a
+    // paper of their own (same subject and title) for another practice.
+    Paper RedoPaper() const;
+
     // ---- the sheet: 18 cells a row, question n in cell n - 1 ----
     int cell() const { return m_cell; }
     // The question whose fields are current (the one on display), -1 for none.
@@ -55,6 +83,9 @@ public:
     // the filter lets through when one is set).
     int MoveTarget(MoveDirection direction) const;
     void Move(MoveDirection direction);
+    // A mock exam does not wrap from the last question to the first: the move
+    // stays, and the window offers to submit.
+    bool stopsAtEnd(MoveDirection direction) const;
 
     // ---- answering ----
     // The answer being given to the question shown (the user's answer label).
@@ -65,6 +96,8 @@ public:
         int matched = -1;     // question answered right by this click (its wrong mark goes), or -1
         int written = -1;     // question whose answer was stored, or -1
         bool moved = false;   // automatic advance moved on
+        bool atEnd = false;   // automatic advance stopped at a mock exam's last question
+        bool refused = false; // a submitted mock exam: nothing changed
     };
     // choice is "A" … "E" or "OK".
     Recorded RecordAnswer(const QString& choice, bool autoNext);
@@ -102,4 +135,7 @@ private:
     int m_remaining = kFullSeconds;
     bool m_exam = false;
     SheetFilter m_filter = SheetFilter::All;
+    SittingMode m_mode = SittingMode::Practice;
+    QVector<bool> m_flags;
+    QVector<QString> m_submitted;
 };

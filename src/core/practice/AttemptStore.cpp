@@ -14,6 +14,10 @@ AttemptRows::Sitting rowsOf(const Attempt& a) {
     s.current = a.shown();
     s.remaining = a.remainingSeconds();
     s.examMode = a.examMode();
+    s.mock = a.isMock();
+    s.flags.reserve(a.count());
+    for (int i = 0; i < a.count(); ++i)
+        s.flags += a.isFlagged(i) ? QLatin1Char('1') : QLatin1Char('0');
     s.questions.reserve(a.count());
     s.answers.reserve(a.count());
     for (int i = 0; i < a.count(); ++i) {
@@ -103,6 +107,9 @@ std::optional<AttemptStore::Saved> AttemptStore::Load() {
     s.current = rows->current;
     s.remaining = rows->remaining;
     s.examMode = rows->examMode;
+    s.mode = rows->mock ? SittingMode::Mock : SittingMode::Practice;
+    for (QChar c : rows->flags)
+        s.flags << (c == QLatin1Char('1'));
     s.questions.reserve(rows->questions.size());
     s.answers.reserve(rows->answers.size());
     for (const AttemptRows::Question& q : rows->questions)
@@ -163,6 +170,8 @@ bool AttemptStore::Rebuild(const Saved& s, Attempt* attempt, QString* why) {
             g.earned = QStringLiteral("0");
     }
     *attempt = Attempt(std::move(paper), s.subjectName);
+    attempt->SetMode(s.mode);
+    attempt->SetFlags(s.flags);
     attempt->Restore(answers, s.current, s.remaining, s.examMode);
     return true;
 }

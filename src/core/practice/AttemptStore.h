@@ -24,6 +24,10 @@ struct Saved {
     bool examMode = false;
     QVector<PaperQuestion> questions;
     QVector<GivenAnswer> answers;
+    // Saved by this program since flags and mock exams came; an older save reads
+    // as practice without flags.
+    SittingMode mode = SittingMode::Practice;
+    QVector<bool> flags;
     int answeredCount() const;
 };
 

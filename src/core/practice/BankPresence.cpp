@@ -23,6 +23,7 @@ Attempt BankPresence::withoutQuestions(const Attempt& attempt, const QVector<int
     paper.selector = attempt.paper().selector;
     paper.title = attempt.paper().title;
     QVector<GivenAnswer> answers;
+    QVector<bool> flags;
     int current = -1;
     for (int i = 0; i < attempt.count(); ++i) {
         if (out.contains(i))
@@ -31,10 +32,13 @@ Attempt BankPresence::withoutQuestions(const Attempt& attempt, const QVector<int
             current = int(paper.questions.size());
         paper.questions << attempt.question(i);
         answers << attempt.answer(i);
+        flags << attempt.isFlagged(i);
     }
     if (current < 0)
         current = int(paper.questions.size()) - 1;
     Attempt result(std::move(paper), attempt.subjectName());
+    result.SetMode(attempt.mode());
+    result.SetFlags(flags);
     result.Restore(answers, current, attempt.remainingSeconds(), attempt.examMode());
     return result;
 }

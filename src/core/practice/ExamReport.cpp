@@ -8,6 +8,7 @@ const QString kEol = QStringLiteral("\r\n");
 
 ExamReport ScoreAttempt(const Attempt& attempt) {
     ExamReport report;
+    report.mock = attempt.isMock();
     const int n = attempt.count();
     const int rows = qMax(1, (n + Attempt::kColumns - 1) / Attempt::kColumns);
     // Column by column, top to bottom: the points are summed in the sheet's own
@@ -58,6 +59,13 @@ ExamReport ScoreAttempt(const Attempt& attempt) {
     return report;
 }
 
+QString ExamReport::endingText() const {
+    if (!mock)
+        return QString();
+    return timeUp ? QStringLiteral("考试时间到，已自动交卷") : QStringLiteral("考生交卷");
+}
+
 QString ExamReport::boxText() const {
-    return text + QStringLiteral("（其中未作答 %1 题）").arg(unanswered) + kEol;
+    const QString box = text + QStringLiteral("（其中未作答 %1 题）").arg(unanswered) + kEol;
+    return mock ? box + endingText() + kEol : box;
 }

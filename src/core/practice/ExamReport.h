@@ -22,8 +22,12 @@ struct ExamReport {
     QVector<int> markWrong; // questions answered and not equal to the correct answer
     QVector<ResultRow> rows; // one per kind present, single choice first
     QString text;            // the report as shown, each line ended by CR LF
+    bool mock = false;       // a mock exam: the box says how it ended
+    bool timeUp = false;     // submitted because the time ran out
 
-    // The report followed by the unanswered count, for the score box.
+    // How the paper was handed in, for a mock exam's box; empty in practice.
+    QString endingText() const;
+    // The report followed by the unanswered count (and a mock exam's ending), for the score box.
     QString boxText() const;
 };
 

@@ -56,6 +56,7 @@ void PracticeSession::announceCurrent() {
 
 void PracticeSession::enter(Attempt attempt) {
     m_attempt = std::move(attempt);
+    setNotice(QString());
     m_ticksSinceSave = 0;
     m_saveFailed = false;
     m_failureSaid = false;
@@ -65,14 +66,33 @@ void PracticeSession::enter(Attempt attempt) {
     m_paused = false; // a new sitting starts with its clock running
 }
 
-void PracticeSession::begin(Paper paper, const QString& subject) {
-    enter(Attempt(std::move(paper), subject));
+void PracticeSession::begin(Paper paper, const QString& subject, SittingMode mode) {
+    Attempt attempt(std::move(paper), subject);
+    attempt.SetMode(mode);
+    enter(std::move(attempt));
     if (m_attempt.hasPaper())
         save([this] { return AttemptStore::Save(m_attempt); });
     else
         AttemptStore::DiscardOwn();
     setClockRunning(true);
     emit sittingChanged();
+}
+
+bool PracticeSession::setMode(SittingMode mode) {
+    const Attempt& a = m_attempt;
+    if (!a.hasPaper() || a.examMode() || a.answeredCount() > 0 || a.flaggedCount() > 0)
+        return false;
+    if (a.mode() != mode) {
+        m_attempt.SetMode(mode);
+        save([this] { return AttemptStore::Save(m_attempt); });
+        // The question is shown again: what a mock exam hides goes with the mode.
+        announceCurrent();
+    }
+    return true;
+}
+
+bool PracticeSession::worthOffering(const AttemptStore::Saved& saved) {
+    return saved.answeredCount() > 0 || saved.remaining <= Attempt::kFullSeconds - 60;
 }
 
 std::optional<AttemptStore::Saved> PracticeSession::savedSitting() {
@@ -164,17 +184,34 @@ void PracticeSession::discardSaved() {
 
 // ---- moving on the sheet ----
 
+bool PracticeSession::refusedWhilePaused() {
+    if (!m_paused)
+        return false;
+    emit refused(QStringLiteral("已暂停，请先单击“继续”"));
+    return true;
+}
+
 void PracticeSession::selectCell(int col, int row) {
+    if (refusedWhilePaused())
+        return;
     m_attempt.SelectCell(col, row);
     announceCurrent();
 }
 
 void PracticeSession::selectNumber(int n) {
+    if (refusedWhilePaused())
+        return;
     m_attempt.SelectNumber(n);
     announceCurrent();
 }
 
 void PracticeSession::move(MoveDirection direction) {
+    if (refusedWhilePaused())
+        return;
+    if (m_attempt.stopsAtEnd(direction)) {
+        emit lastQuestionReached();
+        return;
+    }
     m_attempt.Move(direction);
     announceCurrent();
 }
@@ -184,10 +221,23 @@ void PracticeSession::setFilter(SheetFilter filter) {
     emit sheetChanged();
 }
 
+void PracticeSession::returnTo(int i) {
+    if (i < 0 || i >= m_attempt.count())
+        return;
+    m_attempt.SelectNumber(i + 1);
+    m_attempt.ResetPending();
+}
+
 // ---- answering ----
 
 void PracticeSession::recordAnswer(const QString& choice, bool autoNext) {
+    if (refusedWhilePaused())
+        return;
     const Attempt::Recorded r = m_attempt.RecordAnswer(choice, autoNext);
+    if (r.refused) {
+        emit refused(QStringLiteral("模拟考试已交卷，答案不能再修改"));
+        return;
+    }
     emit sheetChanged();
     // While the sitting is kept, a right answer's mark goes in the same
     // transaction as the answer; otherwise it goes by itself.
@@ -205,16 +255,52 @@ void PracticeSession::recordAnswer(const QString& choice, bool autoNext) {
     }
     if (r.moved)
         announceCurrent();
+    if (r.atEnd)
+        emit lastQuestionReached();
+}
+
+bool PracticeSession::toggleFlag() {
+    if (refusedWhilePaused())
+        return false;
+    if (m_attempt.readOnly()) {
+        emit refused(QStringLiteral("模拟考试已交卷，标记不能再修改"));
+        return false;
+    }
+    if (m_attempt.ToggleFlag() < 0)
+        return false;
+    emit sheetChanged();
+    if (!m_attempt.examMode())
+        save([this] { return AttemptStore::SaveProgress(m_attempt); });
+    return true;
 }
 
 // ---- time ----
 
+void PracticeSession::setNotice(const QString& notice) {
+    if (notice == m_notice)
+        return;
+    m_notice = notice;
+    emit noticeChanged(notice);
+}
+
+void PracticeSession::dismissNotice() {
+    setNotice(QString());
+}
+
 void PracticeSession::tick() {
     const bool up = m_attempt.Tick();
-    emit timeChanged(m_attempt.remainingSeconds());
+    const int left = m_attempt.remainingSeconds();
+    emit timeChanged(left);
+    // The warning stays for the minute it names.
+    if (left == 5 * 60)
+        setNotice(QStringLiteral("距离交卷还有 5 分钟。"));
+    else if (left == 60)
+        setNotice(QStringLiteral("距离交卷只剩 1 分钟！"));
+    else if (left == 4 * 60 || left == 0)
+        setNotice(QString());
     if (up) {
         emit timeUp();
-        submit();
+        submit(QDateTime::currentDateTime(), true);
         return;
     }
     if (++m_ticksSinceSave >= kSaveEverySeconds) {
@@ -256,9 +342,19 @@ bool PracticeSession::saveProgress() {
 
 // ---- submission ----
 
-bool PracticeSession::submit(const QDateTime& when) {
+QString PracticeSession::submitQuestion() const {
+    const Attempt& a = m_attempt;
+    const int open = a.count() - a.answeredCount();
+    const int flagged = a.flaggedCount();
+    if (flagged > 0)
+        return QStringLiteral("还有 %1 题未作答，%2 题已标记，确定交卷吗？").arg(open).arg(flagged);
+    return open > 0 ? QStringLiteral("还有 %1 题未作答，确定交卷吗？").arg(open) : QStringLiteral("确定交卷吗？");
+}
+
+bool PracticeSession::submit(const QDateTime& when, bool timeUp) {
     setClockRunning(false);
-    const ExamReport report = ScoreAttempt(m_attempt);
+    ExamReport report = ScoreAttempt(m_attempt);
+    report.timeUp = timeUp;
     try {
         AttemptStore::Submit(m_attempt, report, when);
     } catch (const AttemptStore::TableMismatch& e) {
@@ -283,7 +379,7 @@ bool PracticeSession::submit(const QDateTime& when) {
 
 bool PracticeSession::setWrongMark(bool marked) {
     // Nothing is on display before a paper is loaded or right after submission.
-    if (m_attempt.shown() < 0)
+    if (m_attempt.shown() < 0 || m_paused || (m_attempt.isMock() && !m_attempt.examMode()))
         return false;
     const PaperQuestion& q = m_attempt.question(m_attempt.shown());
     return AttemptStore::SetWrongMark(q.table, q.id, marked);

@@ -40,7 +40,12 @@ public:
 
     // ---- beginning and resuming ----
     // A new sitting on the paper, saved at once; an empty paper leaves nothing saved.
-    void begin(Paper paper, const QString& subject);
+    void begin(Paper paper, const QString& subject, SittingMode mode = SittingMode::Practice);
+    // Turns a sitting nothing has been done in yet (no answer, no flag, not
+    // submitted) into the other mode; false, and nothing changes, otherwise.
+    bool setMode(SittingMode mode);
+    // A saved sitting worth asking about: one with an answer, or a minute used.
+    static bool worthOffering(const AttemptStore::Saved& saved);
     // The sitting saved by an earlier run, or none (also when the bank cannot be
     // read). Saved rows that make no sense as a sitting are removed.
     static std::optional<AttemptStore::Saved> savedSitting();
@@ -58,11 +63,17 @@ public:
     void selectNumber(int n);
     void move(MoveDirection direction);
     void setFilter(SheetFilter filter);
+    // Back to question index i without a signal: the window could not show the
+    // question the sitting moved to, so the one still on display stays current.
+    void returnTo(int i);
 
     // ---- answering ----
     // choice is "A" … "E" or "OK". A written answer is saved with the question now
     // current; a right one clears the question's wrong mark.
     void recordAnswer(const QString& choice, bool autoNext);
+    // Flags or unflags the question shown (saved with the sitting); false when
+    // none is shown, the sitting is paused or a submitted mock exam.
+    bool toggleFlag();
 
     // ---- time ----
     // One second of the countdown; at zero the paper is submitted.
@@ -78,13 +89,24 @@ public:
 
     // ---- submission ----
     // Scores and stores the sitting; true when stored. On failure nothing is
-    // stored, and the paper stays open to be submitted again.
-    bool submit(const QDateTime& when = QDateTime::currentDateTime());
+    // stored, and the paper stays open to be submitted again. timeUp: the
+    // countdown handed it in (a mock exam's report says so).
+    bool submit(const QDateTime& when = QDateTime::currentDateTime(), bool timeUp = false);
+    // What the candidate is asked before submitting: the open and the flagged questions.
+    QString submitQuestion() const;
+    // The questions a submitted paper got wrong or left open, for a new practice.
+    Paper redoPaper() const { return m_attempt.RedoPaper(); }
+
+    // ---- the last minutes ----
+    // The warning of the fifth and the last minute, empty when none is due. It
+    // stays until dismissed or until the next minute has passed.
+    const QString& timeNotice() const { return m_notice; }
+    void dismissNotice();
 
     // ---- wrong marks ----
     // Sets or clears the mark of the question on display; false when nothing is
-    // on display or the bank refused (the refusal is reported as every failed
-    // statement is).
+    // on display, a mock exam is still being sat, or the bank refused (the
+    // refusal is reported as every failed statement is).
     bool setWrongMark(bool marked);
     static bool clearWrongMark(const QString& id, const QString& table);
 
@@ -125,6 +147,11 @@ signals:
     void saveFailed(const QString& reason);
     // A save succeeded after saveFailed: the sitting is kept again.
     void saveRestored();
+    // An answer, a flag or a move was not taken; why, in the candidate's words.
+    void refused(const QString& why);
+    // A mock exam's last question: moving on stops there (the window offers to submit).
+    void lastQuestionReached();
+    void noticeChanged(const QString& notice);
 
 private:
     void enter(Attempt attempt);
@@ -132,6 +159,9 @@ private:
     // write gives false when the saved sitting is another process's.
     bool save(const std::function<bool()>& write, int clearWrong = -1);
     void announceCurrent();
+    void setNotice(const QString& notice);
+    // True (and said) when the sitting is paused: nothing is answered or shown then.
+    bool refusedWhilePaused();
 
     Attempt m_attempt;
     bool m_paused = false;
@@ -142,4 +172,5 @@ private:
     int m_unsavedAnswers = 0;
     QString m_lastSaveError;
     int m_ticksSinceSave = 0;
+    QString m_notice;
 };

@@ -11,6 +11,8 @@
 
 void TFrmMain::RecordAnswer(const QString& choice) {
     act([&] { m_session.recordAnswer(choice, ckbAutoNext->isChecked()); });
+    // A refused click must not leave its button checked.
+    showChosenLetters();
 }
 
 void TFrmMain::MoveQuestion(MoveDirection direction) {
@@ -26,7 +28,7 @@ void TFrmMain::btnShowAnswerClick() {
 void TFrmMain::btnShowAnalysisClick() {
     m_analysisShown = !m_analysisShown;
     btnShowAnalysis->setText(m_analysisShown ? QStringLiteral("隐藏分析") : QStringLiteral("显示分析"));
-    memAnalysis->setVisible(m_analysisShown);
+    updateControls();
     if (m_analysisShown)
         memAnalysis->raise();
 }
@@ -39,4 +41,5 @@ void TFrmMain::showPaused() {
     const bool paused = m_session.paused();
     sbtnPause->setText(paused ? QStringLiteral("继续") : QStringLiteral("暂停"));
     memQuestion->setVisible(!paused);
+    pnlPaused->setVisible(paused);
 }

@@ -12,14 +12,8 @@
 void TFrmMain::showRemaining() {
     const int left = m_session.attempt().remainingSeconds();
     lblDJS->setText(m_session.attempt().remainingText());
-    // The last minutes are shown in red, with a short notice that steals no input.
+    // The last minutes are shown in red; the warnings come as a banner (noticeChanged).
     lblDJS->setStyleSheet(left <= 5 * 60 ? QStringLiteral("color: #d00000;") : QString());
-    if (left == 5 * 60 || left == 60) {
-        lblTimeNotice->setText(left == 60 ? QStringLiteral("距离交卷只剩 1 分钟！")
-                                          : QStringLiteral("距离交卷还有 5 分钟。"));
-        lblTimeNotice->show();
-        QTimer::singleShot(5000, lblTimeNotice, [label = lblTimeNotice] { label->hide(); });
-    }
 }
 
 void TFrmMain::SetRemaining(int seconds) {
@@ -32,10 +26,7 @@ void TFrmMain::Timer1Timer() {
 }
 
 void TFrmMain::sbtnSubmitClick() {
-    const Attempt& a = m_session.attempt();
-    const int open = a.count() - a.answeredCount();
-    const QString question = open > 0 ? QStringLiteral("还有 %1 题未作答，确定交卷吗？").arg(open)
-                                      : QStringLiteral("确定交卷吗？");
+    const QString question = m_session.submitQuestion();
     if (askWithClockStopped([&] { return Dialogs::ConfirmYesNo(QStringLiteral("提示"), question); }))
         SubmitPaper();
 }
@@ -47,6 +38,7 @@ bool TFrmMain::SubmitPaper() {
 }
 
 void TFrmMain::showSubmitted(const ExamReport& report) {
+    frmBanner->hide();
     updateControls();
     ShowInfoBox(report.boxText());
     sgShow->Repaint();

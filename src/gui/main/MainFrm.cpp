@@ -198,10 +198,28 @@ void TFrmMain::buildControls() {
     lblTotalTime = new QLabel(QStringLiteral("每个科目的考试时间均为150分钟"), gbQuestion);
     lblDJSCaption = new QLabel(QStringLiteral("剩余时间:"), gbQuestion);
     lblDJS = boldLabel(QStringLiteral("02:30:00"), gbQuestion);
-    lblTimeNotice = new QLabel(gbQuestion);
+    // The time warnings and the last question's offer: a banner across the top of
+    // the question area that stays until clicked or until it no longer holds.
+    frmBanner = new QWidget(gbQuestion);
+    frmBanner->setObjectName(QStringLiteral("frmBanner"));
+    frmBanner->setAttribute(Qt::WA_StyledBackground);
+    frmBanner->setStyleSheet(QStringLiteral("QWidget#frmBanner { background: #fff3c4; border: 1px solid #d0a000; }"));
+    frmBanner->setCursor(Qt::PointingHandCursor);
+    frmBanner->setToolTip(QStringLiteral("单击关闭提示"));
+    auto* bannerRow = new QHBoxLayout(frmBanner);
+    bannerRow->setContentsMargins(8, 2, 8, 2);
+    lblTimeNotice = new QLabel(frmBanner);
     lblTimeNotice->setObjectName(QStringLiteral("lblTimeNotice"));
     lblTimeNotice->setStyleSheet(QStringLiteral("color: #d00000; font-weight: bold;"));
-    lblTimeNotice->hide();
+    lblTimeNotice->setTextFormat(Qt::PlainText);
+    sbtnBannerSubmit = new QToolButton(frmBanner);
+    sbtnBannerSubmit->setObjectName(QStringLiteral("sbtnBannerSubmit"));
+    sbtnBannerSubmit->setText(QStringLiteral("交卷"));
+    bannerRow->addWidget(lblTimeNotice, 1);
+    bannerRow->addWidget(sbtnBannerSubmit);
+    frmBanner->installEventFilter(this);
+    lblTimeNotice->installEventFilter(this);
+    frmBanner->hide();
     // Whether the sitting is being kept: said while saves fail, and once more when one succeeds.
     lblSaveState = new QLabel(gbQuestion);
     lblSaveState->setObjectName(QStringLiteral("lblSaveState"));
@@ -228,8 +246,21 @@ void TFrmMain::buildControls() {
     sbtnPause->setToolTip(QStringLiteral("暂停计时并隐藏试题，再次单击继续"));
     sbtnPause->setEnabled(false);
     top->addWidget(sbtnPause);
-    top->addWidget(lblTimeNotice);
+    // A mock exam says so beside the countdown whose rules it changes.
+    lblMode = boldLabel(QStringLiteral("【模拟考试】"), gbQuestion);
+    lblMode->setObjectName(QStringLiteral("lblMode"));
+    lblMode->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblMode->hide();
+    top->addWidget(lblMode);
     top->addWidget(lblSaveState);
+    lblNotice = new QLabel(gbQuestion);
+    lblNotice->setObjectName(QStringLiteral("lblNotice"));
+    lblNotice->setTextFormat(Qt::PlainText);
+    lblNotice->setStyleSheet(QStringLiteral("color: #0050a0;"));
+    // A notice shares the room of the title: it never widens the window.
+    lblNotice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblNotice->hide();
+    top->addWidget(lblNotice, 1);
     top->addSpacing(24);
     top->addWidget(lblCurrentPage, 1);
     top->addWidget(btnCollectTest);
@@ -245,7 +276,26 @@ void TFrmMain::buildControls() {
     memQuestion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memQuestion->setStyleSheet(QStringLiteral("QPlainTextEdit#memQuestion { background: white; color: black; }"));
     memQuestion->setPlainText(QString::fromUtf8(kPlaceholder));
+    q->addWidget(frmBanner);
     q->addWidget(memQuestion, 1);
+
+    // Paused: the question is out of sight and the way back is in the middle.
+    pnlPaused = new QWidget(gbQuestion);
+    pnlPaused->setObjectName(QStringLiteral("pnlPaused"));
+    auto* pp = new QVBoxLayout(pnlPaused);
+    pp->addStretch(1);
+    auto* pausedText = new QLabel(QStringLiteral("已暂停，计时停止"), pnlPaused);
+    pausedText->setAlignment(Qt::AlignCenter);
+    pausedText->setFont(TahomaFont(21, true));
+    pp->addWidget(pausedText);
+    btnResume = new QPushButton(QStringLiteral("继续"), pnlPaused);
+    btnResume->setObjectName(QStringLiteral("btnResume"));
+    btnResume->setFont(TahomaFont(16, true));
+    btnResume->setMinimumSize(140, 44);
+    pp->addWidget(btnResume, 0, Qt::AlignHCenter);
+    pp->addStretch(1);
+    pnlPaused->hide();
+    q->addWidget(pnlPaused, 1);
 
     // The picture panel sits at the lower right of the question text, in a margin
     // kept free beside the text while a picture shows: no line runs under it.
@@ -327,8 +377,11 @@ void TFrmMain::buildAnswerPanel() {
     btnC = letter(QStringLiteral("C"));
     btnD = letter(QStringLiteral("D"));
     btnE = letter(QStringLiteral("E"));
-    for (QPushButton* b : {btnA, btnB, btnC, btnD, btnE})
+    for (QPushButton* b : {btnA, btnB, btnC, btnD, btnE}) {
+        // Checked: the letter is part of the answer being given.
+        b->setCheckable(true);
         row1->addWidget(b);
+    }
 
     auto speed = [this](const QString& text, int icon) {
         auto* b = new QToolButton(gbAnswer);
@@ -345,8 +398,13 @@ void TFrmMain::buildAnswerPanel() {
     sbtnSubmit = speed(QStringLiteral("交卷"), 17);
     sbtnSubmit->setObjectName(QStringLiteral("sbtnSubmit"));
     sbtnSubmit->setEnabled(false);
+    sbtnRedo = speed(QStringLiteral("重做错题"), 17);
+    sbtnRedo->setObjectName(QStringLiteral("sbtnRedo"));
+    sbtnRedo->setToolTip(QStringLiteral("以练习方式重做本卷答错和未答的试题"));
+    sbtnRedo->hide();
     row1->addWidget(sbtnSelectedOK);
     row1->addWidget(sbtnSubmit);
+    row1->addWidget(sbtnRedo);
     v->addLayout(row1);
 
     auto* row2 = new QHBoxLayout;
@@ -354,8 +412,18 @@ void TFrmMain::buildAnswerPanel() {
     btnNext = new QPushButton(QStringLiteral("下一题"), gbAnswer);
     btnSetWrong = new QPushButton(QStringLiteral("设为易错题"), gbAnswer);
     btnSetWrong->setToolTip(QStringLiteral("将此题设为易错题或取消易错题"));
+    btnFlag = new QPushButton(QStringLiteral("标记"), gbAnswer);
+    btnFlag->setObjectName(QStringLiteral("btnFlag"));
+    btnFlag->setToolTip(QStringLiteral("标记此题，稍后再看（快捷键 F）"));
     btnShowAnswer = new QPushButton(QStringLiteral("显示答案"), gbAnswer);
     btnShowAnalysis = new QPushButton(QStringLiteral("显示分析"), gbAnswer);
+    // The mode of the papers opened from now on, a setting beside the other ones.
+    cbMode = new QComboBox(gbAnswer);
+    cbMode->setObjectName(QStringLiteral("cbMode"));
+    cbMode->addItem(QStringLiteral("练习"));
+    cbMode->addItem(QStringLiteral("模拟考试"));
+    cbMode->setToolTip(QStringLiteral("练习：可随时查看答案和分析；模拟考试：交卷前不显示答案，交卷后答案不能修改。\n"
+                                      "对打开的下一套试卷生效（尚未作答的试卷立即生效）"));
     ckbAutoNext = new QCheckBox(QStringLiteral("回答后自动转到下一题"), gbAnswer);
     ckbAutoNext->setChecked(true);
     cbFontSize = new QComboBox(gbAnswer);
@@ -366,8 +434,8 @@ void TFrmMain::buildAnswerPanel() {
         cbFontSize->addItem(QStringLiteral("%1 px").arg(px), px);
     cbFontSize->setCurrentIndex(0);
     row2->addStretch(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnPre, btnNext, btnSetWrong, btnShowAnswer,
-                                                       btnShowAnalysis, ckbAutoNext, cbFontSize})
+    for (QWidget* w : std::initializer_list<QWidget*>{btnPre, btnNext, btnSetWrong, btnFlag, btnShowAnswer,
+                                                       btnShowAnalysis, cbMode, ckbAutoNext, cbFontSize})
         row2->addWidget(w);
     v->addLayout(row2);
 }
@@ -386,16 +454,31 @@ void TFrmMain::buildSheet() {
     auto* fl = new QHBoxLayout(gbFilter);
     fl->setContentsMargins(0, 0, 0, 0);
     rgFilter = new QButtonGroup(gbFilter);
-    const char* filters[] = {"全部", "只看错题", "只看未答"};
-    for (int i = 0; i < 3; ++i) {
+    const char* filters[] = {"全部", "只看错题", "只看未答", "只看标记"};
+    for (int i = 0; i < 4; ++i) {
         auto* rb = new QRadioButton(QString::fromUtf8(filters[i]), gbFilter);
         rgFilter->addButton(rb, i);
         fl->addWidget(rb);
     }
     rgFilter->button(0)->setChecked(true);
-    fl->addStretch(1);
     gbFilter->setEnabled(false);
-    g->addWidget(gbFilter, 0, 0);
+    auto* sheetRow = new QHBoxLayout;
+    sheetRow->setContentsMargins(0, 0, 0, 0);
+    sheetRow->addWidget(gbFilter);
+    lblLegend = new QLabel(QStringLiteral("绿 答对　红 答错　橙 未答　黄角 已标记"), gbIndex);
+    lblLegend->setObjectName(QStringLiteral("lblLegend"));
+    lblLegend->setToolTip(lblLegend->text());
+    // The legend takes the room left and never widens the window.
+    lblLegend->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblLegend->hide();
+    sheetRow->addSpacing(12);
+    sheetRow->addWidget(lblLegend, 3);
+    sheetRow->addStretch(1);
+    ckbSheetLetters = new QCheckBox(QStringLiteral("答题卡显示答案"), gbIndex);
+    ckbSheetLetters->setObjectName(QStringLiteral("ckbSheetLetters"));
+    ckbSheetLetters->setChecked(true);
+    sheetRow->addWidget(ckbSheetLetters);
+    g->addLayout(sheetRow, 0, 0);
 
     sgShow = new TStringGrid(gbIndex);
     sgShow->setObjectName(QStringLiteral("sgShow"));
@@ -467,6 +550,7 @@ void TFrmMain::FormShow() {
         ApplyFontSize();
 
     LoadAutoNext();
+    LoadSheetOptions();
     LayoutAnswerSheet();
     updateControls();
     // Asked once the window is up, not from inside its show event.
@@ -487,12 +571,18 @@ void TFrmMain::setCurrentPageText(const QString& title) {
 }
 
 void TFrmMain::updateControls() {
-    const bool paper = m_session.attempt().hasPaper();
-    const bool exam = m_session.attempt().examMode();
-    const bool answering = paper && !m_session.paused();
-    for (QWidget* w : std::initializer_list<QWidget*>{btnA, btnB, btnPre, btnNext, btnShowAnswer, btnShowAnalysis,
-                                                       btnSetWrong})
+    const Attempt& a = m_session.attempt();
+    const bool paper = a.hasPaper();
+    const bool exam = a.examMode();
+    const bool paused = m_session.paused();
+    const bool answering = paper && !paused;
+    // A mock exam reveals nothing before it is submitted.
+    const bool hidden = paper && !exam && a.isMock();
+    for (QWidget* w : std::initializer_list<QWidget*>{btnA, btnB, btnPre, btnNext})
         w->setEnabled(answering);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnShowAnswer, btnShowAnalysis, btnSetWrong})
+        w->setEnabled(answering && !hidden);
+    btnFlag->setEnabled(answering && !a.readOnly());
     if (!answering)
         for (QWidget* w : std::initializer_list<QWidget*>{btnC, btnD, btnE, sbtnSelectedOK})
             w->setEnabled(false);
@@ -503,10 +593,18 @@ void TFrmMain::updateControls() {
     sbtnSubmit->setEnabled(paper && !exam);
     sbtnPause->setEnabled(paper && !exam);
     gbFilter->setEnabled(paper && exam);
+    lblLegend->setVisible(paper && exam);
+    // 重做错题 takes the place of the spent 交卷 after a mock exam.
+    sbtnRedo->setVisible(paper && exam && a.isMock());
+    sbtnSubmit->setVisible(!sbtnRedo->isVisibleTo(gbAnswer));
+    // While paused the sheet takes no clicks.
+    sgShow->setEnabled(!paused);
     // After submission both answers are shown for every question.
-    const bool reveal = m_answerShown || (paper && exam);
+    const bool reveal = (m_answerShown && !hidden) || (paper && exam);
     lblAnswerCaption->setVisible(reveal);
     lblAnswer->setVisible(reveal);
+    memAnalysis->setVisible(m_analysisShown && !hidden && !paused);
+    showSittingMode();
 }
 
 void TFrmMain::LayoutAnswerSheet() {
@@ -527,6 +625,8 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
         if (!full.isEmpty())
             lblCurrentPage->setText(elidedLine(lblCurrentPage, full));
     }
+    if (event->type() == QEvent::MouseButtonPress && (watched == frmBanner || watched == lblTimeNotice))
+        Guarded([this] { bannerClicked(); });
     if (event->type() == QEvent::Resize) {
         if (watched == memQuestion) {
             // Anchored to the lower right corner, clear of the scroll bar.
@@ -557,6 +657,9 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    const Attempt& a = m_session.attempt();
+    if (a.hasPaper() && !a.examMode() && !m_session.savingFailed())
+        showNotice(QStringLiteral("进度已保存，下次启动可继续"));
     QWidget::closeEvent(event);
 }
 
@@ -631,7 +734,17 @@ void TFrmMain::connectSession() {
     connect(&m_session, &PracticeSession::questionChanged, this, [this] { draw([this] { showCurrent(); }); });
     connect(&m_session, &PracticeSession::sheetChanged, this, [this] {
         lblUserAnswer->setText(m_session.attempt().pending());
+        showChosenLetters();
         sgShow->Repaint();
+    });
+    connect(&m_session, &PracticeSession::refused, this, [this](const QString& why) { showNotice(why); });
+    connect(&m_session, &PracticeSession::lastQuestionReached, this,
+            [this] { showBanner(QStringLiteral("已是最后一题。检查完毕即可交卷。"), true); });
+    connect(&m_session, &PracticeSession::noticeChanged, this, [this](const QString& notice) {
+        if (!notice.isEmpty())
+            showBanner(notice, false);
+        else if (!sbtnBannerSubmit->isVisibleTo(frmBanner))
+            frmBanner->hide(); // the minute it named has passed
     });
     connect(&m_session, &PracticeSession::timeChanged, this, [this] { showRemaining(); });
     connect(&m_session, &PracticeSession::clockChanged, this, [this](bool running) {
@@ -693,6 +806,16 @@ void TFrmMain::connectHandlers() {
     on(btnSetWrong, &QPushButton::clicked, [this] { btnSetWrongClick(); });
     on(sbtnSubmit, &QToolButton::clicked, [this] { sbtnSubmitClick(); });
     on(sbtnPause, &QToolButton::clicked, [this] { sbtnPauseClick(); });
+    on(btnResume, &QPushButton::clicked, [this] { sbtnPauseClick(); });
+    on(btnFlag, &QPushButton::clicked, [this] { btnFlagClick(); });
+    on(sbtnRedo, &QToolButton::clicked, [this] { btnRedoClick(); });
+    on(sbtnBannerSubmit, &QToolButton::clicked, [this] {
+        frmBanner->hide();
+        sbtnSubmitClick();
+    });
+    // Only the candidate's choice changes the setting.
+    on(cbMode, qOverload<int>(&QComboBox::activated), [this] { cbModeChange(); });
+    on(ckbSheetLetters, &QCheckBox::clicked, [this] { ckbSheetLettersClick(); });
     connect(rgFilter, &QButtonGroup::idClicked, this,
             [this](int id) { Guarded([this, id] { SetFilter(static_cast<SheetFilter>(id)); }); });
     on(Timer1, &QTimer::timeout, [this] { Timer1Timer(); });
@@ -713,7 +836,7 @@ void TFrmMain::buildShortcuts() {
         {QKeySequence(Qt::Key_C), btnC},          {QKeySequence(Qt::Key_D), btnD},
         {QKeySequence(Qt::Key_E), btnE},          {QKeySequence(Qt::Key_Return), sbtnSelectedOK},
         {QKeySequence(Qt::Key_Enter), sbtnSelectedOK}, {QKeySequence(Qt::Key_Left), btnPre},
-        {QKeySequence(Qt::Key_Right), btnNext},
+        {QKeySequence(Qt::Key_Right), btnNext}, {QKeySequence(Qt::Key_F), btnFlag},
     };
     QList<QShortcut*> own;
     for (const auto& k : keys) {

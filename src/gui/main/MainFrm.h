@@ -10,6 +10,7 @@
 //   MainOptions.cpp   font size, automatic advance, picture viewer, skin
 //   MainSearch.cpp    the search window
 //   MainBank.cpp      changes to the bank made by other windows
+//   MainSitting.cpp   the sitting's mode, flags, pause panel, banner and notices
 // The practice itself (answers, saving, the countdown, submission, wrong marks)
 // is the PracticeSession's: the handlers ask the candidate what needs asking,
 // call the session, and its signals redraw the window.
@@ -101,7 +102,18 @@ private:
     QLabel* lblTimeNotice;
     QLabel* lblSaveState;
     QWidget* gbFilter;
-    QButtonGroup* rgFilter; // 全部 / 只看错题 / 只看未答
+    QButtonGroup* rgFilter; // 全部 / 只看错题 / 只看未答 / 只看标记
+    QComboBox* cbMode;      // 练习 / 模拟考试, for the papers opened from now on
+    QPushButton* btnFlag;   // 标记
+    QCheckBox* ckbSheetLetters; // 答题卡显示答案
+    QLabel* lblLegend;      // the review colours, after submission
+    QWidget* frmBanner;     // the time warnings and the last question, across the question area
+    QToolButton* sbtnBannerSubmit;
+    QWidget* pnlPaused;     // in place of the question while paused
+    QPushButton* btnResume;
+    QLabel* lblNotice;      // short notices beside the clock
+    QLabel* lblMode;        // 【模拟考试】 beside the countdown while the sitting is one
+    QToolButton* sbtnRedo;  // 重做错题, after a mock exam
     QPushButton* btnCollectTest;
     QWidget* pngImg;
     TImage* imgTest;
@@ -170,6 +182,18 @@ public:
     void imgTestClick();
     void ApplySkin();
 
+    // ---- mode, flags, pause, banner (MainSitting.cpp) ----
+    // The mode chosen for the papers opened from now on (a setting).
+    SittingMode chosenMode() const;
+    void cbModeChange();
+    void LoadSheetOptions();
+    void btnFlagClick();
+    void ckbSheetLettersClick();
+    void btnRedoClick();
+    // A short notice in the status area beside the clock; it goes by itself.
+    void showNotice(const QString& text);
+    void bannerClicked();
+
     // ---- searching the bank (MainSearch.cpp) ----
     TFrmSearch* OpenSearch();
 
@@ -222,6 +246,12 @@ private:
     void showPaused();
     void showWrongMarkCaption(bool marked);
     void showSubmitted(const ExamReport& report);
+    void showBanner(const QString& text, bool offerSubmit);
+    void showSittingMode();
+    // The answer buttons show the letters chosen so far.
+    void showChosenLetters();
+    // Refused, with a notice, while the sitting is paused.
+    bool refusedWhilePaused();
     // Asks before a sitting with answers is given up; true to go on.
     bool confirmDiscard();
     bool askWithClockStopped(const std::function<bool()>& ask);
@@ -241,4 +271,6 @@ private:
     bool m_answerShown = false;   // 显示答案 / 隐藏答案
     bool m_analysisShown = false; // 显示分析 / 隐藏分析
     bool m_markedWrong = false;   // the question on display carries the error-prone mark
+    bool m_sheetLetters = true;   // the sheet shows the letters given under each number
+    int m_displayed = -1;         // the question whose text is on display
 };

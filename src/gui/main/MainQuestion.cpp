@@ -45,8 +45,9 @@ void TFrmMain::ShowQuestion() {
     case QuestionKind::None:
         return;
     }
-    if (m_session.attempt().examMode()) {
-        const Attempt& a = m_session.attempt();
+    const Attempt& a = m_session.attempt();
+    m_displayed = a.shown();
+    if (a.examMode()) {
         const bool right = a.pending() == a.question(a.shown()).answer;
         imgRight->setVisible(right);
         imgWrong->setVisible(!right);
@@ -54,6 +55,16 @@ void TFrmMain::ShowQuestion() {
         imgRight->hide();
         imgWrong->hide();
     }
+    // A practice review can change answers; what was handed in stays in sight,
+    // in the caption above the answers and as the answer's tip.
+    QString record;
+    if (a.examMode() && !a.isMock()) {
+        const QString submitted = a.submittedAnswer(a.shown());
+        record = QStringLiteral("交卷时：") + (submitted.isEmpty() ? QStringLiteral("未答") : submitted);
+        gbAnswer->setTitle(gbAnswer->title() + QStringLiteral("【") + record + QStringLiteral("】"));
+    }
+    lblUserAnswer->setToolTip(record);
+    showChosenLetters();
 }
 
 void TFrmMain::showPicture(const QString& picName, const QByteArray& bytes) {
@@ -91,7 +102,7 @@ void TFrmMain::showQuestionLines(const PaperQuestion& q, const QuestionView& vie
     scrollToTop(memQuestion);
 
     lblAnswer->setText(q.answer);
-    sbtnSelectedOK->setEnabled(StringHelper::Trim(q.answer).size() >= 2);
+    sbtnSelectedOK->setEnabled(m_session.attempt().collectsLetters(m_session.attempt().shown()));
     lblUserAnswer->setText(m_session.attempt().pending());
     memAnalysis->clear();
     memAnalysis->appendPlainText(shown(view.analysis));

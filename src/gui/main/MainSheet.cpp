@@ -40,7 +40,7 @@ bool TFrmMain::confirmDiscard() {
 }
 
 bool TFrmMain::BeginPractice(int subject, PaperSelector selector, const QString& title) {
-    if (!confirmDiscard())
+    if (refusedWhilePaused() || !confirmDiscard())
         return false;
     act([this] { m_session.setPaused(false); });
     m_subject = BankSchema::SubjectName(subject);
@@ -61,7 +61,7 @@ void TFrmMain::LoadPaper(int subject, PaperSelector selector, const QString& tit
 }
 
 bool TFrmMain::BeginPracticeWith(Paper paper, const QString& caption) {
-    if (!confirmDiscard())
+    if (refusedWhilePaused() || !confirmDiscard())
         return false;
     act([this] { m_session.setPaused(false); });
     m_subject = BankSchema::SubjectName(paper.subject);
@@ -71,11 +71,13 @@ bool TFrmMain::BeginPracticeWith(Paper paper, const QString& caption) {
 }
 
 void TFrmMain::LoadSitting(Paper paper) {
-    act([&] { m_session.begin(std::move(paper), m_subject); });
+    act([&] { m_session.begin(std::move(paper), m_subject, chosenMode()); });
 }
 
 void TFrmMain::showSitting() {
     const Attempt& a = m_session.attempt();
+    m_displayed = -1;
+    frmBanner->hide();
     FillSheetNumbers(sgShow, a.count(), sgShow->ColCount());
     gbIndex->setTitle(a.paper().RangeCaption());
     {
@@ -83,6 +85,7 @@ void TFrmMain::showSitting() {
         rgFilter->button(0)->setChecked(true);
     }
     showPaused();
+    showSittingMode();
     if (!a.hasPaper()) {
         // An empty sheet: the question area keeps what it showed.
         updateControls();
@@ -98,6 +101,11 @@ bool TFrmMain::OfferResume() {
     const std::optional<AttemptStore::Saved> saved = PracticeSession::savedSitting();
     if (!saved)
         return false;
+    // A paper opened and left at once is not worth a question at the next start.
+    if (!PracticeSession::worthOffering(*saved)) {
+        PracticeSession::discardSaved();
+        return false;
+    }
     // A sitting no run of this program could have saved is not offered: it goes, said once.
     const QString unusable = PracticeSession::unusable(*saved);
     if (!unusable.isEmpty()) {
@@ -139,9 +147,21 @@ void TFrmMain::SelectNumber(int n) {
 }
 
 void TFrmMain::showCurrent() {
+    const int before = m_displayed;
     if (!m_fromSheet)
         syncSheetCursor();
-    ShowQuestion();
+    try {
+        ShowQuestion();
+    } catch (...) {
+        // The question could not be shown (the bank locked, the row gone): the
+        // one still on display stays current, and the sheet's frame with it.
+        if (before >= 0 && before != m_session.attempt().shown()) {
+            m_session.returnTo(before);
+            m_displayed = before;
+            syncSheetCursor();
+        }
+        throw;
+    }
 }
 
 void TFrmMain::syncSheetCursor() {
@@ -158,6 +178,9 @@ QColor TFrmMain::SheetCellColor(int col, int row) const {
     const int i = row * kSheetColumns + col;
     const bool question = i < a.count();
     if (a.examMode()) {
+        // Left open is told apart from answered wrong.
+        if (question && !a.isAnswered(i))
+            return QColor(230, 130, 0);
         if (!question || !a.earnedPoints(i))
             return QColor(255, 0, 0);
         return QColor(0, 128, 0);
@@ -178,9 +201,30 @@ void TFrmMain::sgShowDrawCell(int col, int row, const QRect& rect, QPainter& pai
     if (dimmed)
         fill = QColor((fill.red() + 2 * 200) / 3, (fill.green() + 2 * 200) / 3, (fill.blue() + 2 * 200) / 3);
     painter.fillRect(r, fill);
-    painter.setFont(TahomaFont(13));
     painter.setPen(dimmed ? QColor(90, 90, 90) : QColor(Qt::white));
-    painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, sgShow->Cell(col, row));
+    const QString letters = i < a.count() ? a.answer(i).given : QString();
+    if (m_sheetLetters && !letters.isEmpty()) {
+        // The number above, the letters given below it.
+        QRect upper = r, lower = r;
+        upper.setBottom(r.top() + r.height() * 11 / 20);
+        lower.setTop(upper.bottom() - 1);
+        painter.setFont(TahomaFont(11));
+        painter.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, sgShow->Cell(col, row));
+        painter.setFont(TahomaFont(9, true));
+        painter.drawText(lower, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, letters);
+    } else {
+        painter.setFont(TahomaFont(13));
+        painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, sgShow->Cell(col, row));
+    }
+    if (i < a.count() && a.isFlagged(i)) {
+        // A flag: a yellow corner at the upper right.
+        const QPoint tr = rect.topRight();
+        const QPoint corner[] = {tr, tr + QPoint(-10, 0), tr + QPoint(0, 10)};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 230, 0));
+        painter.drawPolygon(corner, 3);
+        painter.setBrush(Qt::NoBrush);
+    }
     // The fill tells the state; a frame tells the candidate where they are.
     if (col == sgShow->Col() && row == sgShow->Row()) {
         painter.setPen(QPen(QColor(255, 215, 0), 2));
@@ -192,6 +236,11 @@ void TFrmMain::sgShowSelectCell(int col, int row, bool& canSelect) {
     canSelect = true;
     if (m_syncing)
         return;
+    // Paused: the sheet leads to no question.
+    if (refusedWhilePaused()) {
+        canSelect = false;
+        return;
+    }
     const QScopedValueRollback<bool> fromSheet(m_fromSheet, true);
     act([&] { m_session.selectCell(col, row); });
 }
@@ -199,6 +248,8 @@ void TFrmMain::sgShowSelectCell(int col, int row, bool& canSelect) {
 void TFrmMain::sgShowClick() {
     // A click on the current cell shows its question again (right after
     // submission nothing is current until a cell is chosen).
+    if (refusedWhilePaused())
+        return;
     const QScopedValueRollback<bool> fromSheet(m_fromSheet, true);
     act([this] { m_session.selectCell(sgShow->Col(), sgShow->Row()); });
 }

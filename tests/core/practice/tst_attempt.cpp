@@ -151,6 +151,17 @@ private slots:
     void reportTextExactly();
     void sumFollowsSheetColumns();
     void accuracyOfThreeInSeven();
+    void answeringByMode_data();
+    void answeringByMode();
+    void mockStopsAtTheLastQuestion_data();
+    void mockStopsAtTheLastQuestion();
+    void submittedAnswersStay_data();
+    void submittedAnswersStay();
+    void redoPaper_data();
+    void redoPaper();
+    void flags();
+    void endingOfTheReport_data();
+    void endingOfTheReport();
 };
 
 void TestAttempt::kindOfTable_data() {
@@ -600,6 +611,197 @@ void TestAttempt::accuracyOfThreeInSeven() {
     QCOMPARE(r.rows[0].kind, QStringLiteral("单项选择题"));
     QCOMPARE(r.rows[0].subject, kSubject);
     QCOMPARE(numbers(r.markWrong), QStringLiteral("4 5 7"));
+}
+
+
+// A case item is answered as 不定项 in a mock exam (letters collected until
+// OK, whatever the stored answer's length); everything else as in practice.
+// A mock exam never reports a match (nothing clears a wrong mark during it).
+void TestAttempt::answeringByMode_data() {
+    QTest::addColumn<bool>("mock");
+    QTest::addColumn<QChar>("kind");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("clicks");
+    QTest::addColumn<QString>("trace"); // as in answering()
+    QTest::addColumn<QString>("earned");
+    QTest::newRow("practice case, one letter") << false << QChar('C') << "B" << "A B" << "A!{A} B=!{B}" << "3";
+    QTest::newRow("mock case, one letter") << true << QChar('C') << "B" << "A B A OK" << "A{} AB{} B{} B!{B}" << "3";
+    QTest::newRow("mock case, one letter, two given") << true << QChar('C') << "B" << "B A OK" << "B{} AB{} AB!{AB}"
+                                                      << "0";
+    QTest::newRow("practice case, several letters")
+        << false << QChar('C') << "ABC" << "C A B OK" << "C{} AC{} ABC={} ABC=!{ABC}" << "3";
+    QTest::newRow("mock case, several letters") << true << QChar('C') << "ABC" << "C A B OK" << "C{} AC{} ABC{} ABC!{ABC}"
+                                                << "3";
+    QTest::newRow("mock case, empty answer waits for OK") << true << QChar('C') << "" << "A A OK" << "A{} -{} -!{}"
+                                                          << "3";
+    QTest::newRow("mock single stays single") << true << QChar('S') << "B" << "A B" << "A!{A} B!{B}" << "3";
+    QTest::newRow("mock multiple as described") << true << QChar('M') << "AD" << "D A OK" << "D{} AD{} AD!{AD}" << "3";
+}
+
+void TestAttempt::answeringByMode() {
+    QFETCH(bool, mock);
+    QFETCH(QChar, kind);
+    QFETCH(QString, answer);
+    QFETCH(QString, clicks);
+    QFETCH(QString, trace);
+    QFETCH(QString, earned);
+    Paper p;
+    p.questions << question('S', QStringLiteral("A"), QStringLiteral("1"), 1) << question(kind, answer, QStringLiteral("3"), 2);
+    Attempt a(p, kSubject);
+    a.SetMode(mock ? SittingMode::Mock : SittingMode::Practice);
+    a.SelectNumber(2);
+    a.ResetPending();
+    QCOMPARE(a.collectsLetters(1), (mock && kind == QLatin1Char('C')) || answer.size() >= 2);
+    QStringList steps;
+    for (const QString& c : clicks.split(QLatin1Char(' '))) {
+        const Attempt::Recorded r = a.RecordAnswer(c, false);
+        QVERIFY(!r.refused);
+        steps << (a.pending().isEmpty() ? QStringLiteral("-") : a.pending()) +
+                     (r.matched == 1 ? QStringLiteral("=") : QString()) +
+                     (r.written == 1 ? QStringLiteral("!") : QString()) + QLatin1Char('{') + a.answer(1).given +
+                     QLatin1Char('}');
+    }
+    QCOMPARE(steps.join(QLatin1Char(' ')), trace);
+    QCOMPARE(a.answer(1).earned, earned);
+}
+
+// Practice wraps from the last question to the first; a mock exam stops there,
+// by a move or by the automatic advance, until it is submitted or filtered.
+void TestAttempt::mockStopsAtTheLastQuestion_data() {
+    QTest::addColumn<bool>("mock");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("trace");
+    QTest::newRow("practice wraps") << false << "#3 N" << "3:3 1:1";
+    QTest::newRow("mock stays") << true << "#3 N N" << "3:3 3:3 3:3";
+    QTest::newRow("mock goes back") << true << "#3 N P" << "3:3 3:3 2:2";
+    QTest::newRow("mock after submission wraps") << true << "S #3 N" << "1:? 3:3 1:1";
+}
+
+void TestAttempt::mockStopsAtTheLastQuestion() {
+    QFETCH(bool, mock);
+    QFETCH(QString, steps);
+    QFETCH(QString, trace);
+    Attempt a(paperOf(3, 0, 0), kSubject);
+    a.SetMode(mock ? SittingMode::Mock : SittingMode::Practice);
+    QCOMPARE(walk(a, steps), trace);
+
+    // The automatic advance after the last answer.
+    Attempt b(paperOf(3, 0, 0), kSubject);
+    b.SetMode(mock ? SittingMode::Mock : SittingMode::Practice);
+    b.SelectNumber(3);
+    if (!steps.startsWith(QLatin1Char('S'))) {
+        const Attempt::Recorded r = b.RecordAnswer(QStringLiteral("A"), true);
+        QCOMPARE(r.atEnd, mock);
+        QCOMPARE(r.moved, !mock);
+        QCOMPARE(shownNo(b), mock ? QStringLiteral("3") : QStringLiteral("1"));
+        QVERIFY(b.isAnswered(2));
+    }
+}
+
+// After submission a mock exam refuses every change; practice takes changes and
+// keeps what was submitted beside them.
+void TestAttempt::submittedAnswersStay_data() {
+    QTest::addColumn<bool>("mock");
+    QTest::newRow("practice") << false;
+    QTest::newRow("mock") << true;
+}
+
+void TestAttempt::submittedAnswersStay() {
+    QFETCH(bool, mock);
+    Attempt a = sitting(QStringLiteral("S,A,1,B;S,A,1,;M,AB,2,AB"));
+    a.SetMode(mock ? SittingMode::Mock : SittingMode::Practice);
+    QVERIFY(a.submittedAnswer(0).isEmpty()); // nothing submitted yet
+    a.MarkSubmitted();
+    QCOMPARE(a.readOnly(), mock);
+    a.SelectNumber(1);
+    a.ResetPending();
+    const Attempt::Recorded r = a.RecordAnswer(QStringLiteral("A"), true);
+    QCOMPARE(r.refused, mock);
+    QCOMPARE(a.answer(0).given, mock ? QStringLiteral("B") : QStringLiteral("A"));
+    QCOMPARE(a.submittedAnswer(0), QStringLiteral("B"));
+    QCOMPARE(a.submittedAnswer(1), QString());
+    QCOMPARE(a.submittedAnswer(2), QStringLiteral("AB"));
+}
+
+// 重做错题: the questions wrong or open when submitted, in sheet order, the same paper's.
+void TestAttempt::redoPaper_data() {
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("afterwards"); // answers changed after submission (practice)
+    QTest::addColumn<QString>("ids");
+    QTest::newRow("wrong and open") << "S,A,1,B;S,A,1,;S,A,1,A;M,AB,2,A;C,C,2,C" << "" << "1 2 4";
+    QTest::newRow("all right") << "S,A,1,A;M,AB,2,AB" << "" << "";
+    QTest::newRow("none answered") << "S,A,1,;C,B,2," << "" << "1 2";
+    QTest::newRow("changes after submission do not count") << "S,A,1,B;S,A,1,A" << "A" << "1";
+}
+
+void TestAttempt::redoPaper() {
+    QFETCH(QString, spec);
+    QFETCH(QString, afterwards);
+    QFETCH(QString, ids);
+    Attempt a = sitting(spec);
+    a.MarkSubmitted();
+    if (!afterwards.isEmpty()) {
+        a.SelectNumber(1);
+        a.RecordAnswer(afterwards, false);
+        QCOMPARE(a.answer(0).given, afterwards);
+    }
+    const Paper redo = a.RedoPaper();
+    QStringList got;
+    for (const PaperQuestion& q : redo.questions)
+        got << q.id;
+    QCOMPARE(got.join(QLatin1Char(' ')), ids);
+    QCOMPARE(redo.subject, a.paper().subject);
+    QCOMPARE(redo.title, a.paper().title);
+}
+
+void TestAttempt::flags() {
+    Attempt a(paperOf(3, 1, 1), kSubject);
+    QCOMPARE(a.flaggedCount(), 0);
+    a.SelectNumber(2);
+    QCOMPARE(a.ToggleFlag(), 1);
+    a.SelectNumber(5);
+    QCOMPARE(a.ToggleFlag(), 4);
+    QVERIFY(a.isFlagged(1) && a.isFlagged(4) && !a.isFlagged(0));
+    QCOMPARE(a.flaggedCount(), 2);
+    // The filter goes only through the flagged questions.
+    a.SetFilter(SheetFilter::Flagged);
+    QCOMPARE(walk(a, QStringLiteral("N N P")), QStringLiteral("2:2 5:5 2:2"));
+    a.SetFilter(SheetFilter::All);
+    a.SelectNumber(2);
+    QCOMPARE(a.ToggleFlag(), 1); // off again
+    QCOMPARE(a.flaggedCount(), 1);
+    // An empty cell: no question to flag.
+    a.SelectNumber(8);
+    QCOMPARE(a.ToggleFlag(), -1);
+    QCOMPARE(a.flaggedCount(), 1);
+    // Flags of another length (an older save) are none.
+    a.SetFlags({true, true});
+    QCOMPARE(a.flaggedCount(), 0);
+    a.SetFlags({false, false, true, false, false});
+    QVERIFY(a.isFlagged(2));
+}
+
+void TestAttempt::endingOfTheReport_data() {
+    QTest::addColumn<bool>("mock");
+    QTest::addColumn<bool>("timeUp");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("practice by hand") << false << false << "";
+    QTest::newRow("practice at time up") << false << true << "";
+    QTest::newRow("mock by hand") << true << false << "考生交卷";
+    QTest::newRow("mock at time up") << true << true << "考试时间到，已自动交卷";
+}
+
+void TestAttempt::endingOfTheReport() {
+    QFETCH(bool, mock);
+    QFETCH(bool, timeUp);
+    QFETCH(QString, ending);
+    Attempt a = sitting(QStringLiteral("S,A,1,A;S,A,1,"));
+    a.SetMode(mock ? SittingMode::Mock : SittingMode::Practice);
+    ExamReport r = ScoreAttempt(a);
+    r.timeUp = timeUp;
+    QCOMPARE(r.endingText(), ending);
+    const QString box = r.text + QStringLiteral("（其中未作答 1 题）\r\n");
+    QCOMPARE(r.boxText(), ending.isEmpty() ? box : box + ending + QStringLiteral("\r\n"));
 }
 
 LAW_TEST_MAIN(TestAttempt)

@@ -97,6 +97,8 @@ using Lock = std::unique_ptr<BankTransaction>;
 //   #n          question n chosen on the sheet  tN    N seconds of the countdown
 //   pause go    pausing and going on            submit
 //   close       the save made when the window closes
+//   flag        标记 on the question shown    cell   the sheet's third cell clicked
+//   mark        易错题 mark taken off by hand
 //   lock free   another writer takes and releases the bank
 void run(PracticeSession& s, const QString& script, bool autoNext, const Bank& b, Lock& lock) {
     for (const QString& w : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -117,6 +119,12 @@ void run(PracticeSession& s, const QString& script, bool autoNext, const Bank& b
             s.submit();
         else if (w == QLatin1String("close"))
             s.saveProgress();
+        else if (w == QLatin1String("flag"))
+            s.toggleFlag();
+        else if (w == QLatin1String("cell"))
+            s.selectCell(2, 0);
+        else if (w == QLatin1String("mark"))
+            s.setWrongMark(false);
         else if (w == QLatin1String("lock"))
             lock = std::make_unique<BankTransaction>(b.bank.bankPath());
         else if (w == QLatin1String("free"))
@@ -126,8 +134,16 @@ void run(PracticeSession& s, const QString& script, bool autoNext, const Bank& b
     }
 }
 
-void begin(PracticeSession& s) {
-    s.begin(Paper::Load(1, PaperSelector::Normal, kTitle), kSubject);
+void begin(PracticeSession& s, SittingMode mode = SittingMode::Practice) {
+    s.begin(Paper::Load(1, PaperSelector::Normal, kTitle), kSubject, mode);
+}
+
+// The flags of every question, e.g. "01001".
+QString flagsOf(const Attempt& a) {
+    QString out;
+    for (int i = 0; i < a.count(); ++i)
+        out += a.isFlagged(i) ? QLatin1Char('1') : QLatin1Char('0');
+    return out;
 }
 
 qint64 savedRemaining(const Bank& b) {
@@ -697,6 +713,274 @@ private slots:
         QCOMPARE(PracticeSession::clearWrongMark(id, table), done);
         QCOMPARE(b.reported.size(), done ? 0 : 1);
         QCOMPARE(b.marks(), done ? QStringLiteral("01111") : QStringLiteral("11111"));
+    }
+
+    // A mock exam: a case item collects letters until OK, a right answer clears
+    // no wrong mark before submission, and afterwards nothing changes. Practice
+    // keeps answering after submission.
+    void mockSitting_data() {
+        QTest::addColumn<bool>("mock");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("marks");
+        QTest::addColumn<int>("refused");
+        QTest::newRow("practice case item") << false << "#5 B" << "-|-|-|-|B" << "11110" << 0;
+        QTest::newRow("mock case item waits for OK") << true << "#5 B" << "-|-|-|-|-" << "11111" << 0;
+        QTest::newRow("mock case item with OK") << true << "#5 B OK" << "-|-|-|-|B" << "11111" << 0;
+        QTest::newRow("mock case item, two letters") << true << "#5 B A OK" << "-|-|-|-|AB" << "11111" << 0;
+        QTest::newRow("mock right single keeps its mark") << true << "A" << "A|-|-|-|-" << "11111" << 0;
+        QTest::newRow("mock review refuses answers and flags")
+            << true << "A B submit #1 C flag" << "A|B|-|-|-" << "11111" << 2;
+        QTest::newRow("practice review takes answers") << false << "A B submit #2 A" << "A|A|-|-|-" << "00111" << 0;
+    }
+    void mockSitting() {
+        QFETCH(bool, mock);
+        QFETCH(QString, script);
+        QFETCH(QString, given);
+        QFETCH(QString, marks);
+        QFETCH(int, refused);
+        Bank b;
+        PracticeSession s;
+        begin(s, mock ? SittingMode::Mock : SittingMode::Practice);
+        QSignalSpy refusals(&s, &PracticeSession::refused);
+        Lock lock;
+        run(s, script, true, b, lock);
+        QCOMPARE(givenAnswers(s.attempt()), given);
+        QCOMPARE(b.marks(), marks);
+        QCOMPARE(refusals.count(), refused);
+        QCOMPARE(flagsOf(s.attempt()), QStringLiteral("00000"));
+        if (!s.attempt().examMode())
+            QCOMPARE(savedAnswers(), given);
+    }
+
+    // Flags and the mode are kept with the sitting as they change, and come back with it.
+    void flagsAndModeAreSavedAndResumed_data() {
+        QTest::addColumn<bool>("mock");
+        QTest::newRow("practice") << false;
+        QTest::newRow("mock") << true;
+    }
+    void flagsAndModeAreSavedAndResumed() {
+        QFETCH(bool, mock);
+        const SittingMode mode = mock ? SittingMode::Mock : SittingMode::Practice;
+        Bank b;
+        {
+            PracticeSession earlier;
+            begin(earlier, mode);
+            Lock lock;
+            run(earlier, QStringLiteral("flag #4 flag #2 B #3 flag flag"), false, b, lock);
+            QCOMPARE(flagsOf(earlier.attempt()), QStringLiteral("10010"));
+        }
+        QCOMPARE(b.bank.text(QStringLiteral("select Flags from tb_Attempt")), QStringLiteral("10010"));
+        const auto saved = PracticeSession::savedSitting();
+        QVERIFY(saved.has_value());
+        QCOMPARE(saved->mode, mode);
+        PracticeSession s;
+        QString why;
+        QVERIFY(s.resume(*saved, &why));
+        QCOMPARE(flagsOf(s.attempt()), QStringLiteral("10010"));
+        QCOMPARE(s.attempt().mode(), mode);
+        QCOMPARE(givenAnswers(s.attempt()), QStringLiteral("-|B|-|-|-"));
+        QCOMPARE(s.submitQuestion(), QStringLiteral("还有 4 题未作答，2 题已标记，确定交卷吗？"));
+    }
+
+    // A sitting saved before flags and modes (no such columns) resumes as practice
+    // without flags; the columns come with its first save.
+    void olderSavedSittingResumesWithoutFlags() {
+        Bank b;
+        {
+            PracticeSession earlier;
+            begin(earlier, SittingMode::Mock);
+            Lock lock;
+            run(earlier, QStringLiteral("A flag"), true, b, lock);
+        }
+        b.bank.exec(QStringLiteral(
+            "create table old (ID integer primary key, Km integer, Selector integer, Title text, KmName text, "
+            "CurrentNo integer, Remaining integer, ExamMode integer, SavedAt text, Questions text, Answers text); "
+            "insert into old select ID, Km, Selector, Title, KmName, CurrentNo, Remaining, ExamMode, SavedAt, "
+            "Questions, Answers from tb_Attempt; drop table tb_Attempt; alter table old rename to tb_Attempt"));
+        const auto saved = PracticeSession::savedSitting();
+        QVERIFY(saved.has_value());
+        QVERIFY(saved->flags.isEmpty());
+        QCOMPARE(saved->mode, SittingMode::Practice);
+        PracticeSession s;
+        QString why;
+        QVERIFY(s.resume(*saved, &why));
+        QCOMPARE(flagsOf(s.attempt()), QStringLiteral("00000"));
+        QVERIFY(!s.attempt().isMock());
+        QCOMPARE(givenAnswers(s.attempt()), QStringLiteral("A|-|-|-|-"));
+        Lock lock;
+        run(s, QStringLiteral("flag"), false, b, lock);
+        QCOMPARE(b.bank.text(QStringLiteral("select Flags || '/' || Mode from tb_Attempt")), QStringLiteral("01000/0"));
+    }
+
+    // The 交卷 question names the open and the flagged questions.
+    void submitQuestion_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("nothing done") << "" << "还有 5 题未作答，确定交卷吗？";
+        QTest::newRow("all answered") << "A A A #4 A B OK B" << "确定交卷吗？";
+        QTest::newRow("one flagged") << "flag" << "还有 5 题未作答，1 题已标记，确定交卷吗？";
+        QTest::newRow("all answered, one flagged") << "A A A #4 A B OK B #2 flag" << "还有 0 题未作答，1 题已标记，确定交卷吗？";
+        QTest::newRow("flag taken back") << "flag flag A" << "还有 4 题未作答，确定交卷吗？";
+    }
+    void submitQuestion() {
+        QFETCH(QString, script);
+        QFETCH(QString, question);
+        Bank b;
+        PracticeSession s;
+        begin(s);
+        Lock lock;
+        run(s, script, true, b, lock);
+        QCOMPARE(s.submitQuestion(), question);
+    }
+
+    // While paused nothing leads to a question or changes the sitting; each try is refused and said.
+    void pauseBlocksEveryRoute_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("refused");
+        QTest::newRow("an answer") << "B" << 1;
+        QTest::newRow("OK") << "OK" << 1;
+        QTest::newRow("next") << ">" << 1;
+        QTest::newRow("previous") << "<" << 1;
+        QTest::newRow("a number (search, wrong bank)") << "#3" << 1;
+        QTest::newRow("a sheet cell") << "cell" << 1;
+        QTest::newRow("a flag") << "flag" << 1;
+        QTest::newRow("the wrong mark") << "mark" << 0; // refused without a word: its button is disabled
+    }
+    void pauseBlocksEveryRoute() {
+        QFETCH(QString, route);
+        QFETCH(int, refused);
+        Bank b;
+        PracticeSession s;
+        begin(s);
+        Lock lock;
+        run(s, QStringLiteral("> pause"), false, b, lock);
+        QSignalSpy refusals(&s, &PracticeSession::refused);
+        QSignalSpy questions(&s, &PracticeSession::questionChanged);
+        run(s, route, true, b, lock);
+        QCOMPARE(refusals.count(), refused);
+        QCOMPARE(questions.count(), 0);
+        QCOMPARE(shownNo(s.attempt()), QStringLiteral("2"));
+        QCOMPARE(givenAnswers(s.attempt()), QStringLiteral("-|-|-|-|-"));
+        QCOMPARE(flagsOf(s.attempt()), QStringLiteral("00000"));
+        QCOMPARE(b.marks(), QStringLiteral("11111"));
+        // Going on opens the way again.
+        run(s, QStringLiteral("go ") + route, true, b, lock);
+        QCOMPARE(refusals.count(), refused);
+    }
+
+    // A saved sitting with no answer and less than a minute used is not worth a question.
+    void emptySittingIsNotOffered_data() {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("used");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("opened and left") << false << 0 << false;
+        QTest::newRow("59 s, nothing answered") << false << 59 << false;
+        QTest::newRow("a minute, nothing answered") << false << 60 << true;
+        QTest::newRow("one answer at once") << true << 0 << true;
+    }
+    void emptySittingIsNotOffered() {
+        QFETCH(bool, answered);
+        QFETCH(int, used);
+        QFETCH(bool, offered);
+        AttemptStore::Saved saved;
+        saved.questions.resize(3);
+        saved.answers.resize(3);
+        if (answered)
+            saved.answers[1].given = QStringLiteral("B");
+        saved.remaining = Attempt::kFullSeconds - used;
+        QCOMPARE(PracticeSession::worthOffering(saved), offered);
+    }
+
+    // The warnings of the fifth and the last minute stay until dismissed or until
+    // the minute they name has passed.
+    void timeNotice_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<bool>("dismissed");
+        QTest::addColumn<QString>("notice");
+        const QString five = QStringLiteral("距离交卷还有 5 分钟。");
+        const QString one = QStringLiteral("距离交卷只剩 1 分钟！");
+        QTest::newRow("six minutes") << 361 << 1 << false << "";
+        QTest::newRow("five minutes") << 301 << 1 << false << five;
+        QTest::newRow("half a minute later") << 301 << 30 << false << five;
+        QTest::newRow("the minute passed") << 301 << 61 << false << "";
+        QTest::newRow("five minutes, dismissed") << 301 << 1 << true << "";
+        QTest::newRow("one minute") << 61 << 1 << false << one;
+        QTest::newRow("two seconds left") << 61 << 59 << false << one;
+        QTest::newRow("one minute, dismissed") << 61 << 20 << true << "";
+    }
+    void timeNotice() {
+        QFETCH(int, before);
+        QFETCH(int, ticks);
+        QFETCH(bool, dismissed);
+        QFETCH(QString, notice);
+        Bank b;
+        PracticeSession s;
+        begin(s);
+        s.setRemaining(before);
+        QSignalSpy changes(&s, &PracticeSession::noticeChanged);
+        Lock lock;
+        run(s, QStringLiteral("t%1").arg(ticks), false, b, lock);
+        if (dismissed)
+            s.dismissNotice();
+        QCOMPARE(s.timeNotice(), notice);
+        if (!changes.isEmpty())
+            QCOMPARE(changes.last().at(0).toString(), notice);
+        // A new sitting starts without one.
+        begin(s);
+        QVERIFY(s.timeNotice().isEmpty());
+    }
+
+    // The report says how the paper was handed in.
+    void endingIsReported_data() {
+        QTest::addColumn<bool>("mock");
+        QTest::addColumn<bool>("byTime");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("mock by hand") << true << false << "考生交卷";
+        QTest::newRow("mock at time up") << true << true << "考试时间到，已自动交卷";
+        QTest::newRow("practice at time up") << false << true << "";
+    }
+    void endingIsReported() {
+        QFETCH(bool, mock);
+        QFETCH(bool, byTime);
+        QFETCH(QString, ending);
+        Bank b;
+        PracticeSession s;
+        begin(s, mock ? SittingMode::Mock : SittingMode::Practice);
+        QSignalSpy submitted(&s, &PracticeSession::submitted);
+        Lock lock;
+        if (byTime) {
+            s.setRemaining(2);
+            run(s, QStringLiteral("A t2"), true, b, lock);
+        } else {
+            run(s, QStringLiteral("A submit"), true, b, lock);
+        }
+        QCOMPARE(submitted.count(), 1);
+        const ExamReport report = submitted.first().at(0).value<ExamReport>();
+        QCOMPARE(report.timeUp, byTime);
+        QCOMPARE(report.endingText(), ending);
+        QVERIFY(report.boxText().endsWith(ending.isEmpty() ? QStringLiteral("题）\r\n") : ending + QStringLiteral("\r\n")));
+        // 重做错题: the four questions not answered right.
+        QCOMPARE(s.redoPaper().count(), 4);
+    }
+
+    // The mode changes only on a sitting nothing has been done in.
+    void modeChangesOnlyAFreshSitting() {
+        Bank b;
+        PracticeSession s;
+        begin(s);
+        QVERIFY(s.setMode(SittingMode::Mock));
+        QVERIFY(s.attempt().isMock());
+        QCOMPARE(b.bank.text(QStringLiteral("select Mode from tb_Attempt")), QStringLiteral("1"));
+        Lock lock;
+        run(s, QStringLiteral("A"), true, b, lock);
+        QVERIFY(!s.setMode(SittingMode::Practice));
+        QVERIFY(s.attempt().isMock());
+        begin(s);
+        run(s, QStringLiteral("flag"), true, b, lock);
+        QVERIFY(!s.setMode(SittingMode::Mock));
+        QVERIFY(!s.attempt().isMock());
     }
 };
 

@@ -188,9 +188,13 @@ private slots:
         QVERIFY(Dialogs::ShownLog().last().details.contains(QStringLiteral("no such table")));
         QVERIFY2(Dialogs::ShownLog().last().text.startsWith(QStringLiteral("题库操作没有完成：")),
                  qPrintable(Dialogs::ShownLog().last().text));
-        // The failed display left the sheet where it was; an answer is still kept on it.
+        // The failed display left the sitting and the sheet's frame on the question
+        // still shown (question 1); an answer is still kept, and goes to that question.
+        QCOMPARE(mainWindow()->CurrentAttempt().shown(), 0);
+        QCOMPARE(control<TStringGrid>(mainWindow(), "sgShow")->Col(), 0);
         QTest::mouseClick(control<QPushButton>(mainWindow(), "btnA"), Qt::LeftButton);
-        QCOMPARE(mainWindow()->CurrentAttempt().answer(1).given, QStringLiteral("A")); // question 2, moved to by 下一题
+        QCOMPARE(mainWindow()->CurrentAttempt().answer(0).given, QStringLiteral("A"));
+        QVERIFY(mainWindow()->CurrentAttempt().answer(1).given.isEmpty());
         // The submission cannot be stored: one message, and the paper stays open.
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(QStringLiteral("yes"));
