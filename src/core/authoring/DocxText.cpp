@@ -112,7 +112,8 @@ QString chinese(int n) {
 }
 
 QString letters(int n, char first) {
-    if (n <= 0)
+    // Word repeats the letter past Z (AA, AAA …); a label of hundreds of letters is no use.
+    if (n <= 0 || n > 26 * 10)
         return QString::number(n);
     return QString((n - 1) / 26 + 1, QChar(first + (n - 1) % 26));
 }
@@ -459,13 +460,18 @@ private:
             m_doc.warnings << where + QStringLiteral("图片 %1 不在文档中，没有导入").arg(it->target);
             return;
         }
-        m_doc.pictures.push_back({line, it->target, m_zip.read(it->target)});
+        // A picture used again is read once: each read counts against the archive's limit.
+        auto bytes = m_pictureBytes.constFind(it->target);
+        if (bytes == m_pictureBytes.cend())
+            bytes = m_pictureBytes.insert(it->target, m_zip.read(it->target));
+        m_doc.pictures.push_back({line, it->target, *bytes});
     }
 
     ZipParts& m_zip;
     QHash<QString, ZipParts::Relationship> m_rels;
     Numbering m_numbering;
     QHash<QString, StyleNumbering> m_styles;
+    QHash<QString, QByteArray> m_pictureBytes;
     QStringList m_lines;
     Document m_doc;
 };

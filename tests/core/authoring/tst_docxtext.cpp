@@ -165,6 +165,8 @@ private slots:
         QTest::newRow("bracketed") << QByteArray("decimal") << QByteArray("（%1）") << 2 << 1 << "（2）";
         QTest::newRow("upper letter") << QByteArray("upperLetter") << QByteArray("%1.") << 5 << 1 << "E.";
         QTest::newRow("letter past Z") << QByteArray("upperLetter") << QByteArray("%1.") << 28 << 1 << "BB.";
+        QTest::newRow("letters give way to numbers")
+            << QByteArray("upperLetter") << QByteArray("%1.") << 261 << 1 << "261.";
         QTest::newRow("lower letter") << QByteArray("lowerLetter") << QByteArray("(%1)") << 3 << 1 << "(c)";
         QTest::newRow("chinese ten") << QByteArray("chineseCounting") << QByteArray("%1、") << 10 << 1
                                      << "十、";
