@@ -273,6 +273,34 @@ private slots:
         }
     }
 
+    // Every cut of the file is refused; every damaged byte gives a document or
+    // a refusal, never another failure (the checksum catches most).
+    void cutAndDamagedFilesAreReadOrRefused() {
+        const QByteArray good = examDocx();
+        int refused = 0;
+        for (int cut = 0; cut < good.size(); cut += 5) {
+            try {
+                DocxText::read(good.left(cut));
+            } catch (const ImportRefused&) {
+                ++refused;
+            }
+        }
+        QCOMPARE(refused, (good.size() + 4) / 5);
+        int read = 0;
+        for (int at = 0; at < good.size(); at += 3) {
+            QByteArray damaged = good;
+            damaged[at] = char(damaged[at] ^ 0x5A);
+            try {
+                const DocxText::Document doc = DocxText::read(damaged);
+                ++read;
+                QVERIFY(doc.pictures.size() <= 2);
+            } catch (const ImportRefused& e) {
+                QVERIFY(!e.message().isEmpty());
+            }
+        }
+        QVERIFY(read < good.size() / 3); // most damage is found
+    }
+
     void oldWordByNameOrBytes_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("head");

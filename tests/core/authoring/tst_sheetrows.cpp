@@ -225,6 +225,27 @@ private slots:
         }
     }
 
+    // Every cut of a workbook is refused; every damaged byte gives rows of
+    // twelve cells or a refusal, never another failure.
+    void cutAndDamagedWorkbooksAreReadOrRefused() {
+        const QByteArray good = OfficeFiles::xlsx(
+            "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>"
+            "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>题</t></is></c><c r=\"B2\"><v>1</v></c></row>",
+            {QStringLiteral("题目"), QStringLiteral("答案")});
+        for (int cut = 0; cut < good.size(); cut += 5)
+            QVERIFY_THROWS_EXCEPTION(ImportRefused, SheetRows::readXlsx(good.left(cut)));
+        for (int at = 0; at < good.size(); at += 3) {
+            QByteArray damaged = good;
+            damaged[at] = char(damaged[at] ^ 0x5A);
+            try {
+                for (const QStringList& r : SheetRows::readXlsx(damaged).rows)
+                    QCOMPARE(r.size(), int(ColumnCount));
+            } catch (const ImportRefused& e) {
+                QVERIFY(!e.message().isEmpty());
+            }
+        }
+    }
+
     void columnLetters_data() {
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("letters");
