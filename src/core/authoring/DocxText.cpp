@@ -319,7 +319,7 @@ struct Paragraph {
 
 class Reader {
 public:
-    Reader(ZipParts& zip) : m_zip(zip) {}
+    explicit Reader(ZipParts& zip) : m_zip(zip) {}
 
     Document read() {
         const QHash<QString, ZipParts::Relationship> root = m_zip.relationships(QString());
@@ -346,7 +346,7 @@ private:
     void body(const QString& part) {
         QXmlStreamReader xml(m_zip.read(part));
         QVector<Paragraph> open;
-        int skipDepth = 0; // inside content Word does not show (mc:Fallback, deleted text)
+        int skipDepth = 0; // inside content Word does not show
         int depth = 0;
         bool inNumPr = false;
         while (!xml.atEnd()) {
@@ -357,9 +357,14 @@ private:
                 if (skipDepth) {
                     continue;
                 }
-                // A tab stop ("w:tabs") is no tab character.
-                if (n == QLatin1String("Fallback") || n == QLatin1String("instrText") ||
-                    n == QLatin1String("delText") || n == QLatin1String("tabs")) {
+                // Not shown: the fallback copy of new content, field codes, deleted
+                // and moved-away text, tab stops (no tab characters) and the
+                // properties a tracked change replaced.
+                static const QStringList hidden = {QStringLiteral("Fallback"),  QStringLiteral("instrText"),
+                                                   QStringLiteral("delText"),   QStringLiteral("del"),
+                                                   QStringLiteral("moveFrom"),  QStringLiteral("tabs"),
+                                                   QStringLiteral("pPrChange"), QStringLiteral("rPrChange")};
+                if (hidden.contains(n)) {
                     skipDepth = depth;
                     continue;
                 }

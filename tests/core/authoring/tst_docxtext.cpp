@@ -204,11 +204,14 @@ private slots:
             para(QStringLiteral("乙"), 1, 1) + para(QStringLiteral("三"), 1) +
             para(QStringLiteral("丙"), 1, 1) +
             // numId 0 takes the numbering off a paragraph
-            "<w:p><w:pPr><w:numPr><w:numId w:val=\"0\"/></w:numPr></w:pPr><w:r><w:t>无编号</w:t></w:r></w:p>";
+            "<w:p><w:pPr><w:numPr><w:numId w:val=\"0\"/></w:numPr></w:pPr><w:r><w:t>无编号</w:t></w:r></w:p>"
+            // the numbering a tracked change took away is not shown either
+            "<w:p><w:pPr><w:pPrChange><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/>"
+            "</w:numPr></w:pPr></w:pPrChange></w:pPr><w:r><w:t>改过</w:t></w:r></w:p>";
         QCOMPARE(DocxText::read(docx(d)).text.split(QLatin1Char('\n')),
                  (QStringList{QStringLiteral("1. 一"), QStringLiteral("2. 二"), QStringLiteral("2.1 甲"),
                               QStringLiteral("2.2 乙"), QStringLiteral("3. 三"), QStringLiteral("3.1 丙"),
-                              QStringLiteral("无编号")}));
+                              QStringLiteral("无编号"), QStringLiteral("改过")}));
     }
 
     void textAsWordShowsIt() {
@@ -217,7 +220,7 @@ private slots:
         Docx d;
         d.media = {{QStringLiteral("media/a.png"), kPng}};
         d.body = "<w:p><w:r><w:t>A．甲</w:t><w:tab/><w:t>B．乙</w:t><w:br/><w:t>第二行</w:t></w:r>"
-                 "<w:del><w:r><w:delText>删掉的</w:delText></w:r></w:del>"
+                 "<w:del><w:r><w:tab/><w:delText>删掉的</w:delText><w:br/></w:r></w:del>"
                  "<w:r><w:instrText> PAGE </w:instrText></w:r>"
                  "<w:ins><w:r><w:t xml:space=\"preserve\"> 加上的</w:t></w:r></w:ins></w:p>"
                  "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>表格一</w:t></w:r></w:p></w:tc>"
