@@ -641,7 +641,7 @@ void TFrmBankManager::SendToCollectGrid() {
         ++count[q.kind];
     emit rowsSent(rows, count[1], count[2], count[3]);
     const int multiBegin = count[1] + 1, caseBegin = multiBegin + count[2];
-    const QString done =
+    QString done =
         QStringLiteral(
             "已把 %1 道题放入采集窗口的表格：单选 1-%2，多选 %3-%4，案例 %5-%6（保存范围已填好）。\n"
             "在采集窗口选择科目和试卷后，用“单选”“多选”“案例”按钮保存。\n"
@@ -654,6 +654,8 @@ void TFrmBankManager::SendToCollectGrid() {
             .arg(caseBegin)
             .arg(caseBegin + count[3] - 1)
             .arg(file.source);
+    if (!file.pictures.isEmpty())
+        done += QStringLiteral("\nWord 文档中的 %1 张图片不会送到采集窗口。").arg(file.pictures.size());
     report(oneLine(done));
     Dialogs::MessageBox(kCaption, done, Dialogs::Icon::Information);
 }

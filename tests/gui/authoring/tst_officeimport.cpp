@@ -131,6 +131,22 @@ private slots:
         QVERIFY(!BankEditor::Picture(QStringLiteral("Word_卷_单选1-2.jpg")).isEmpty());
     }
 
+    // The collection grid takes the questions; the pictures stay behind, and the author is told.
+    void wordPaperSentToTheGridSaysItsPicturesStayBehind() {
+        const QString path = file(QStringLiteral("卷.docx"));
+        writeFile(path, wordPaper());
+        Dialogs::ClearLog();
+        Dialogs::QueueAnswer(path);
+        QTest::mouseClick(control<QPushButton>(w, "btnToGrid"), Qt::LeftButton);
+        TStringGrid* sg = control<TStringGrid>(collectWindow(), "sg");
+        QCOMPARE(sg->RowCount(), 3);
+        QCOMPARE(sg->Cell(CollectRules::ColTopic, 1), QStringLiteral("看图作答"));
+        QCOMPARE(sg->Cell(CollectRules::ColCase, 2), QStringLiteral("材料"));
+        const QString box = ShownTexts(QStringLiteral("box")).value(0);
+        QVERIFY2(box.contains(QStringLiteral("Word 文档中的 2 张图片不会送到采集窗口")), qPrintable(box));
+        QCOMPARE(pictures(), 0);
+    }
+
     void refusedWordFilesWriteNothing_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
