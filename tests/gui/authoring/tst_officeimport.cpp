@@ -4,6 +4,7 @@
 #include "support/GuiTest.h"
 #include "support/Interaction.h"
 #include "support/OfficeFiles.h"
+#include "support/Screenshot.h"
 #include "support/TestMain.h"
 
 #include "authoring/BankEditor.h"
@@ -117,6 +118,11 @@ private slots:
             QVERIFY(!QImage::fromData(stored, "JPEG").isNull());
         }
         QVERIFY(control<QLabel>(w, "lblStatus")->text().contains(QStringLiteral("文档中的图片 2 张")));
+        // The manager shows the question's picture from the bank.
+        w->SelectQuestion(0);
+        QTest::mouseClick(control<QPushButton>(w, "btnShowPicture"), Qt::LeftButton);
+        QVERIFY(!control<QLabel>(w, "lblPicture")->pixmap().isNull());
+        TakeScreenshot(w, QStringLiteral("manager_word_imported"));
     }
 
     void aPictureNameInUseIsNotOverwritten() {
@@ -239,6 +245,12 @@ private slots:
         QCOMPARE(sg->Cell(CollectRules::ColSerial, 2), QStringLiteral("2"));
         QCOMPARE(sg->Cell(CollectRules::ColAnswer, 2), QStringLiteral("Z"));
         QCOMPARE(control<QLabel>(c, "lblMsg")->text(), QStringLiteral("2"));
+        w->hide(); // the manager would cover it
+        c->show();
+        c->raise();
+        QTest::qWait(50);
+        TakeScreenshot(c, QStringLiteral("collect_sheet_") +
+                              QString::fromLatin1(QTest::currentDataTag()).section(' ', 0, 0));
         // Reading a spreadsheet writes nothing to the bank.
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Single1")), before);
     }
