@@ -9,6 +9,8 @@ PKGS=(
   libpcre2-dev
   # the encoding detector of imported text files
   libuchardet-dev
+  # the zip archives of imported Word documents and Excel workbooks
+  libquazip1-qt6-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils
   fonts-wqy-microhei

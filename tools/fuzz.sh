@@ -8,7 +8,7 @@ SECONDS_EACH="${1:-60}"
 BUILD="${LAW_FUZZ_BUILD:-$ROOT/build-fuzz}"
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLAW_FUZZ=ON -DLAW_TESTS=OFF >/dev/null
-TARGETS=(fuzz_extract fuzz_slot fuzz_ini fuzz_numbers fuzz_papertext)
+TARGETS=(fuzz_extract fuzz_slot fuzz_ini fuzz_numbers fuzz_papertext fuzz_office)
 cmake --build "$BUILD" --target "${TARGETS[@]}"
 mkdir -p "$ROOT/fuzz/artifacts"
 WORK="$(mktemp -d)"

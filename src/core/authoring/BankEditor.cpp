@@ -213,7 +213,22 @@ PaperText::Paper LoadPaper(int subject, qint64 paperId) {
     return p;
 }
 
-ImportResult ImportPaper(int subject, const PaperText::Paper& paper, const QString& title) {
+namespace {
+// name, or name with "-2", "-3" … before its extension, whichever the bank
+// holds no picture under yet.
+QString freePictureName(BankTransaction& tr, const QString& name) {
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot < 0 ? name : name.left(dot), ext = dot < 0 ? QString() : name.mid(dot);
+    QString candidate = name;
+    for (int n = 2; Pictures::hasImage(tr, candidate); ++n)
+        candidate = stem + QLatin1Char('-') + QString::number(n) + ext;
+    return candidate;
+}
+} // namespace
+
+ImportResult ImportPaper(int subject, const PaperText::Paper& original, const QString& title,
+                         const QVector<DocxText::Placed>& embedded) {
+    PaperText::Paper paper = original;
     const QString t = (title.trimmed().isEmpty() ? paper.title : title).trimmed();
     if (t.isEmpty())
         throw Refused(QStringLiteral("试卷名称不能为空"));
@@ -224,9 +239,29 @@ ImportResult ImportPaper(int subject, const PaperText::Paper& paper, const QStri
             throw Refused(QStringLiteral("案例小题没有案例材料"));
         check(PaperText::Draft(paper, q));
     }
+    for (const DocxText::Placed& pic : embedded) {
+        if (const auto problem = QuestionRules::pictureProblem(pic.name))
+            throw Refused(problem->text);
+        // The question display decodes what is stored as a JPEG image.
+        if (!pic.jpeg.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
+            throw Refused(QStringLiteral("图片“%1”不是 JPEG 图片").arg(pic.name));
+    }
     const Subject target = subjectOf(subject);
     BankTransaction tr;
     ImportResult result;
+    for (const DocxText::Placed& pic : embedded) {
+        const QString name = freePictureName(tr, pic.name);
+        if (name != pic.name) {
+            for (PaperText::Question& q : paper.questions)
+                if (q.picName.trimmed() == pic.name)
+                    q.picName = name;
+            for (PaperText::CaseMaterial& c : paper.cases)
+                if (c.picName.trimmed() == pic.name)
+                    c.picName = name;
+        }
+        Pictures::replace(tr, name, pic.jpeg);
+        ++result.picturesStored;
+    }
     // The title is checked inside the transaction, so no paper of that title can come in between.
     result.paperId = ::Papers::create(tr, target, t, paper.isReal);
     if (result.paperId == 0)

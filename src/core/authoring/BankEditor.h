@@ -3,6 +3,7 @@
 // the bank and the plain-text form. Every change is one transaction with bound
 // values: it is stored whole or, on any error, not at all.
 
+#include "authoring/DocxText.h"
 #include "authoring/PaperText.h"
 #include "bank/QuestionEdits.h"
 
@@ -75,10 +76,15 @@ struct ImportResult {
     int questions = 0;
     int cases = 0;
     QStringList picturesMissing; // named in the paper, not stored in the bank
+    int picturesStored = 0;      // of those handed in with the paper
 };
 // Stores the paper as a new paper of the subject under title (the file's own
-// title when empty); a title already in the subject is refused.
-ImportResult ImportPaper(int subject, const PaperText::Paper& paper, const QString& title = QString());
+// title when empty); a title already in the subject is refused. Pictures that
+// came with the paper (a Word document's, JPEG already) are stored in the same
+// transaction; one whose name the bank holds a picture under already is
+// stored under the next free name ("…-2.jpg"), and its question follows.
+ImportResult ImportPaper(int subject, const PaperText::Paper& paper, const QString& title = QString(),
+                         const QVector<DocxText::Placed>& embedded = {});
 // What the window shows before an import is stored, with the warnings of the reading.
 QString Summary(const PaperText::Paper& paper);
 

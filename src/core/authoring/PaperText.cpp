@@ -227,7 +227,7 @@ private:
                 fail(QStringLiteral("“【案例】”只能写在“【案例分析题】”之下"));
             finishQuestion();
             finishCase();
-            m_paper.cases.push_back({c.rest, QString()});
+            m_paper.cases.push_back({c.rest, QString(), m_no});
             m_caseLine = m_no;
             m_caseQuestions = 0;
             m_expectNumber = 0; // a case may number its questions from 1 again

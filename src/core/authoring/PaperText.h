@@ -30,6 +30,7 @@ struct Question {
 struct CaseMaterial {
     QString article;
     QString picName;
+    int line = 0; // of its "【案例】" in the file (0 when not read from one)
 };
 
 struct Paper {

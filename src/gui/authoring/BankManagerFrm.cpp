@@ -181,6 +181,7 @@ void TFrmBankManager::buildControls() {
     btnRemovePictures = button("移除本卷图片…", left);
     btnExport = button("导出文本…", left);
     btnImport = button("导入文本…", left);
+    btnImport->setToolTip(QStringLiteral("文本文件（.txt）或 Word 文档（.docx）"));
     btnToGrid = button("送到采集窗口…", left);
     btnPrintPdf = button("导出PDF…", left);
     btnPrintPdf->setObjectName(QStringLiteral("btnPrintPdf"));
@@ -619,60 +620,52 @@ void TFrmBankManager::ExportPaper() {
     report(QStringLiteral("已导出 %1 道题到：%2").arg(paper.questions.size()).arg(path));
 }
 
-bool TFrmBankManager::readPaperFile(const QString& caption, PaperText::Paper* paper, QString* encoding) {
-    const QString path = Dialogs::OpenFileName(caption, QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
+bool TFrmBankManager::readPaperFile(const QString& caption, PaperFile::Read* file) {
+    const QString path = Dialogs::OpenFileName(caption, PaperFile::filter());
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw BankEditor::Refused(QStringLiteral("无法读取文件“%1”：%2").arg(path, file.errorString()));
-    TextFile::Decoded decoded;
-    try {
-        decoded = TextFile::decode(file.readAll());
-    } catch (const TextFile::DecodeError& e) {
-        throw BankEditor::Refused(QStringLiteral("文件“%1”没有导入：%2").arg(path, e.message()));
-    }
-    *paper = PaperText::Parse(decoded.text);
-    *encoding = decoded.encoding;
+    *file = PaperFile::read(path);
     return true;
 }
 
 void TFrmBankManager::SendToCollectGrid() {
     if (!isSignalConnected(QMetaMethod::fromSignal(&TFrmBankManager::rowsSent)))
         throw BankEditor::Refused(QStringLiteral("采集窗口不可用"));
-    PaperText::Paper paper;
-    QString encoding;
-    if (!readPaperFile(QStringLiteral("送到采集窗口"), &paper, &encoding))
+    PaperFile::Read file;
+    if (!readPaperFile(QStringLiteral("送到采集窗口"), &file))
         return;
+    const PaperText::Paper& paper = file.paper;
     const QVector<QStringList> rows = PaperText::GridRows(paper);
     int count[4] = {0, 0, 0, 0}; // by kind, from 1
     for (const PaperText::Question& q : paper.questions)
         ++count[int(q.kind) + 1];
     emit rowsSent(rows, count[1], count[2], count[3]);
     const int multiBegin = count[1] + 1, caseBegin = multiBegin + count[2];
-    const QString done =
+    QString done =
         QStringLiteral(
             "已把 %1 道题放入采集窗口的表格：单选 1-%2，多选 %3-%4，案例 %5-%6（保存范围已填好）。\n"
             "在采集窗口选择科目和试卷后，用“单选”“多选”“案例”按钮保存。\n"
             "注意：这样保存时分值按单选 1 分、其他 2 分，单选和多选题的图片名称不会保存；"
-            "要保留它们请用“导入文本…”。（文件编码：%7）")
+            "要保留它们请用“导入文本…”。（%7）")
             .arg(rows.size())
             .arg(count[1])
             .arg(multiBegin)
             .arg(caseBegin - 1)
             .arg(caseBegin)
             .arg(caseBegin + count[3] - 1)
-            .arg(encoding);
+            .arg(file.source);
+    if (!file.pictures.isEmpty())
+        done += QStringLiteral("\nWord 文档中的 %1 张图片不会送到采集窗口。").arg(file.pictures.size());
     report(oneLine(done));
     Dialogs::MessageBox(kCaption, done, Dialogs::Icon::Information);
 }
 
 void TFrmBankManager::ImportPaper() {
     const int subject = CurrentSubject();
-    PaperText::Paper paper;
-    QString encoding;
-    if (!readPaperFile(QStringLiteral("导入试卷"), &paper, &encoding))
+    PaperFile::Read file;
+    if (!readPaperFile(QStringLiteral("导入试卷"), &file))
         return;
+    const PaperText::Paper& paper = file.paper;
     const QString subjectName = BankSchema::SubjectName(subject);
     const QString title =
         Dialogs::InputBox(QStringLiteral("导入试卷"),
@@ -684,14 +677,16 @@ void TFrmBankManager::ImportPaper() {
         if (p.title == stored)
             throw BankEditor::Refused(QStringLiteral("本科目已有名为“%1”的试卷").arg(stored));
     if (!Dialogs::ConfirmYesNo(QStringLiteral("导入试卷"),
-                               QStringLiteral("文件编码：%1\n").arg(encoding) + BankEditor::Summary(paper) +
+                               file.source + QLatin1Char('\n') + BankEditor::Summary(paper) +
                                    QStringLiteral("\n\n导入为“%1”的新试卷“%2”？").arg(subjectName, stored)))
         return;
-    const BankEditor::ImportResult r = BankEditor::ImportPaper(subject, paper, title);
+    const BankEditor::ImportResult r = BankEditor::ImportPaper(subject, paper, title, file.pictures);
     emit bankChanged();
     RefreshTree();
     SelectPaper(subject, r.paperId);
     QString done = QStringLiteral("已导入试卷“%1”：%2 道题").arg(title, QString::number(r.questions));
+    if (r.picturesStored > 0)
+        done += QStringLiteral("，文档中的图片 %1 张").arg(r.picturesStored);
     if (!r.picturesMissing.isEmpty())
         done += QStringLiteral("；题库中还没有这些图片：%1（可用“替换图片”或采集窗口的“保存图片”导入）")
                     .arg(r.picturesMissing.join(QStringLiteral("、")));

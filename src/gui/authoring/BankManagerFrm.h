@@ -3,6 +3,7 @@
 // goes through BankEditor as one transaction; this window only shows and asks.
 
 #include "authoring/BankEditor.h"
+#include "authoring/PaperFile.h"
 
 #include <QVector>
 #include <QWidget>
@@ -104,8 +105,8 @@ private:
     // True when the editor may show another question: nothing unsaved, or the
     // author agrees to drop it.
     bool leaveQuestion();
-    // Asks for a paper file and reads it; false when the author cancelled.
-    bool readPaperFile(const QString& caption, PaperText::Paper* paper, QString* encoding);
+    // Asks for a paper file (text or Word) and reads it; false when the author cancelled.
+    bool readPaperFile(const QString& caption, PaperFile::Read* file);
     void report(const QString& text);
     void refuse(const QString& text);
     template <typename F> void act(F&& action);

@@ -111,7 +111,7 @@ void TFrmCollectData::buildControls() {
     menuFirstLine = popGo->addAction(QStringLiteral("转到第一行"));
     menuLastLine = popGo->addAction(QStringLiteral("转到最后一行"));
     NameControls({{gbGetData, "gbGetData"},         {lblMsgCaption, "lblMsgCaption"}, {btnPicFolder, "btnPicFolder"},
-                  {btnImportPic, "btnImportPic"},   {btnSgAddRow, "btnSgAddRow"},     {btnClearE, "btnClearE"},
+                  {btnImportPic, "btnImportPic"},   {btnSgAddRow, "btnSgAddRow"},     {btnClearE, "btnClearE"}, {btnImportSheet, "btnImportSheet"},
                   {btnCleanMemHtml, "btnCleanMemHtml"}, {btnHTML, "btnHTML"},       {gbCreateList, "gbCreateList"},
                   {cbKm, "cbKm"},                   {edBegin, "edBegin"},             {edEnd, "edEnd"},
                   {btnCreatePaper, "btnCreatePaper"}, {btnExamID, "btnExamID"},     {gbSaveData, "gbSaveData"},
@@ -163,6 +163,8 @@ void TFrmCollectData::buildGetDataBox() {
     btnImportPic = new QPushButton(QStringLiteral("保存图片"), gbGetData);
     btnSgAddRow = new QPushButton(QStringLiteral("sg增加一行"), gbGetData);
     btnClearE = new QPushButton(QStringLiteral("清除E列选项"), gbGetData);
+    btnImportSheet = new QPushButton(QStringLiteral("导入表格…"), gbGetData);
+    btnImportSheet->setToolTip(QStringLiteral("把 .csv 或 .xlsx 表格（与下面表格的十二列相同）读入表格"));
     btnCleanMemHtml = boldButton(QStringLiteral("1.重置所有组件"), gbGetData);
     btnHTML = boldButton(QStringLiteral("2.分析 HTML 数据"), gbGetData);
     bar->addWidget(lblMsgCaption);
@@ -172,7 +174,7 @@ void TFrmCollectData::buildGetDataBox() {
     bar->addWidget(lblPassCounts, 2);
     bar->addSpacing(12);
     bar->addWidget(lblPicFolder, 1);
-    for (QPushButton* b : {btnPicFolder, btnImportPic, btnSgAddRow, btnClearE, btnCleanMemHtml, btnHTML})
+    for (QPushButton* b : {btnPicFolder, btnImportPic, btnSgAddRow, btnClearE, btnImportSheet, btnCleanMemHtml, btnHTML})
         bar->addWidget(b);
     v->addLayout(bar);
 }
@@ -352,6 +354,7 @@ void TFrmCollectData::connectHandlers() {
     on(btnExamID, &TFrmCollectData::btnExamIDClick);
     on(btnSgAddRow, &TFrmCollectData::btnSgAddRowClick);
     on(btnClearE, &TFrmCollectData::btnClearEClick);
+    on(btnImportSheet, &TFrmCollectData::btnImportSheetClick);
     on(btnCreatePaper, &TFrmCollectData::btnCreatePaperClick);
     on(btnSingle, &TFrmCollectData::btnSingleClick);
     on(btnMulti, &TFrmCollectData::btnMultiClick);

@@ -5,7 +5,7 @@
 // The window keeps its whole state in its controls. Behaviour by file:
 //   CollectDataFrm.cpp   creation, layout, cell drawing, resize, context menu
 //   CollectExtract.cpp   analysis of the pasted page
-//   CollectGrid.cpp      grid commands, row view, moving to a row
+//   CollectGrid.cpp      grid commands, row view, moving to a row, spreadsheets
 //   CollectSave.cpp      creating papers, the paper list, saving rows
 //   CollectPictures.cpp  picture folder and import
 
@@ -68,6 +68,9 @@ public:
     void menuFirstLineClick();
     void menuLastLineClick();
     void menuNLineClick();
+    // Reads a spreadsheet (.csv, .xlsx) of the grid's columns into the grid,
+    // after showing what it holds; nothing is stored in the bank.
+    void btnImportSheetClick();
 
     // ---- papers and saving (CollectSave.cpp) ----
     void btnCreatePaperClick();
@@ -149,6 +152,7 @@ private:
     QPushButton* btnImportPic;
     QPushButton* btnSgAddRow;
     QPushButton* btnClearE;
+    QPushButton* btnImportSheet;
     QPushButton* btnCleanMemHtml;
     QPushButton* btnHTML;
     QGroupBox* gbCreateList;

@@ -4,10 +4,13 @@
 
 #include "authoring/CollectRules.h"
 #include "authoring/PageMemo.h"
+#include "authoring/SheetRows.h"
 #include "widgets/Dialogs.h"
 #include "widgets/StringGrid.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -58,7 +61,8 @@ void TFrmCollectData::SetBusy(bool on) {
     // While an analysis fills the grid nothing else may change the grid, the
     // memo or the bank; only the reset stays, as the way to stop it.
     for (QWidget* wdg : std::initializer_list<QWidget*>{
-             btnPicFolder, btnImportPic, btnSgAddRow, btnClearE, btnHTML, gbCreateList, gbSaveData, sg})
+             btnPicFolder, btnImportPic, btnSgAddRow, btnClearE, btnImportSheet, btnHTML, gbCreateList, gbSaveData,
+             sg})
         wdg->setEnabled(!on);
     memHtml->setReadOnly(on);
     btnCleanMemHtml->setToolTip(on ? QStringLiteral("停止分析并重置所有组件") : QString());
@@ -154,4 +158,36 @@ void TFrmCollectData::TakeRows(const QVector<QStringList>& rows, int singles, in
     show();
     raise();
     activateWindow();
+}
+
+void TFrmCollectData::btnImportSheetClick() {
+    const QString caption = QStringLiteral("导入表格");
+    const QString path = Dialogs::OpenFileName(
+        caption, QStringLiteral("表格 (*.csv *.xlsx);;CSV 文件 (*.csv);;Excel 工作簿 (*.xlsx);;所有文件 (*)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Dialogs::MessageBox(caption, QStringLiteral("无法读取文件“%1”：%2").arg(path, file.errorString()),
+                            Dialogs::Icon::Warning);
+        return;
+    }
+    SheetRows::Sheet sheet;
+    try {
+        sheet = SheetRows::read(QFileInfo(path).fileName(), file.readAll());
+    } catch (const ImportRefused& e) {
+        Dialogs::MessageBox(caption, QStringLiteral("文件“%1”没有读入：%2").arg(path, e.message()),
+                            Dialogs::Icon::Warning);
+        return;
+    }
+    if (!Dialogs::ConfirmYesNo(caption, SheetRows::summary(sheet) +
+                                            QStringLiteral("\n\n放入采集表格？表格中现有的内容会被替换；"
+                                                           "核对后用“单选”“多选”“案例”按钮保存。")))
+        return;
+    m_shortColumns.clear();
+    lblPassCounts->clear();
+    lblPassCounts->setToolTip(QString());
+    FillGridRows(sheet.rows);
+    lblMsg->setText(QString::number(sheet.rows.size()));
+    sgClick();
 }

@@ -4,18 +4,15 @@
 #include "authoring/CollectRules.h"
 #include "text/StringHelper.h"
 #include "widgets/Dialogs.h"
+#include "widgets/JpegPicture.h"
 #include "bank/BankTransaction.h"
 #include "bank/QuestionRules.h"
 #include "bank/Questions.h"
 #include "bank/SqliteHelper.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
 #include <QLabel>
-#include <QPainter>
 
 namespace {
 // Why a picture file could not be read, or an empty text when it was.
@@ -30,37 +27,6 @@ QString readPicture(const QString& path, QByteArray& bytes) {
     return QString();
 }
 
-// The practice window shows JPEG pictures only: a picture in another format Qt
-// reads (PNG, BMP, GIF …) is stored as a JPEG, its transparency on white. Returns
-// the format converted from ("PNG"), empty when the bytes are a JPEG already;
-// *problem says why bytes that are no picture at all were not converted.
-QString asJpeg(QByteArray& bytes, QString* problem) {
-    QBuffer in(&bytes);
-    QImageReader reader(&in);
-    const QByteArray format = reader.format();
-    if (format == "jpeg" || format == "jpg")
-        return QString();
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        *problem = QStringLiteral("不是能读出的图片（") + reader.errorString() + QStringLiteral("）");
-        return QString();
-    }
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    {
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, image);
-    }
-    QByteArray jpeg;
-    QBuffer out(&jpeg);
-    out.open(QIODevice::WriteOnly);
-    if (!flat.save(&out, "JPEG", 90)) {
-        *problem = QStringLiteral("无法转换为 JPEG");
-        return QString();
-    }
-    bytes = jpeg;
-    return QString::fromLatin1(format).toUpper();
-}
 } // namespace
 
 void TFrmCollectData::btnPicFolderClick() {
@@ -110,7 +76,7 @@ void TFrmCollectData::btnImportPicClick() {
                 continue;
             }
             QString problem = readPicture(path, bytes);
-            const QString from = problem.isEmpty() ? asJpeg(bytes, &problem) : QString();
+            const QString from = problem.isEmpty() ? JpegPicture::asJpeg(bytes, &problem) : QString();
             if (!problem.isEmpty()) {
                 skipped << QLatin1Char('"') + name + QStringLiteral("\"：") + problem;
                 continue;
