@@ -1,10 +1,13 @@
 // Costs across the whole benchmark bank (300 papers per subject, 108,000
 // questions): drawing a 40 / 30 / 20 random mock paper from one subject, and
 // searching every subject for a phrase — through the in-memory index, after a
-// wrong mark, with no index yet, and from the bank's tables alone.
+// wrong mark, with no index yet, and from the bank's tables alone; and the
+// backup the bank manager takes before an import or a deletion (backup_ms: the
+// encrypted copy made and checked, the oldest beyond ten removed).
 #include "BankBuilder.h"
 #include "BenchBank.h"
 #include "BenchUtil.h"
+#include "bank/BankBackups.h"
 #include "search/BankSearch.h"
 #include "practice/RandomPaper.h"
 #include "search/SearchIndex.h"
@@ -27,6 +30,8 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     if (!bench::UseGeneratedBank(dir, 300, "bench_bankwide"))
         return 1;
+    BankBackups::SetFolder(dir.filePath(QStringLiteral("backups")));
+    print("backup_ms", timeIt(7, nullptr, [&] { BankBackups::Make(QStringLiteral("导入试卷")); }));
     quint32 seed = 1;
     int drawn = 0;
     print(

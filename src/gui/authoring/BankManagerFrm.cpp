@@ -105,6 +105,7 @@ QPushButton* TFrmBankManager::AddButtonBeside(QBoxLayout* layout, QPushButton* a
 
 void TFrmBankManager::Open() {
     RefreshTree();
+    Guarded([this] { RefreshBackups(); });
     show();
     raise();
     activateWindow();
@@ -189,6 +190,7 @@ void TFrmBankManager::buildControls() {
     for (int i = 0; i < 9; ++i)
         paperButtons->addWidget(all[i], i / 2, i % 2);
     l->addLayout(paperButtons);
+    buildBackups(left, l);
 
     // Questions of the chosen paper.
     twQuestions = new QTableWidget(0, 5, split);
@@ -298,6 +300,7 @@ void TFrmBankManager::connectHandlers() {
     on(btnDeleteQuestion, &TFrmBankManager::DeleteQuestion);
     on(btnShowPicture, &TFrmBankManager::ShowPicture);
     on(btnReplacePicture, &TFrmBankManager::ReplacePicture);
+    on(btnRestore, &TFrmBankManager::RestoreBackup);
     connect(tvBank, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem*, QTreeWidgetItem* previous) {
                 act([this, previous] {
@@ -576,6 +579,7 @@ void TFrmBankManager::DeletePaper() {
             QStringLiteral("删除试卷“%1”和它的 %2 道题目（以及不再使用的案例材料）？\n删除后无法恢复。")
                 .arg(title, QString::number(n))))
         return;
+    backUpBefore(QStringLiteral("删除试卷“%1”").arg(title));
     const int removed = BankEditor::DeletePaper(subject, paper);
     emit bankChanged();
     SelectPaper(subject, 0);
@@ -588,6 +592,7 @@ void TFrmBankManager::RemovePaperPictures() {
             QStringLiteral("移除图片"),
             QStringLiteral("去掉本卷所有题目和案例材料的图片，并删除题库中不再使用的这些图片？")))
         return;
+    backUpBefore(QStringLiteral("移除试卷“%1”的图片").arg(tvBank->currentItem()->text(0)));
     const int n = BankEditor::RemovePaperPictures(CurrentSubject(), CurrentPaper());
     emit bankChanged();
     loadQuestions();
@@ -687,6 +692,7 @@ void TFrmBankManager::ImportPaper() {
                                QStringLiteral("文件编码：%1\n").arg(encoding) + BankEditor::Summary(paper) +
                                    QStringLiteral("\n\n导入为“%1”的新试卷“%2”？").arg(subjectName, stored)))
         return;
+    backUpBefore(QStringLiteral("导入试卷“%1”").arg(stored));
     const BankEditor::ImportResult r = BankEditor::ImportPaper(subject, paper, title);
     emit bankChanged();
     RefreshTree();
