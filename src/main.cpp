@@ -170,6 +170,7 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
             }
         });
+        FitToScreen(windows->mainWindow());
         windows->mainWindow()->showMaximized();
         armStartupProbe(windows->mainWindow());
         rc = app.exec();

@@ -1,12 +1,15 @@
 // Costs across the whole benchmark bank (300 papers per subject, 108,000
 // questions): drawing a 40 / 30 / 20 random mock paper from one subject, and
 // searching every subject for a phrase — through the in-memory index, after a
-// wrong mark, with no index yet, and from the bank's tables alone; then, with a
+// wrong mark, with no index yet, and from the bank's tables alone; the backup
+// the bank manager takes before an import or a deletion (backup_ms: the
+// encrypted copy made and checked, the oldest beyond ten removed); then, with a
 // log of 1,000,000 answers and 30,000 scheduled questions, a subject's review
 // list and a 90-question submission that logs its answers.
 #include "BankBuilder.h"
 #include "BenchBank.h"
 #include "BenchUtil.h"
+#include "bank/BankBackups.h"
 #include "search/BankSearch.h"
 #include "practice/RandomPaper.h"
 #include "search/SearchIndex.h"
@@ -35,6 +38,8 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     if (!bench::UseGeneratedBank(dir, 300, "bench_bankwide"))
         return 1;
+    BankBackups::SetFolder(dir.filePath(QStringLiteral("backups")));
+    print("backup_ms", timeIt(7, nullptr, [&] { BankBackups::Make(QStringLiteral("导入试卷")); }));
     quint32 seed = 1;
     int drawn = 0;
     print(

@@ -3,6 +3,8 @@
 //   paper_parse_ms   that text read back into questions
 //   paper_import_ms  the parsed paper stored as a new paper (one transaction)
 //   question_save_ms one question edit stored by the bank manager
+//   paper_list_8k_ms the bank manager's list of a paper of 8,000 case questions
+//                    (2,000 cases of four) read from the bank
 #include "BankBuilder.h"
 #include "BenchUtil.h"
 #include "authoring/BankEditor.h"
@@ -11,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -37,6 +41,27 @@ int main(int argc, char** argv) {
     bench::print("question_save_ms", bench::timeIt(9, nullptr, [&] {
                      q.analysis = QStringLiteral("解析 %1").arg(++n);
                      BankEditor::SaveQuestion(1, q);
+                 }));
+    PaperText::Paper big;
+    big.title = QStringLiteral("案例 8000 题");
+    for (int c = 0; c < 2000; ++c) {
+        big.cases.push_back({QStringLiteral("案例材料 %1").arg(c), QString()});
+        for (int i = 0; i < 4; ++i) {
+            PaperText::Question item;
+            item.kind = QuestionKind::Case;
+            item.topic = QStringLiteral("案例 %1 第 %2 问").arg(c).arg(i);
+            item.options = QStringList{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"),
+                                       QStringLiteral("丁"), QString()};
+            item.answer = QStringLiteral("A");
+            item.score = QStringLiteral("2");
+            item.caseIndex = c;
+            big.questions.push_back(item);
+        }
+    }
+    const qint64 bigPaper = BankEditor::ImportPaper(3, big).paperId;
+    bench::print("paper_list_8k_ms", bench::timeIt(5, nullptr, [&] {
+                     if (BankEditor::Questions(3, bigPaper).size() != 8000)
+                         std::abort();
                  }));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "text/StringHelper.h"
 #include "widgets/Dialogs.h"
+#include "bank/BankBackups.h"
 #include "bank/BankSchema.h"
 #include "settings/IniHelper.h"
 #include "bank/SqliteHelper.h"
@@ -22,6 +23,8 @@ TestBank::TestBank(bool createBank) : m_oldCwd(QDir::currentPath()) {
         throw std::runtime_error("cannot create a temporary folder");
     QDir::setCurrent(m_dir.path());
     IniHelper::SetConfigDirForTesting(m_dir.path());
+    // Backups before an author's changes stay in the test's folder.
+    BankBackups::SetFolder(QDir(m_dir.path()).filePath(QStringLiteral("backups")));
     Dialogs::SetTestMode(true);
     Dialogs::ClearLog();
     SqliteHelper::SetErrorReporter(Dialogs::ReportBankError);
@@ -35,6 +38,7 @@ TestBank::TestBank(bool createBank) : m_oldCwd(QDir::currentPath()) {
 TestBank::~TestBank() {
     QDir::setCurrent(m_oldCwd);
     IniHelper::SetConfigDirForTesting(QString());
+    BankBackups::SetFolder(QString());
 }
 
 QString TestBank::bankPath() const { return QDir(m_dir.path()).filePath(QStringLiteral("law.dll")); }

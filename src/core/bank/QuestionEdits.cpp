@@ -42,19 +42,25 @@ QVector<EditableQuestion> questionsWhere(Subject subject, const QString& conditi
     QVector<EditableQuestion> out;
     for (QuestionKind kind : Vocabulary::kinds()) {
         const QString table = Vocabulary::questionTable(kind, subject);
+        // How many questions share each case is counted once per case, in one
+        // grouped pass over the cases listed, not once per question: TopicID has
+        // no index, and a count per row made a paper of thousands of case
+        // questions take seconds.
         const QString sql =
             kind == QuestionKind::Case
                 ? QStringLiteral(
                       "select q.id, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Score, Analysis, '', "
-                      "TopicID, c.Article, c.PicName, (select count(*) from %1 o where o.TopicID = "
-                      "q.TopicID) from %1 q left join %2 c on c.ID = q.TopicID where %3 order by "
-                      "q.id")
+                      "q.TopicID, c.Article, c.PicName, ifnull(k.n, 0) from %1 q left join %2 c on c.ID = "
+                      "q.TopicID left join (select TopicID, count(*) as n from %1 where TopicID in (select "
+                      "q.TopicID from %1 q where %3) group by TopicID) k on k.TopicID = q.TopicID where %3 "
+                      "order by q.id")
                       .arg(table, caseTable(subject), condition)
                 : QStringLiteral(
                       "select id, Topic, OpA, OpB, OpC, OpD, OpE, Answer, Score, Analysis, PicName, "
                       "0, '', '', 0 from %1 q where %2 order by id")
                       .arg(table, condition);
-        auto r = QueryTable(sql, values);
+        // The condition stands twice in the case statement: its values are bound twice.
+        auto r = QueryTable(sql, kind == QuestionKind::Case ? values + values : values);
         for (; !r->Eof(); r->Next()) {
             EditableQuestion q;
             q.table = table;

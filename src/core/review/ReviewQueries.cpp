@@ -45,4 +45,27 @@ QString AverageAccuracyText(const QVector<ExamResultRow>& rows) {
     return QString::asprintf("%.2f", sum / rows.size());
 }
 
+namespace {
+qint64 countOf(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    if (!ok || value < 0)
+        throw std::runtime_error(
+            (QStringLiteral("'") + text + QStringLiteral("' is not a valid count")).toStdString());
+    return value;
+}
+} // namespace
+
+QString QuestionAccuracyText(const QVector<ExamResultRow>& rows) {
+    qint64 right = 0;
+    qint64 questions = 0;
+    for (const ExamResultRow& row : rows) {
+        right += countOf(row.right);
+        questions += countOf(row.count);
+    }
+    if (questions == 0)
+        return QStringLiteral("0");
+    return QString::asprintf("%.2f", 100.0 * double(right) / double(questions));
+}
+
 } // namespace ReviewQueries

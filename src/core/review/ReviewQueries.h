@@ -20,4 +20,8 @@ QVector<ExamResultRow> ExamResults(const QString& subject, const QString& kind);
 // decimals ("0" without rows). Throws std::runtime_error on a rate that is not
 // a number.
 QString AverageAccuracyText(const QVector<ExamResultRow>& rows);
+// Right answers over questions of the rows, in percent with two decimals ("0"
+// without questions): a row of many questions weighs more than one of few.
+// Throws std::runtime_error on a count that is not a whole number.
+QString QuestionAccuracyText(const QVector<ExamResultRow>& rows);
 } // namespace ReviewQueries

@@ -105,6 +105,7 @@ QPushButton* TFrmBankManager::AddButtonBeside(QBoxLayout* layout, QPushButton* a
 
 void TFrmBankManager::Open() {
     RefreshTree();
+    Guarded([this] { RefreshBackups(); });
     show();
     raise();
     activateWindow();
@@ -190,6 +191,7 @@ void TFrmBankManager::buildControls() {
     for (int i = 0; i < 9; ++i)
         paperButtons->addWidget(all[i], i / 2, i % 2);
     l->addLayout(paperButtons);
+    buildBackups(left, l);
 
     // Questions of the chosen paper.
     twQuestions = new QTableWidget(0, 5, split);
@@ -299,6 +301,7 @@ void TFrmBankManager::connectHandlers() {
     on(btnDeleteQuestion, &TFrmBankManager::DeleteQuestion);
     on(btnShowPicture, &TFrmBankManager::ShowPicture);
     on(btnReplacePicture, &TFrmBankManager::ReplacePicture);
+    on(btnRestore, &TFrmBankManager::RestoreBackup);
     connect(tvBank, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem*, QTreeWidgetItem* previous) {
                 act([this, previous] {
@@ -577,6 +580,7 @@ void TFrmBankManager::DeletePaper() {
             QStringLiteral("删除试卷“%1”和它的 %2 道题目（以及不再使用的案例材料）？\n删除后无法恢复。")
                 .arg(title, QString::number(n))))
         return;
+    backUpBefore(QStringLiteral("删除试卷“%1”").arg(title));
     const int removed = BankEditor::DeletePaper(subject, paper);
     emit bankChanged();
     SelectPaper(subject, 0);
@@ -589,6 +593,7 @@ void TFrmBankManager::RemovePaperPictures() {
             QStringLiteral("移除图片"),
             QStringLiteral("去掉本卷所有题目和案例材料的图片，并删除题库中不再使用的这些图片？")))
         return;
+    backUpBefore(QStringLiteral("移除试卷“%1”的图片").arg(tvBank->currentItem()->text(0)));
     const int n = BankEditor::RemovePaperPictures(CurrentSubject(), CurrentPaper());
     emit bankChanged();
     loadQuestions();
@@ -680,6 +685,7 @@ void TFrmBankManager::ImportPaper() {
                                file.source + QLatin1Char('\n') + BankEditor::Summary(paper) +
                                    QStringLiteral("\n\n导入为“%1”的新试卷“%2”？").arg(subjectName, stored)))
         return;
+    backUpBefore(QStringLiteral("导入试卷“%1”").arg(stored));
     const BankEditor::ImportResult r = BankEditor::ImportPaper(subject, paper, title, file.pictures);
     emit bankChanged();
     RefreshTree();

@@ -12,6 +12,7 @@ class QBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
@@ -58,6 +59,8 @@ private:
     QPushButton* btnDeleteQuestion;
     QPushButton* btnShowPicture;
     QPushButton* btnReplacePicture;
+    QListWidget* lstBackups;
+    QPushButton* btnRestore;
     QLabel* lblPicture;
     QLabel* lblStatus;
 
@@ -80,6 +83,10 @@ public:
     void DeleteQuestion();
     void ShowPicture();
     void ReplacePicture();
+    // The backups taken before imports, deletions and pictures removed, newest first.
+    void RefreshBackups();
+    // Asks, backs up the bank as it is, then puts the chosen backup in its place.
+    void RestoreBackup();
 
     int CurrentSubject() const;  // 0 when nothing is chosen
     qint64 CurrentPaper() const; // 0 when no paper is chosen
@@ -101,6 +108,10 @@ private:
     void showQuestion();
     void clearEditor();
     void updatePaperButtons();
+    void buildBackups(QWidget* parent, QBoxLayout* layout);
+    // A copy of the bank before what is about to happen; refused (and so not
+    // done) when the copy cannot be made.
+    void backUpBefore(const QString& what);
     QString currentPictureName() const;
     // True when the editor may show another question: nothing unsaved, or the
     // author agrees to drop it.

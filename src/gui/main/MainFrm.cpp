@@ -12,6 +12,7 @@
 #include "widgets/ImageList.h"
 #include "widgets/SkinManager.h"
 #include "widgets/StringGrid.h"
+#include "widgets/WrapLayout.h"
 #include "review/SkinFrame.h"
 #include "review/StatFrame.h"
 #include "settings/IniHelper.h"
@@ -168,8 +169,8 @@ void TFrmMain::buildControls() {
     sSplitter1->setChildrenCollapsible(false);
     root->addWidget(sSplitter1);
 
+    // No narrower than its titles: the splitter gives way on the question's side.
     sFrameBar1 = new TFrameBar(sSplitter1);
-    sFrameBar1->setMinimumWidth(60);
     QStringList titles;
     for (Subject subject : Vocabulary::subjects())
         titles << Vocabulary::subjectName(subject);
@@ -194,7 +195,8 @@ void TFrmMain::buildControls() {
     q->setContentsMargins(6, 6, 6, 6);
     q->setSpacing(4);
 
-    auto* top = new QHBoxLayout;
+    // Rows wrap rather than widen the window past a small or scaled screen.
+    auto* top = new WrapLayout;
     lblTotalTime = new QLabel(QStringLiteral("每个科目的考试时间均为150分钟"), gbQuestion);
     lblDJSCaption = new QLabel(QStringLiteral("剩余时间:"), gbQuestion);
     lblDJS = boldLabel(QStringLiteral("02:30:00"), gbQuestion);
@@ -231,7 +233,8 @@ void TFrmMain::buildControls() {
     // never widening the window.
     lblCurrentPage->setTextFormat(Qt::PlainText);
     lblCurrentPage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    lblCurrentPage->setMinimumWidth(40);
+    // Wide enough for a word or two of the title: a narrower row moves it to a line of its own.
+    lblCurrentPage->setMinimumWidth(80);
     lblCurrentPage->installEventFilter(this);
     btnCollectTest = new QPushButton(QStringLiteral("试题采集模块"), gbQuestion);
     btnCollectTest->setVisible(false);
@@ -263,10 +266,12 @@ void TFrmMain::buildControls() {
     top->addWidget(lblNotice, 1);
     top->addSpacing(24);
     top->addWidget(lblCurrentPage, 1);
-    top->addWidget(btnCollectTest);
-    QPushButton* bankManager = TFrmBankManager::AddButtonBeside(top, btnCollectTest);
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(btnCollectTest);
+    QPushButton* bankManager = TFrmBankManager::AddButtonBeside(tools, btnCollectTest);
     connect(bankManager, &QPushButton::clicked, this, &TFrmMain::bankManagerRequested);
-    TFrmExportPdf::AddButtonTo(top, btnCollectTest);
+    TFrmExportPdf::AddButtonTo(tools, btnCollectTest);
+    top->addLayout(tools);
     q->addLayout(top);
 
     memQuestion = new QuestionText(gbQuestion);
@@ -325,7 +330,7 @@ void TFrmMain::buildControls() {
 void TFrmMain::buildAnswerPanel() {
     gbAnswer = new QGroupBox(gbQuestion);
     gbAnswer->setObjectName(QStringLiteral("gbAnswer"));
-    gbAnswer->setFixedHeight(118);
+    // No fixed height: as high as its rows, which wrap on a narrow window.
     auto* v = new QVBoxLayout(gbAnswer);
     v->setContentsMargins(8, 4, 8, 4);
 
@@ -343,7 +348,7 @@ void TFrmMain::buildAnswerPanel() {
         (*value)->setGeometry(68, 0, 120, 30);
         return box;
     };
-    auto* row1 = new QHBoxLayout;
+    auto* row1 = new WrapLayout;
     QWidget* answerBox = answerPair(QStringLiteral("正确答案:___________"), &lblAnswerCaption, &lblAnswer);
     QWidget* userBox = answerPair(QStringLiteral("您的答案:___________"), &lblUserAnswerCaption, &lblUserAnswer);
     lblAnswerCaption->hide();
@@ -377,11 +382,14 @@ void TFrmMain::buildAnswerPanel() {
     btnC = letter(QStringLiteral("C"));
     btnD = letter(QStringLiteral("D"));
     btnE = letter(QStringLiteral("E"));
+    // The letters wrap as one block, and the two speed buttons as another.
+    auto* letters = new QHBoxLayout;
     for (QPushButton* b : {btnA, btnB, btnC, btnD, btnE}) {
         // Checked: the letter is part of the answer being given.
         b->setCheckable(true);
-        row1->addWidget(b);
+        letters->addWidget(b);
     }
+    row1->addLayout(letters);
 
     auto speed = [this](const QString& text, int icon) {
         auto* b = new QToolButton(gbAnswer);
@@ -402,12 +410,15 @@ void TFrmMain::buildAnswerPanel() {
     sbtnRedo->setObjectName(QStringLiteral("sbtnRedo"));
     sbtnRedo->setToolTip(QStringLiteral("以练习方式重做本卷答错和未答的试题"));
     sbtnRedo->hide();
-    row1->addWidget(sbtnSelectedOK);
-    row1->addWidget(sbtnSubmit);
-    row1->addWidget(sbtnRedo);
+    auto* speeds = new QHBoxLayout;
+    speeds->addWidget(sbtnSelectedOK);
+    speeds->addWidget(sbtnSubmit);
+    speeds->addWidget(sbtnRedo);
+    row1->addLayout(speeds);
     v->addLayout(row1);
 
-    auto* row2 = new QHBoxLayout;
+    auto* row2 = new WrapLayout;
+    row2->setLineAlignment(Qt::AlignRight);
     btnPre = new QPushButton(QStringLiteral("上一题"), gbAnswer);
     btnNext = new QPushButton(QStringLiteral("下一题"), gbAnswer);
     btnSetWrong = new QPushButton(QStringLiteral("设为易错题"), gbAnswer);
@@ -433,7 +444,6 @@ void TFrmMain::buildAnswerPanel() {
     for (int px = 14; px <= 30; ++px)
         cbFontSize->addItem(QStringLiteral("%1 px").arg(px), px);
     cbFontSize->setCurrentIndex(0);
-    row2->addStretch(1);
     for (QWidget* w : std::initializer_list<QWidget*>{btnPre, btnNext, btnSetWrong, btnFlag, btnShowAnswer,
                                                        btnShowAnalysis, cbMode, ckbAutoNext, cbFontSize})
         row2->addWidget(w);
@@ -443,7 +453,10 @@ void TFrmMain::buildAnswerPanel() {
 void TFrmMain::buildSheet() {
     gbIndex = new QGroupBox(gbQuestion);
     gbIndex->setObjectName(QStringLiteral("gbIndex"));
-    gbIndex->setFixedHeight(153);
+    // Three rows of the sheet; on a low screen it gives way to two, the rest scrolls.
+    gbIndex->setMinimumHeight(100);
+    gbIndex->setMaximumHeight(153);
+    gbIndex->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* g = new QGridLayout(gbIndex);
     g->setContentsMargins(4, 4, 4, 4);
     g->setSpacing(2);
@@ -526,6 +539,11 @@ void TFrmMain::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        // A window made narrow for a small or scaled screen leaves its room to the question.
+        if (width() < 1096) {
+            const int navigator = qBound(sFrameBar1->minimumSizeHint().width(), width() * 280 / 1096, 280);
+            sSplitter1->setSizes({navigator, qMax(1, width() - navigator)});
+        }
         FormShow();
     }
 }

@@ -3,6 +3,7 @@
 
 #include "bank/Vocabulary.h"
 #include "review/RadioGroup.h"
+#include "review/DailyTrend.h"
 #include "review/ReviewQueries.h"
 #include "widgets/SGridHelper.h"
 #include "widgets/Dialogs.h"
@@ -14,6 +15,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QCursor>
 #include <QDateTimeAxis>
 #include <QLineSeries>
@@ -82,6 +84,17 @@ TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
     bold.setBold(true);
     lblAllAccuracyRate->setFont(bold);
     row->addWidget(lblAllAccuracyRate);
+    // Beside the average of the rows: every question weighing the same.
+    row->addSpacing(16);
+    auto* byQuestions = new QLabel(QStringLiteral("按题数:"), this);
+    byQuestions->setTextFormat(Qt::PlainText);
+    byQuestions->setToolTip(QStringLiteral("所列记录答对题数之和 ÷ 试题数量之和"));
+    row->addWidget(byQuestions);
+    lblQuestionAccuracyRate = new QLabel(QStringLiteral("0"), this);
+    lblQuestionAccuracyRate->setTextFormat(Qt::PlainText);
+    lblQuestionAccuracyRate->setObjectName(QStringLiteral("lblQuestionAccuracyRate"));
+    lblQuestionAccuracyRate->setFont(bold);
+    row->addWidget(lblQuestionAccuracyRate);
     row->addStretch(1);
     sbtnClear = new QToolButton(this);
     sbtnClear->setObjectName(QStringLiteral("sbtnClear"));
@@ -128,7 +141,11 @@ TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
     auto* chartPage = new QWidget(tabs);
     auto* cl = new QVBoxLayout(chartPage);
     cl->setContentsMargins(0, 0, 0, 0);
-    lblChartEmpty = new QLabel(QStringLiteral("还没有成绩记录：交卷后，这里按题型显示正确率随时间的变化。"), chartPage);
+    ckbMovingAverage = new QCheckBox(QStringLiteral("显示7日平均"), chartPage);
+    ckbMovingAverage->setObjectName(QStringLiteral("ckbMovingAverage"));
+    ckbMovingAverage->setToolTip(QStringLiteral("每天及其前6天内答对题数之和 ÷ 试题数量之和"));
+    cl->addWidget(ckbMovingAverage);
+    lblChartEmpty = new QLabel(QStringLiteral("还没有成绩记录：交卷后，这里按天显示正确率的变化。"), chartPage);
     lblChartEmpty->setObjectName(QStringLiteral("lblChartEmpty"));
     lblChartEmpty->setTextFormat(Qt::PlainText);
     lblChartEmpty->setAlignment(Qt::AlignCenter);
@@ -143,6 +160,7 @@ TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
     connect(gbKM, &TRadioGroup::clicked, this, [this] { Guarded([this] { gbKMClick(); }); });
     connect(gbTestType, &TRadioGroup::clicked, this, [this] { Guarded([this] { gbTestTypeClick(); }); });
     connect(sbtnClear, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnClearClick(); }); });
+    connect(ckbMovingAverage, &QCheckBox::toggled, this, [this] { Guarded([this] { ShowChart(); }); });
     connect(sbtnDeleteSitting, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnDeleteSittingClick(); }); });
 }
 
@@ -203,6 +221,7 @@ void TFrmStatEXamResult::ShowExamResults() {
         FillGridFromRows(sg, cells, 0, 1);
         FitTimeColumn();
         lblAllAccuracyRate->setText(ReviewQueries::AverageAccuracyText(rows) + QStringLiteral(" %"));
+        lblQuestionAccuracyRate->setText(ReviewQueries::QuestionAccuracyText(rows) + QStringLiteral(" %"));
         sbtnClear->setEnabled(true);
     } catch (...) {
         // No rows and no average of an earlier filter or bank; nothing to clear that was not read.
@@ -210,6 +229,7 @@ void TFrmStatEXamResult::ShowExamResults() {
         ShowHeaders();
         sg->SetRowCount(2);
         lblAllAccuracyRate->clear();
+        lblQuestionAccuracyRate->clear();
         sbtnClear->setEnabled(false);
         throw;
     }
@@ -267,6 +287,48 @@ void TFrmStatEXamResult::sbtnDeleteSittingClick() {
     ShowAll();
 }
 
+namespace {
+// A day's point stands at its noon.
+QDateTime noonOf(const QDate& day) {
+    return day.startOfDay().addSecs(12 * 3600);
+}
+
+// Lines in the order the program names subjects and kinds; names it does not know after them.
+QStringList lineOrder(const QStringList& names, DailyTrend::LineBy by) {
+    QStringList known;
+    if (by == DailyTrend::LineBy::Subject)
+        for (Subject subject : Vocabulary::subjects())
+            known << Vocabulary::subjectName(subject);
+    else
+        for (QuestionKind kind : Vocabulary::kinds())
+            known << Vocabulary::kindName(kind);
+    QStringList ordered;
+    for (const QString& name : known)
+        if (names.contains(name))
+            ordered << name;
+    for (const QString& name : names)
+        if (!known.contains(name))
+            ordered << name;
+    return ordered;
+}
+
+// Shows the label of the point nearest in time to where the pointer is.
+void showNearest(const QLineSeries* line, const QStringList& labels, const QPointF& at, bool state) {
+    if (!state) {
+        QToolTip::hideText();
+        return;
+    }
+    const QList<QPointF> points = line->points();
+    int best = -1;
+    for (int i = 0; i < points.size(); ++i)
+        if (best < 0 || qAbs(points[i].x() - at.x()) < qAbs(points[best].x() - at.x()))
+            best = i;
+    if (best >= 0 && best < labels.size())
+        QToolTip::showText(QCursor::pos(), QStringLiteral("<p style='white-space:pre'>") +
+                                               labels[best].toHtmlEscaped() + QStringLiteral("</p>"));
+}
+} // namespace
+
 void TFrmStatEXamResult::ShowChart() {
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -274,57 +336,72 @@ void TFrmStatEXamResult::ShowChart() {
     QChart* old = chartView->chart();
     chartView->setChart(chart);
     delete old;
-    const auto series = Sittings::AccuracySeries(filterArg(gbKM->ItemText()), filterArg(gbTestType->ItemText()));
-    lblChartEmpty->setVisible(series.isEmpty());
+    // One subject: a line per kind; all subjects: a line per subject, so that no
+    // day mixes the subjects of one kind into a single point.
+    const QString subject = filterArg(gbKM->ItemText());
+    const DailyTrend::LineBy by = subject.isEmpty() ? DailyTrend::LineBy::Subject : DailyTrend::LineBy::Kind;
+    const auto lines = DailyTrend::Lines(ReviewQueries::ExamResults(gbKM->ItemText(), gbTestType->ItemText()), by);
+    lblChartEmpty->setVisible(lines.isEmpty());
+    const QVector<Sittings::Sitting> sittings = lines.isEmpty() ? QVector<Sittings::Sitting>() : Sittings::List(subject);
     auto* x = new QDateTimeAxis;
     x->setFormat(QStringLiteral("yyyy-MM-dd"));
-    x->setTitleText(QStringLiteral("学习时间"));
+    x->setTitleText(QStringLiteral("日期"));
     auto* y = new QValueAxis;
     y->setRange(0, 100);
-    y->setTitleText(QStringLiteral("正确率%"));
+    y->setTitleText(QStringLiteral("正确率%（答对题数 ÷ 试题数量）"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    QDateTime from, to;
-    for (auto it = series.cbegin(); it != series.cend(); ++it) {
+    QDate from, to;
+    const bool average = ckbMovingAverage->isChecked();
+    for (const QString& name : lineOrder(lines.keys(), by)) {
+        const QVector<DailyTrend::Day>& days = lines[name];
         auto* line = new QLineSeries;
-        // The legend reads its labels as rich text; a kind name from the bank is shown as typed.
-        line->setName(it.key().toHtmlEscaped());
+        // The legend reads its labels as rich text; a name from the bank is shown as typed.
+        line->setName(name.toHtmlEscaped());
         line->setPointsVisible(true);
         QStringList labels;
-        for (const Sittings::Point& p : it.value()) {
-            line->append(double(p.at.toMSecsSinceEpoch()), p.accuracy);
-            labels << p.label;
-            if (!from.isValid() || p.at < from)
-                from = p.at;
-            if (!to.isValid() || p.at > to)
-                to = p.at;
+        for (const DailyTrend::Day& d : days) {
+            line->append(double(noonOf(d.day).toMSecsSinceEpoch()), d.percent());
+            labels << DailyTrend::DayLabel(name, d, sittings);
+            if (!from.isValid() || d.day < from)
+                from = d.day;
+            if (!to.isValid() || d.day > to)
+                to = d.day;
         }
         chart->addSeries(line);
         line->attachAxis(x);
         line->attachAxis(y);
-        connect(line, &QLineSeries::hovered, line, [line, labels](const QPointF& at, bool state) {
-            if (!state) {
-                QToolTip::hideText();
-                return;
+        connect(line, &QLineSeries::hovered, line,
+                [line, labels](const QPointF& at, bool state) { showNearest(line, labels, at, state); });
+        if (average) {
+            auto* mean = new QLineSeries;
+            mean->setName((name + QStringLiteral(" 7日平均")).toHtmlEscaped());
+            const QVector<double> values = DailyTrend::MovingAverage(days, 7);
+            QStringList meanLabels;
+            for (int i = 0; i < days.size(); ++i) {
+                mean->append(double(noonOf(days[i].day).toMSecsSinceEpoch()), values[i]);
+                meanLabels << QStringLiteral("%1  %2\n7日平均 %3%")
+                                  .arg(days[i].day.toString(QStringLiteral("yyyy-MM-dd")), name,
+                                       QString::number(values[i], 'f', 2));
             }
-            // The point nearest in time to where the pointer is.
-            const QList<QPointF> points = line->points();
-            int best = -1;
-            for (int i = 0; i < points.size(); ++i)
-                if (best < 0 || qAbs(points[i].x() - at.x()) < qAbs(points[best].x() - at.x()))
-                    best = i;
-            if (best >= 0 && best < labels.size())
-                QToolTip::showText(QCursor::pos(), QStringLiteral("<p style='white-space:pre'>") +
-                                                       labels[best].toHtmlEscaped() + QStringLiteral("</p>"));
-        });
+            chart->addSeries(mean);
+            // The same colour as its line, dashed.
+            QPen pen(line->pen());
+            pen.setStyle(Qt::DashLine);
+            mean->setPen(pen);
+            mean->attachAxis(x);
+            mean->attachAxis(y);
+            connect(mean, &QLineSeries::hovered, mean,
+                    [mean, meanLabels](const QPointF& at, bool state) { showNearest(mean, meanLabels, at, state); });
+        }
     }
-    if (from.isValid()) {
-        // A single day still spans some width, so its points are not on the axis ends.
-        x->setRange(from.addSecs(-43200), to.addSecs(43200));
-        // Over a few days the ticks fall within the same dates: they show the hour too.
-        if (from.secsTo(to) < 4 * 86400)
-            x->setFormat(QStringLiteral("MM-dd hh:mm"));
-    } else {
-        x->setRange(QDateTime::currentDateTime().addDays(-7), QDateTime::currentDateTime());
-    }
+    if (!from.isValid())
+        from = to = QDate::currentDate();
+    // A day on each side, so no point sits on the axis ends; one tick per day
+    // while they fit, so no two ticks show the same date.
+    const qint64 span = from.daysTo(to) + 2;
+    x->setRange(noonOf(from.addDays(-1)), noonOf(to.addDays(1)));
+    x->setTickCount(int(qMin<qint64>(span + 1, 8)));
+    if (span <= 7)
+        x->setFormat(QStringLiteral("MM-dd"));
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QChart;
+class QCheckBox;
 class QChartView;
 class QLabel;
 class QTabWidget;
@@ -11,9 +12,10 @@ class TRadioGroup;
 class TStringGrid;
 
 // History of submitted papers: one row per question kind and submission,
-// filtered by subject and kind, with the average accuracy of the listed rows;
-// beside it the same history by sitting (paper, score) and a chart of accuracy
-// over time, one line per question kind.
+// filtered by subject and kind, with the average accuracy of the listed rows and
+// their right answers over their questions; beside it the same history by
+// sitting (paper, score) and a chart of each day's accuracy, one line per
+// question kind of the chosen subject, or per subject under 全部.
 class TFrmStatEXamResult : public QWidget {
     Q_OBJECT
 public:
@@ -30,7 +32,7 @@ public:
     void ShowSittings();
     // Asks, then removes the selected sitting with its result rows.
     void sbtnDeleteSittingClick();
-    // Accuracy over time, filtered like the list.
+    // Each day's accuracy, filtered like the list, with its 7-day average when asked for.
     void ShowChart();
     // The sitting each listed row stands for.
     const QVector<qint64>& SittingIds() const { return m_sittingIds; }
@@ -49,6 +51,8 @@ private:
     TRadioGroup* gbKM;
     TRadioGroup* gbTestType;
     QLabel* lblAllAccuracyRate;
+    QLabel* lblQuestionAccuracyRate;
+    QCheckBox* ckbMovingAverage;
     QToolButton* sbtnClear;
     TStringGrid* sg;
     QTabWidget* tabs;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 void InitFormFrame(QWidget* window) {
@@ -16,6 +17,20 @@ void InitFormFrame(QWidget* window) {
         at.setY(qMax(avail.top(), at.y()));
         window->move(at);
     }
+}
+
+void FitToScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QRect avail = screen->availableGeometry();
+    // Room for a typical title bar and border around the window.
+    const QSize room = avail.size() - QSize(16, 40);
+    if (window->width() <= room.width() && window->height() <= room.height())
+        return;
+    window->resize(window->size().boundedTo(room).expandedTo(window->minimumSizeHint()));
+    const QRect frame(QPoint(), window->size() + QSize(16, 40));
+    window->move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame.size(), avail).topLeft());
 }
 
 void NameControls(std::initializer_list<std::pair<QObject*, const char*>> controls) {

@@ -5,6 +5,11 @@ class QWidget;
 // border, centred on the desktop.
 void InitFormFrame(QWidget* window);
 
+// A window larger than the room its screen leaves (a small or scaled screen) is
+// made smaller, as far as its controls let it, and centred again: a maximized
+// window comes back to this size, and without a window manager it is all there is.
+void FitToScreen(QWidget* window);
+
 #include <initializer_list>
 #include <utility>
 

@@ -91,6 +91,36 @@ private slots:
         QCOMPARE(QuestionCount(1, f.paper), 6);
     }
 
+    // How many questions share a case, for a paper and for the wrong bank, is what
+    // counting each case's questions one by one gives: a case shared with another
+    // paper, a case of one question, a question whose case row is gone.
+    void sharedCaseCountsMatchCountingEachCase() {
+        Fixture f;
+        const QStringList two{QStringLiteral("甲"), QStringLiteral("乙")};
+        f.bank.addQuestion(QStringLiteral("tb_CaseItem1"), f.other, QStringLiteral("别卷 案例一"), two,
+                           QStringLiteral("A"), QStringLiteral("2"), f.topicA);
+        const int lone = f.bank.addCaseTopic(1, QStringLiteral("案例三"));
+        f.bank.addQuestion(QStringLiteral("tb_CaseItem1"), f.paper, QStringLiteral("案例三 小题"), two,
+                           QStringLiteral("B"), QStringLiteral("2"), lone);
+        f.bank.addQuestion(QStringLiteral("tb_CaseItem1"), f.paper, QStringLiteral("无案例"), two,
+                           QStringLiteral("B"), QStringLiteral("2"), 9999);
+        f.bank.exec(QStringLiteral("update tb_CaseItem1 set isWrong = 1"));
+        for (const QVector<QuestionInfo>& list : {BankEditor::Questions(1, f.paper), BankEditor::Questions(1, f.other), WrongQuestions(1)}) {
+            int cases = 0;
+            for (const QuestionInfo& q : list) {
+                if (q.kind != QuestionKind::Case)
+                    continue;
+                ++cases;
+                QCOMPARE(q.caseItems, int(f.bank.number(QStringLiteral("select count(*) from tb_CaseItem1 where "
+                                                                       "TopicID = %1")
+                                                            .arg(q.topicId))));
+            }
+            QVERIFY(cases > 0);
+        }
+        QCOMPARE(BankEditor::Questions(1, f.paper).last().caseItems, 1); // no case row: still itself
+        QCOMPARE(BankEditor::Questions(1, f.other).last().caseItems, 3);  // two here, one on the other paper
+    }
+
     // export → import → export gives the same file, and the bank the same rows.
     void roundTripThroughText() {
         Fixture f;

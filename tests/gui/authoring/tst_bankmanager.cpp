@@ -9,6 +9,7 @@
 #include "authoring/BankManagerFrm.h"
 #include "authoring/CollectDataFrm.h"
 #include "widgets/StringGrid.h"
+#include "bank/BankBackups.h"
 #include "bank/BankTransaction.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -184,6 +186,42 @@ private slots:
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 1);
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_CaseTopic1")), 0);
         QCOMPARE(control<QTreeWidget>(w, "tvBank")->topLevelItem(0)->childCount(), 1);
+    }
+
+    // The delete is preceded by a backup the manager lists; 恢复 asks, backs up
+    // the bank as it is, and brings the paper back.
+    void deleteIsBackedUpAndRestored() {
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        QTest::mouseClick(control<QPushButton>(w, "btnDeletePaper"), Qt::LeftButton);
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 1);
+        auto* list = control<QListWidget>(w, "lstBackups");
+        QCOMPARE(list->count(), 1);
+        QVERIFY(list->item(0)->text().contains(QStringLiteral("删除试卷“<b>2012</b>综合法律知识真题”")));
+        list->setCurrentRow(0);
+        Dialogs::QueueAnswer(QStringLiteral("no"));
+        QTest::mouseClick(control<QPushButton>(w, "btnRestore"), Qt::LeftButton);
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 1); // asked, declined
+        QCOMPARE(list->count(), 1);
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        QTest::mouseClick(control<QPushButton>(w, "btnRestore"), Qt::LeftButton);
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 2);
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_CaseItem1")), 2);
+        QCOMPARE(control<QTreeWidget>(w, "tvBank")->topLevelItem(0)->childCount(), 2);
+        QCOMPARE(list->count(), 2); // the bank before the restore was kept too
+        QVERIFY(list->item(0)->text().contains(QStringLiteral("恢复")));
+    }
+
+    // Without a backup the paper is not deleted, and the author is told why.
+    void failedBackupRefusesTheDelete() {
+        const QString blocker = QDir(bank->dir()).filePath(QStringLiteral("blocker"));
+        writeFile(blocker, "not a folder");
+        BankBackups::SetFolder(blocker + QStringLiteral("/backups"));
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        QTest::mouseClick(control<QPushButton>(w, "btnDeletePaper"), Qt::LeftButton);
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 2);
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_CaseItem1")), 2);
+        const QString said = Dialogs::ShownLog().last().text;
+        QVERIFY2(said.contains(QStringLiteral("无法备份题库")) && said.contains(QStringLiteral("未执行")), qPrintable(said));
     }
 
     // Titles are substituted once: placeholders typed into a title stay as typed.

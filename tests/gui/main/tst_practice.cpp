@@ -132,7 +132,7 @@ private slots:
     // screen at every font size: scrolled to the end, no line lies under the panel.
     void pictureNeverHidesText_data() {
         QTest::addColumn<int>("px");
-        for (int px = 14; px <= 30; px += 2)
+        for (int px = 14; px <= 30; ++px) // every size the font box offers
             QTest::addRow("%d px", px) << px;
     }
     void pictureNeverHidesText() {

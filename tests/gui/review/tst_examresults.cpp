@@ -16,6 +16,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QDateTimeAxis>
 #include <QHeaderView>
 #include <QLineSeries>
@@ -418,16 +419,19 @@ private slots:
         QVERIFY(sittingRows().first().contains(QStringLiteral("乙卷")));
         // The other views follow at once.
         QCOMPARE(listed().size(), deleted ? 1 : 3);
-        QCOMPARE(chartSeries(), deleted ? QStringList{"单项选择题:1"} : (QStringList{"单项选择题:2", "案例分析题:1"}));
+        // Under 全部 one line per subject, one point per day.
+        QCOMPARE(chartSeries(), deleted ? QStringList{"综合法律知识:1"} : QStringList{"综合法律知识:2"});
     }
 
     void chartFollowsTheFilters_data() {
         QTest::addColumn<int>("subject");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("series");
-        QTest::newRow("all") << 0 << 0 << QStringList{"单项选择题:3", "案例分析题:1"};
+        // Under 全部 a line per subject; for one subject a line per kind; a point per day.
+        QTest::newRow("all") << 0 << 0 << QStringList{"综合法律知识:2", "企业管理知识:1"};
         QTest::newRow("subject") << 3 << 0 << QStringList{"单项选择题:1"};
-        QTest::newRow("kind") << 0 << 3 << QStringList{"案例分析题:1"};
+        QTest::newRow("one subject's kinds") << 1 << 0 << QStringList{"单项选择题:2", "案例分析题:1"};
+        QTest::newRow("kind") << 0 << 3 << QStringList{"综合法律知识:1"};
         QTest::newRow("nothing") << 2 << 0 << QStringList();
     }
     void chartFollowsTheFilters() {
@@ -452,14 +456,14 @@ private slots:
 
     void chartTicksTellTheirTimesApart_data() {
         QTest::addColumn<QString>("last");
-        QTest::addColumn<QString>("format");
-        QTest::newRow("one sitting") << QString() << "MM-dd hh:mm";
-        QTest::newRow("same day") << "2024-05-01 21:00:00" << "MM-dd hh:mm";
-        QTest::newRow("a month") << "2024-06-01 09:00:00" << "yyyy-MM-dd";
+        QTest::newRow("one sitting") << QString();
+        QTest::newRow("same day") << "2024-05-01 21:00:00";
+        QTest::newRow("next day") << "2024-05-02 09:00:00";
+        QTest::newRow("a week") << "2024-05-08 09:00:00";
+        QTest::newRow("a month") << "2024-06-01 09:00:00";
     }
     void chartTicksTellTheirTimesApart() {
         QFETCH(QString, last);
-        QFETCH(QString, format);
         addSitting(*bank, kKm1, QStringLiteral("甲卷"), QStringLiteral("2024-05-01 09:00:00"),
                    {kSingle + QStringLiteral(":0.5")}, QStringLiteral("10/20"));
         if (!last.isEmpty())
@@ -471,7 +475,57 @@ private slots:
         QCOMPARE(axes.size(), 1);
         auto* x = qobject_cast<QDateTimeAxis*>(axes.first());
         QVERIFY(x);
-        QCOMPARE(x->format(), format);
+        // The ticks' texts as the axis writes them: no two alike, every point between the ends.
+        const qint64 from = x->min().toMSecsSinceEpoch();
+        const qint64 to = x->max().toMSecsSinceEpoch();
+        QVERIFY(x->tickCount() >= 2);
+        QStringList ticks;
+        for (int i = 0; i < x->tickCount(); ++i)
+            ticks << QDateTime::fromMSecsSinceEpoch(from + (to - from) * i / (x->tickCount() - 1)).toString(x->format());
+        QCOMPARE(QSet<QString>(ticks.cbegin(), ticks.cend()).size(), ticks.size());
+        for (QAbstractSeries* s : control<QChartView>(examResultWindow(), "chartView")->chart()->series())
+            for (const QPointF& p : static_cast<QLineSeries*>(s)->points())
+                QVERIFY(p.x() > from && p.x() < to);
+    }
+
+    // 总正确率 weighs each listed row the same; 按题数 each question.
+    void rateByQuestionsBesideTheAverage() {
+        for (const char* values : {"2, 2, 0, 1, '2024-03-01 08:00:00'", "98, 49, 49, 0.5, '2024-03-02 08:00:00'"})
+            bank->exec(QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, AnswerWrong, "
+                                      "AccuracyRate, CreateDate) values ('综合法律知识', '单项选择题', ") +
+                       QString::fromLatin1(values) + QLatin1Char(')'));
+        examResultWindow()->show();
+        QCOMPARE(control<QLabel>(examResultWindow(), "lblAllAccuracyRate")->text(), QStringLiteral("75.00 %"));
+        QCOMPARE(control<QLabel>(examResultWindow(), "lblQuestionAccuracyRate")->text(), QStringLiteral("51.00 %"));
+        // It follows the filters like the list.
+        control<TRadioGroup>(examResultWindow(), "gbKM")->Button(2)->click();
+        QCOMPARE(control<QLabel>(examResultWindow(), "lblQuestionAccuracyRate")->text(), QStringLiteral("0 %"));
+    }
+
+    // The check box adds a dashed 7-day average to every line, by questions over the window.
+    void movingAverageOnRequest() {
+        addSitting(*bank, kKm1, QStringLiteral("甲卷"), QStringLiteral("2024-05-01 09:00:00"),
+                   {kSingle + QStringLiteral(":0.5")}, QStringLiteral("10/20"));
+        addSitting(*bank, kKm1, QStringLiteral("乙卷"), QStringLiteral("2024-05-03 09:00:00"),
+                   {kSingle + QStringLiteral(":0.5")}, QStringLiteral("10/20"));
+        bank->exec("update tb_ExamResult set TopicCount = 4, AnswerRight = 4 where ID = 1");
+        bank->exec("update tb_ExamResult set TopicCount = 12, AnswerRight = 0 where ID = 2");
+        examResultWindow()->show();
+        control<QTabWidget>(examResultWindow(), "tabs")->setCurrentIndex(2);
+        QCOMPARE(chartSeries(), QStringList{"综合法律知识:2"});
+        control<QCheckBox>(examResultWindow(), "ckbMovingAverage")->setChecked(true);
+        QCOMPARE(chartSeries(), (QStringList{"综合法律知识:2", "综合法律知识 7日平均:2"}));
+        const QList<QAbstractSeries*> series = control<QChartView>(examResultWindow(), "chartView")->chart()->series();
+        auto* day = static_cast<QLineSeries*>(series[0]);
+        auto* mean = static_cast<QLineSeries*>(series[1]);
+        QCOMPARE(day->at(0).y(), 100.0);
+        QCOMPARE(day->at(1).y(), 0.0);
+        QCOMPARE(mean->at(0).y(), 100.0);
+        QCOMPARE(mean->at(1).y(), 25.0); // 4 of 16, not the mean of 100 and 0
+        QCOMPARE(mean->pen().style(), Qt::DashLine);
+        QCOMPARE(mean->pen().color(), day->pen().color());
+        control<QCheckBox>(examResultWindow(), "ckbMovingAverage")->setChecked(false);
+        QCOMPARE(chartSeries(), QStringList{"综合法律知识:2"});
     }
 
     void emptyBankShowsAnEmptyChartAndASentence() {

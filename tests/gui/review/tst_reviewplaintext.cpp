@@ -220,10 +220,10 @@ private slots:
             break;
         }
         case ChartLegend: {
-            // The kind column of the results is what the chart's legend names.
+            // Under 全部 the subject column of the results is what the chart's legend names.
             for (const char* at : {"2026-12-10 09:00:00", "2026-12-12 18:27:05"})
                 bank->exec(QStringLiteral("insert into tb_ExamResult (Km, TestType, TopicCount, AnswerRight, "
-                                          "AnswerWrong, AccuracyRate, CreateDate) values ('企业法律实务', ?, 2, 1, "
+                                          "AnswerWrong, AccuracyRate, CreateDate) values (?, '单项选择题', 2, 1, "
                                           "1, 0.5, ?)"),
                            {markup, QString::fromLatin1(at)});
             examResultWindow()->show();

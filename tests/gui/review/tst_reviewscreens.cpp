@@ -169,9 +169,13 @@ private slots:
         option.widget = control<TStringGrid>(w, "sgSitting");
         QVERIFY(control<TStringGrid>(w, "sgSitting")->ColWidth(0) >= control<TStringGrid>(w, "sgSitting")->itemDelegate()->sizeHint(option, cell).width());
         TakeScreenshot(w, QStringLiteral("history_sittings"));
+        control<TRadioGroup>(w, "gbKM")->Button(1)->click(); // one subject: a line per kind
         control<QTabWidget>(w, "tabs")->setCurrentIndex(2);
         QVERIFY(QTest::qWaitForWindowExposed(control<QChartView>(w, "chartView")));
         QChart* chart = control<QChartView>(w, "chartView")->chart();
+        // The new chart is laid out in the view before a point has a place on the screen.
+        QTRY_COMPARE(chart->size(), QSizeF(control<QChartView>(w, "chartView")->viewport()->size()));
+        QApplication::processEvents();
         QCOMPARE(chart->series().size(), 3);
         auto* single = static_cast<QLineSeries*>(chart->series().first());
         const QPoint at = control<QChartView>(w, "chartView")->mapFromScene(chart->mapToPosition(single->at(3), single));
