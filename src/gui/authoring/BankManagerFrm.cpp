@@ -577,7 +577,8 @@ void TFrmBankManager::DeletePaper() {
     const int n = BankEditor::QuestionCount(subject, paper);
     if (!Dialogs::ConfirmYesNo(
             QStringLiteral("删除试卷"),
-            QStringLiteral("删除试卷“%1”和它的 %2 道题目（以及不再使用的案例材料）？\n删除后无法恢复。")
+            QStringLiteral("删除试卷“%1”和它的 %2 道题目（以及不再使用的案例材料）？\n删除前会自动备份题库，"
+                           "可在下方“备份”中恢复。")
                 .arg(title, QString::number(n))))
         return;
     backUpBefore(QStringLiteral("删除试卷“%1”").arg(title));

@@ -353,8 +353,14 @@ void TFrmStatEXamResult::ShowChart() {
     chart->addAxis(y, Qt::AlignLeft);
     QDate from, to;
     const bool average = ckbMovingAverage->isChecked();
+    // Each line keeps its colour whether or not the averages are drawn beside it
+    // (the theme would hand the next colour to each average).
+    static const QColor colours[] = {QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53), QColor(0xf6, 0xa6, 0x25),
+                                     QColor(0x6d, 0x5f, 0xd5), QColor(0xbf, 0x59, 0x3e)};
+    int index = 0;
     for (const QString& name : lineOrder(lines.keys(), by)) {
         const QVector<DailyTrend::Day>& days = lines[name];
+        const QColor colour = colours[index++ % int(std::size(colours))];
         auto* line = new QLineSeries;
         // The legend reads its labels as rich text; a name from the bank is shown as typed.
         line->setName(name.toHtmlEscaped());
@@ -369,6 +375,7 @@ void TFrmStatEXamResult::ShowChart() {
                 to = d.day;
         }
         chart->addSeries(line);
+        line->setColor(colour);
         line->attachAxis(x);
         line->attachAxis(y);
         connect(line, &QLineSeries::hovered, line,
@@ -387,6 +394,7 @@ void TFrmStatEXamResult::ShowChart() {
             chart->addSeries(mean);
             // The same colour as its line, dashed.
             QPen pen(line->pen());
+            pen.setColor(colour);
             pen.setStyle(Qt::DashLine);
             mean->setPen(pen);
             mean->attachAxis(x);

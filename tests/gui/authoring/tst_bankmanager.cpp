@@ -241,6 +241,8 @@ private slots:
         QTest::mouseClick(control<QPushButton>(w, "btnDeletePaper"), Qt::LeftButton);
         QCOMPARE(ShownTexts(QStringLiteral("confirm")).value(0).section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("删除试卷“") + title + QStringLiteral("”和它的 4 道题目（以及不再使用的案例材料）？"));
+        // The author is told the way back, not that there is none.
+        QVERIFY(ShownTexts(QStringLiteral("confirm")).value(0).contains(QStringLiteral("可在下方“备份”中恢复")));
         QCOMPARE(control<QLabel>(w, "lblStatus")->text(),
                  QStringLiteral("已删除试卷“") + title + QStringLiteral("”和 4 道题目"));
     }

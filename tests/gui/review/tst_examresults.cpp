@@ -528,6 +528,28 @@ private slots:
         QCOMPARE(chartSeries(), QStringList{"综合法律知识:2"});
     }
 
+    // Every line keeps its colour when the averages are drawn beside the lines.
+    void linesKeepTheirColoursWithAverages() {
+        addSitting(*bank, kKm1, QStringLiteral("甲卷"), QStringLiteral("2024-05-01 09:00:00"),
+                   {kSingle + QStringLiteral(":0.5")}, QStringLiteral("10/20"));
+        addSitting(*bank, QStringLiteral("经济与民商法律知识"), QStringLiteral("乙卷"),
+                   QStringLiteral("2024-05-02 09:00:00"), {kSingle + QStringLiteral(":0.5")}, QStringLiteral("10/20"));
+        examResultWindow()->show();
+        control<QTabWidget>(examResultWindow(), "tabs")->setCurrentIndex(2);
+        auto colours = [] {
+            QStringList out;
+            for (QAbstractSeries* s : control<QChartView>(examResultWindow(), "chartView")->chart()->series())
+                out << static_cast<QLineSeries*>(s)->color().name();
+            return out;
+        };
+        const QStringList plain = colours();
+        QCOMPARE(plain.size(), 2);
+        QVERIFY(plain[0] != plain[1]);
+        control<QCheckBox>(examResultWindow(), "ckbMovingAverage")->setChecked(true);
+        const QStringList withAverages = colours();
+        QCOMPARE(withAverages, (QStringList{plain[0], plain[0], plain[1], plain[1]}));
+    }
+
     void emptyBankShowsAnEmptyChartAndASentence() {
         Dialogs::ClearLog();
         examResultWindow()->show();
