@@ -189,6 +189,13 @@ bool Attempt::Tick() {
     return m_remaining == 0;
 }
 
+QString Attempt::SpentText(int seconds) {
+    seconds = qMax(0, seconds);
+    if (seconds < 60)
+        return QStringLiteral("用时 %1秒").arg(seconds);
+    return QStringLiteral("用时 %1分%2秒").arg(seconds / 60).arg(seconds % 60);
+}
+
 void Attempt::MarkSubmitted() {
     m_exam = true;
     m_submitted.clear();

@@ -109,6 +109,8 @@ public:
     bool Tick();
     // Seconds the clock ran while question i was on display.
     int secondsOn(int i) const { return m_seconds.value(i); }
+    // "用时 1分12秒", "用时 45秒".
+    static QString SpentText(int seconds);
     void SetRemainingSeconds(int seconds) { m_remaining = qBound(0, seconds, kFullSeconds); }
     bool examMode() const { return m_exam; }
     void MarkSubmitted();

@@ -3,6 +3,11 @@
 // questions that were deleted, or ends when its whole paper was.
 #include "main/MainFrm.h"
 
+#include "practice/ReviewPaper.h"
+#include "bank/SqliteHelper.h"
+
+#include <QDate>
+
 #include "main/KmFrame.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Image.h"
@@ -10,9 +15,22 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+void TFrmMain::showReviewDue() {
+    // A bank that cannot be read says nothing here; the pages report it.
+    int due = 0;
+    try {
+        due = ReviewPaper::DueCount(0, QDate::currentDate());
+    } catch (const ESqliteException&) {
+        due = 0;
+    }
+    lblReviewDue->setText(QStringLiteral("今日待复习 %1 题").arg(due));
+    lblReviewDue->setVisible(due > 0);
+}
+
 void TFrmMain::refreshFromBank() {
     for (TFrameKm* page : findChildren<TFrameKm*>())
         page->refill();
+    showReviewDue();
     PracticeSession::Removed removed;
     bool renamed = false;
     act([this, &removed, &renamed] {

@@ -266,6 +266,14 @@ void TFrmMain::buildControls() {
     top->addWidget(lblNotice, 1);
     top->addSpacing(24);
     top->addWidget(lblCurrentPage, 1);
+    // Questions due for review today across the subjects (their pages hold 今日复习).
+    lblReviewDue = new QLabel(gbQuestion);
+    lblReviewDue->setObjectName(QStringLiteral("lblReviewDue"));
+    lblReviewDue->setTextFormat(Qt::PlainText);
+    lblReviewDue->setStyleSheet(QStringLiteral("color: #0050a0;"));
+    lblReviewDue->setToolTip(QStringLiteral("在各科目下单击“今日复习”开始复习"));
+    lblReviewDue->hide();
+    top->addWidget(lblReviewDue);
     auto* tools = new QHBoxLayout;
     tools->addWidget(btnCollectTest);
     QPushButton* bankManager = TFrmBankManager::AddButtonBeside(tools, btnCollectTest);
@@ -571,6 +579,7 @@ void TFrmMain::FormShow() {
     LoadSheetOptions();
     LayoutAnswerSheet();
     updateControls();
+    showReviewDue();
     // Asked once the window is up, not from inside its show event.
     QTimer::singleShot(0, this, [this] { Guarded([this] { OfferResume(); }); });
 }
@@ -782,6 +791,7 @@ void TFrmMain::connectSession() {
         // The answers moved their questions' review dates: today's review counts anew.
         for (TFrameKm* page : findChildren<TFrameKm*>())
             page->refill();
+        showReviewDue();
     });
     connect(&m_session, &PracticeSession::submitFailed, this, [this](const QString& reason, const QString& details) {
         Dialogs::MessageBoxWithDetails(

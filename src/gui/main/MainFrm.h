@@ -113,6 +113,7 @@ private:
     QPushButton* btnResume;
     QLabel* lblNotice;      // short notices beside the clock
     QLabel* lblMode;        // 【模拟考试】 beside the countdown while the sitting is one
+    QLabel* lblReviewDue;   // 今日待复习 n 题, while any is due
     QToolButton* sbtnRedo;  // 重做错题, after a mock exam
     QPushButton* btnCollectTest;
     QWidget* pngImg;
@@ -200,6 +201,8 @@ public:
     // ---- changes to the bank (MainBank.cpp) ----
     // The navigator's papers and the open sitting follow the bank as it is now.
     void refreshFromBank();
+    // 今日待复习 n 题 beside the title, counted anew.
+    void showReviewDue();
 
 signals:
     // A navigator page was made (pages are made when first opened).

@@ -58,11 +58,16 @@ void TFrmMain::ShowQuestion() {
     // A practice review can change answers; what was handed in stays in sight,
     // in the caption above the answers and as the answer's tip.
     QString record;
+    // After the submission the time each question took is part of its review.
+    if (a.examMode())
+        gbAnswer->setTitle(gbAnswer->title() + QStringLiteral("【") + Attempt::SpentText(a.secondsOn(a.shown())) +
+                           QStringLiteral("】"));
     if (a.examMode() && !a.isMock()) {
         const QString submitted = a.submittedAnswer(a.shown());
         record = QStringLiteral("交卷时：") + (submitted.isEmpty() ? QStringLiteral("未答") : submitted);
         gbAnswer->setTitle(gbAnswer->title() + QStringLiteral("【") + record + QStringLiteral("】"));
     }
+
     lblUserAnswer->setToolTip(record);
     showChosenLetters();
 }

@@ -126,6 +126,26 @@ QString reportOf(const QStringList& kindLines, const QString& total) {
 class TestAttempt : public QObject {
     Q_OBJECT
 private slots:
+    // The clock's seconds go to the question on display; a paused or stopped
+    // clock (no tick) adds nothing.
+    void timeOnEachQuestion() {
+        Attempt a(paperOf(2, 1, 0), kSubject);
+        a.SelectNumber(1);
+        for (int i = 0; i < 3; ++i)
+            a.Tick();
+        a.SelectNumber(3);
+        for (int i = 0; i < 75; ++i)
+            a.Tick();
+        a.SelectNumber(1);
+        a.Tick();
+        QCOMPARE(a.secondsOn(0), 4);
+        QCOMPARE(a.secondsOn(1), 0);
+        QCOMPARE(a.secondsOn(2), 75);
+        QCOMPARE(a.secondsOn(9), 0); // no such question
+        QCOMPARE(Attempt::SpentText(a.secondsOn(2)), QStringLiteral("用时 1分15秒"));
+        QCOMPARE(Attempt::SpentText(4), QStringLiteral("用时 4秒"));
+        QCOMPARE(Attempt::SpentText(60), QStringLiteral("用时 1分0秒"));
+    }
     void kindOfTable_data();
     void kindOfTable();
     void rangeCaption_data();

@@ -240,6 +240,7 @@ private slots:
         QCOMPARE(mainWindow()->SheetCellColor(2, 0), QColor(230, 130, 0));
         mainWindow()->SelectNumber(1);
         QVERIFY(in<QGroupBox>("gbAnswer")->title().endsWith(QStringLiteral("【交卷时：B】")));
+        QVERIFY(in<QGroupBox>("gbAnswer")->title().contains(QStringLiteral("】【用时 "))); // its time, after submission
         in<QCheckBox>("ckbAutoNext")->setChecked(false);
         press(Qt::Key_A);
         QCOMPARE(mainWindow()->CurrentAttempt().answer(0).given, QStringLiteral("A"));

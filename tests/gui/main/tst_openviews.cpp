@@ -190,8 +190,11 @@ private slots:
             });
             t.Commit();
         }
+        QVERIFY(!control<QLabel>(mainWindow(), "lblReviewDue")->isVisible());
         theApp().bankChanged();
         QCOMPARE(itemTexts(tv).at(1), QStringLiteral("今日复习（1 题）"));
+        QVERIFY(control<QLabel>(mainWindow(), "lblReviewDue")->isVisible());
+        QCOMPARE(control<QLabel>(mainWindow(), "lblReviewDue")->text(), QStringLiteral("今日待复习 1 题"));
         QCOMPARE(itemTexts(tv).mid(2), before.mid(1)); // 随机组卷 and the papers follow
 
         ClickTreeItem(tv, 1);
@@ -203,6 +206,7 @@ private slots:
         mainWindow()->RecordAnswer(QStringLiteral("OK"));
         mainWindow()->SubmitPaper();
         QCOMPARE(itemTexts(tv), before);
+        QVERIFY(!control<QLabel>(mainWindow(), "lblReviewDue")->isVisible());
         QVERIFY(bank->text(QStringLiteral("select Due from tb_Schedule")) > QDate::currentDate().toString(Qt::ISODate));
         QVERIFY(!engineWordsShown());
     }
