@@ -42,10 +42,12 @@ QByteArray wordPaper() {
                   "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
                   "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"0\"/>"
                   "<w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"1\"/></w:lvlOverride></w:num>";
+    // Bytes of a metafile header, which Qt does not read as a picture.
+    static const char kNotAPicture[] = "\x01\x00\x00\x00 not a picture Qt reads";
     d.media = {
         {QStringLiteral("media/image1.png"), kPng},
         {QStringLiteral("media/image2.jpeg"), TestBank::jpeg(30, 20)},
-        {QStringLiteral("media/image3.emf"), QByteArray("\x01\x00\x00\x00 not a picture Qt reads", 30)}};
+        {QStringLiteral("media/image3.emf"), QByteArray(kNotAPicture, sizeof kNotAPicture - 1)}};
     d.body = para(QStringLiteral("试卷：Word 卷")) + para(QStringLiteral("【单项选择题】")) +
              "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
              "<w:r><w:t>看图作答</w:t></w:r>" +
