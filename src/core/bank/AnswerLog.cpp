@@ -21,12 +21,6 @@ constexpr int kLogColumns = 9;
 // Under the engine's limit of 999 bound values in one statement.
 constexpr int kRowsPerStatement = 100;
 
-bool tableExists(const QString& name) {
-    auto r = QueryTable(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"),
-                        {name});
-    return r->FieldAsString(0) == QLatin1String("1");
-}
-
 AnswerLog::Schedule scheduleOf(TSqliteTable& r) {
     AnswerLog::Schedule s;
     s.table = r.FieldAsString(0);
@@ -125,7 +119,7 @@ void AnswerLog::Append(BankTransaction& t, const QVector<Entry>& answers, const 
 
 QVector<AnswerLog::Schedule> AnswerLog::Due(int subject, const QString& day, int limit) {
     QVector<Schedule> out;
-    if (!tableExists(QStringLiteral("tb_Schedule")))
+    if (!TableExists(QStringLiteral("tb_Schedule")))
         return out;
     auto r = QueryTable(QStringLiteral("select ") + kScheduleColumns +
                             QStringLiteral(" from tb_Schedule where Km = ? and Mastered = 0 and Due <= ? "
@@ -137,7 +131,7 @@ QVector<AnswerLog::Schedule> AnswerLog::Due(int subject, const QString& day, int
 }
 
 int AnswerLog::DueCount(const QString& day, int subject) {
-    if (!tableExists(QStringLiteral("tb_Schedule")))
+    if (!TableExists(QStringLiteral("tb_Schedule")))
         return 0;
     QString sql = QStringLiteral("select count(*) from tb_Schedule where Mastered = 0 and Due <= ?");
     QVariantList values{day};
@@ -150,7 +144,7 @@ int AnswerLog::DueCount(const QString& day, int subject) {
 
 QVector<AnswerLog::Entry> AnswerLog::OfSitting(qint64 sitting) {
     QVector<Entry> out;
-    if (!tableExists(QStringLiteral("tb_AnswerLog")))
+    if (!TableExists(QStringLiteral("tb_AnswerLog")))
         return out;
     auto r = QueryTable(QStringLiteral("select QTable, QID, Km, Kind, Given, IsRight, Seconds, SittingID, AnsweredAt "
                                        "from tb_AnswerLog where SittingID = ? order by ID"),

@@ -10,12 +10,6 @@ const QString kCreateSitting = QStringLiteral(
     "SatAt text, Score real, FullMarks real, AnswerRight integer, TopicCount integer, FirstResult integer, "
     "LastResult integer)");
 
-bool sittingTableExists() {
-    auto r = QueryTable(
-        QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'tb_Sitting'"));
-    return r->FieldAsString(0) == QLatin1String("1");
-}
-
 QString number(double v) {
     return StringHelper::FloatToStr(v);
 }
@@ -33,7 +27,7 @@ void Sittings::Record(BankTransaction& t, const NewSitting& s, const QString& sa
 
 QVector<Sittings::Sitting> Sittings::List(const QString& subject) {
     QVector<Sitting> out;
-    if (!sittingTableExists())
+    if (!TableExists(QStringLiteral("tb_Sitting")))
         return out;
     QString sql = QStringLiteral("select ID, SatAt, Km, Title, Score, FullMarks, AnswerRight, TopicCount "
                                  "from tb_Sitting");
@@ -59,7 +53,7 @@ QVector<Sittings::Sitting> Sittings::List(const QString& subject) {
 }
 
 bool Sittings::Delete(qint64 id) {
-    if (!sittingTableExists())
+    if (!TableExists(QStringLiteral("tb_Sitting")))
         return false;
     BankTransaction t;
     auto r = t.Query(QStringLiteral("select FirstResult, LastResult from tb_Sitting where ID = ?"), {id});
@@ -83,7 +77,7 @@ void Sittings::Clear(BankTransaction& t) {
 }
 
 QMap<QString, QVector<Sittings::Point>> Sittings::AccuracySeries(const QString& subject, const QString& kind) {
-    const bool linked = sittingTableExists();
+    const bool linked = TableExists(QStringLiteral("tb_Sitting"));
     QString sql = linked ? QStringLiteral("select r.CreateDate, r.TestType, r.AccuracyRate || '', s.Title, s.Score, "
                                           "s.FullMarks, r.Km from tb_ExamResult r left join tb_Sitting s "
                                           "on r.ID between s.FirstResult and s.LastResult")

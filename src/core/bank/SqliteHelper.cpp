@@ -411,3 +411,8 @@ bool ExecSql(const QString& sql, const QVariantList& params) {
     }
     return true;
 }
+
+bool TableExists(const QString& name) {
+    return QueryTable(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"), {name})
+               ->FieldAsString(0) == QLatin1String("1");
+}

@@ -71,6 +71,9 @@ std::unique_ptr<TSqliteTable> QueryTable(const QString& sql, const QVariantList&
 bool ExecSql(const QString& sql);
 // The same with values bound to the statement's "?" parameters, in order.
 bool ExecSql(const QString& sql, const QVariantList& params);
+// Whether the program's bank has a table of that name (tables this program adds
+// are created at their first write, so older banks lack them).
+bool TableExists(const QString& name);
 
 namespace SqliteHelper {
 // Opens the bank file with its key exactly as every operation does; the caller
