@@ -11,6 +11,9 @@ const QString kCreateLog = QStringLiteral(
     "Kind integer, Given text, IsRight integer, Seconds integer, SittingID integer, AnsweredAt text)");
 const QString kLogIndex =
     QStringLiteral("create index if not exists ix_AnswerLog_Question on tb_AnswerLog (QTable, QID)");
+// The by-sitting view reads a sitting's answers.
+const QString kSittingIndex =
+    QStringLiteral("create index if not exists ix_AnswerLog_Sitting on tb_AnswerLog (SittingID)");
 const QString kCreateSchedule = QStringLiteral(
     "create table if not exists tb_Schedule (QTable text, QID text, Km integer, Stage integer, Stability real, "
     "Difficulty real, Interval integer, Due text, LastReview text, Streak integer, Mastered integer, "
@@ -46,6 +49,7 @@ void AnswerLog::Append(BankTransaction& t, const QVector<Entry>& answers, const 
         return;
     t.Exec(kCreateLog);
     t.Exec(kLogIndex);
+    t.Exec(kSittingIndex);
     t.Exec(kCreateSchedule);
     t.Exec(kScheduleIndex);
     for (int from = 0; from < answers.size(); from += kRowsPerStatement) {
@@ -117,6 +121,23 @@ void AnswerLog::Append(BankTransaction& t, const QVector<Entry>& answers, const 
     }
 }
 
+QVector<AnswerLog::Entry> AnswerLog::Claim(BankTransaction& t, const QVector<Entry>& answers, qint64 sitting) {
+    auto found = t.Query(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'tb_AnswerLog'"));
+    if (found->FieldAsString(0) == QLatin1String("0"))
+        return answers;
+    t.Exec(kSittingIndex);
+    QVector<Entry> unclaimed;
+    for (const Entry& e : answers) {
+        const int claimed =
+            t.Exec(QStringLiteral("update tb_AnswerLog set SittingID = ?, Seconds = ? where ID = (select max(ID) "
+                                  "from tb_AnswerLog where QTable = ? and QID = ? and SittingID is null and Given = ?)"),
+                   {sitting, e.seconds, e.table, e.id, e.given});
+        if (claimed == 0)
+            unclaimed << e;
+    }
+    return unclaimed;
+}
+
 QVector<AnswerLog::Schedule> AnswerLog::Due(int subject, const QString& day, int limit) {
     QVector<Schedule> out;
     if (!TableExists(QStringLiteral("tb_Schedule")))
@@ -153,5 +174,24 @@ QVector<AnswerLog::Entry> AnswerLog::OfSitting(qint64 sitting) {
         out.push_back({r->FieldAsString(0), r->FieldAsString(1), r->FieldAsString(2).toInt(),
                        r->FieldAsString(3).toInt(), r->FieldAsString(4), r->FieldAsString(5) == QLatin1String("1"),
                        r->FieldAsString(6).toInt(), r->FieldAsString(7).toLongLong(), r->FieldAsString(8)});
+    return out;
+}
+
+QHash<qint64, int> AnswerLog::SecondsOf(const QVector<qint64>& sittings) {
+    QHash<qint64, int> out;
+    if (sittings.isEmpty() || !TableExists(QStringLiteral("tb_AnswerLog")))
+        return out;
+    for (int from = 0; from < sittings.size(); from += kRowsPerStatement * 5) {
+        const QVector<qint64> part = sittings.mid(from, kRowsPerStatement * 5);
+        QVariantList values;
+        for (qint64 id : part)
+            values << id;
+        auto r = QueryTable(QStringLiteral("select SittingID, sum(Seconds) from tb_AnswerLog where SittingID in (") +
+                                QStringList(part.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                                QStringLiteral(") group by SittingID"),
+                            values);
+        for (; !r->Eof(); r->Next())
+            out.insert(r->FieldAsString(0).toLongLong(), r->FieldAsString(1).toInt());
+    }
     return out;
 }

@@ -4,6 +4,7 @@
 // never logged an answer opens and stays unchanged. What the schedule's numbers
 // mean is the review model's (review/ReviewSchedule); here are its rows.
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -47,6 +48,13 @@ using Scheduler = std::function<std::optional<Schedule>(const std::optional<Sche
 // schedule, inside the caller's transaction.
 void Append(BankTransaction& t, const QVector<Entry>& answers, const Scheduler& scheduler);
 
+// Answers logged as they were given (practice) join the sitting now submitted:
+// for each answer, the newest row of its question with the same letters that
+// belongs to no sitting takes the sitting and the answer's time. Returns the
+// answers no such row was found for, to be appended; inside the caller's
+// transaction.
+QVector<Entry> Claim(BankTransaction& t, const QVector<Entry>& answers, qint64 sitting);
+
 // A subject's scheduled questions due on or before day, most overdue first, at
 // most limit; mastered ones are not due. Throws ESqliteException.
 QVector<Schedule> Due(int subject, const QString& day, int limit);
@@ -54,4 +62,6 @@ QVector<Schedule> Due(int subject, const QString& day, int limit);
 int DueCount(const QString& day, int subject = 0);
 // The answers logged for one sitting, in the order given. Throws ESqliteException.
 QVector<Entry> OfSitting(qint64 sitting);
+// The seconds logged for each of the sittings that logged any. Throws ESqliteException.
+QHash<qint64, int> SecondsOf(const QVector<qint64>& sittings);
 } // namespace AnswerLog

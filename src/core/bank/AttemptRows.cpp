@@ -158,7 +158,8 @@ bool AttemptRows::SaveWhole(const Sitting& a, const std::optional<QuestionRef>& 
     return true;
 }
 
-bool AttemptRows::SaveAnswers(const Sitting& a, const std::optional<QuestionRef>& clearWrong) {
+bool AttemptRows::SaveAnswers(const Sitting& a, const std::optional<QuestionRef>& clearWrong,
+                              const std::optional<LoggedAnswer>& log) {
     BankTransaction t;
     // One statement while the sitting is ours (the usual case); otherwise see why.
     if (writeProgress(t, a, true) == 0) {
@@ -167,6 +168,8 @@ bool AttemptRows::SaveAnswers(const Sitting& a, const std::optional<QuestionRef>
         writeWhole(t, a);
     }
     clearMark(t, clearWrong);
+    if (log && log->scheduler)
+        AnswerLog::Append(t, {log->entry}, log->scheduler);
     t.Commit();
     return true;
 }
@@ -295,6 +298,8 @@ void AttemptRows::Submit(const Submission& sub) {
         for (AnswerLog::Entry& e : answers)
             e.sitting = sitting;
         try {
+            if (sub.loggedAsGiven)
+                answers = AnswerLog::Claim(t, answers, sitting);
             AnswerLog::Append(t, answers, sub.scheduler);
         } catch (const ESqliteException& e) {
             rethrowForTable(e, QStringLiteral("tb_AnswerLog"));

@@ -70,7 +70,13 @@ void SetOwner(const QString& owner);
 bool SaveWhole(const Sitting& sitting, const std::optional<QuestionRef>& clearWrong, bool adopt);
 // The answers, the question shown and the time left; the whole sitting when
 // none is saved (it was given up elsewhere).
-bool SaveAnswers(const Sitting& sitting, const std::optional<QuestionRef>& clearWrong);
+// With log, the answer is logged (and its question's schedule moved) too.
+struct LoggedAnswer {
+    AnswerLog::Entry entry;
+    AnswerLog::Scheduler scheduler;
+};
+bool SaveAnswers(const Sitting& sitting, const std::optional<QuestionRef>& clearWrong,
+                 const std::optional<LoggedAnswer>& log = std::nullopt);
 // The question shown and the time left (the whole sitting, as above, when none is saved).
 bool SaveProgress(const Sitting& sitting);
 
@@ -96,6 +102,9 @@ struct Submission {
     // moves its question's review schedule.
     QVector<AnswerLog::Entry> answers;
     AnswerLog::Scheduler scheduler;
+    // The answers were logged as they were given (practice): the rows found
+    // join this sitting and only the others are logged now.
+    bool loggedAsGiven = false;
 };
 // All of it and the removal of this process's saved sitting, in one transaction.
 // Throws ESqliteException and then stores nothing; when the results or the

@@ -4,6 +4,12 @@
 #include "review/ReviewSchedule.h"
 
 namespace {
+AnswerLog::Entry entryOf(const Attempt& a, int i, const QString& at) {
+    const PaperQuestion& q = a.question(i);
+    return {q.table, q.id, a.paper().subject, int(q.kind()), a.answer(i).given, a.answer(i).given == q.answer,
+            a.secondsOn(i), 0, at};
+}
+
 AttemptRows::Sitting rowsOf(const Attempt& a) {
     AttemptRows::Sitting s;
     const Paper& p = a.paper();
@@ -75,8 +81,14 @@ bool AttemptStore::Adopt(const Attempt& a, int clearWrong) {
     return AttemptRows::SaveWhole(rowsOf(a), refOf(a, clearWrong), true);
 }
 
-bool AttemptStore::SaveAnswer(const Attempt& a, int question, bool clearWrong) {
-    return AttemptRows::SaveAnswers(rowsOf(a), clearWrong ? refOf(a, question) : std::nullopt);
+bool AttemptStore::SaveAnswer(const Attempt& a, int question, bool clearWrong, const QDateTime& when) {
+    std::optional<AttemptRows::LoggedAnswer> log;
+    // A mock exam's answers are logged when it is submitted, as they stand then.
+    if (!a.isMock() && question >= 0 && question < a.count() && a.isAnswered(question) &&
+        IsValidReference(a.question(question)))
+        log = AttemptRows::LoggedAnswer{entryOf(a, question, when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))),
+                                        ReviewSchedule::Scheduler()};
+    return AttemptRows::SaveAnswers(rowsOf(a), clearWrong ? refOf(a, question) : std::nullopt, log);
 }
 
 bool AttemptStore::SaveProgress(const Attempt& a) {
@@ -195,13 +207,10 @@ void AttemptStore::Submit(const Attempt& a, const ExamReport& report, const QDat
     sub.record = {a.subjectName(), p.selector == PaperSelector::WrongBank, p.title, report.total, full, right,
                   a.count()};
     sub.satAt = when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    for (int i = 0; i < a.count(); ++i) {
-        if (!a.isAnswered(i) || !IsValidReference(a.question(i)))
-            continue;
-        const PaperQuestion& q = a.question(i);
-        sub.answers.push_back({q.table, q.id, p.subject, int(q.kind()), a.answer(i).given,
-                               a.answer(i).given == q.answer, a.secondsOn(i), 0, sub.satAt});
-    }
+    for (int i = 0; i < a.count(); ++i)
+        if (a.isAnswered(i) && IsValidReference(a.question(i)))
+            sub.answers.push_back(entryOf(a, i, sub.satAt));
     sub.scheduler = ReviewSchedule::Scheduler();
+    sub.loggedAsGiven = !a.isMock();
     AttemptRows::Submit(sub);
 }

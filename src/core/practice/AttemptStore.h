@@ -48,7 +48,9 @@ bool Adopt(const Attempt& attempt, int clearWrong = -1);
 // One recorded answer with the question now current and the time left; when
 // clearWrong is set, the question's wrong mark goes in the same transaction.
 // Without a saved sitting (it was given up elsewhere) the whole one is stored.
-bool SaveAnswer(const Attempt& attempt, int question, bool clearWrong);
+// In practice the answer is logged in the same transaction, at when.
+bool SaveAnswer(const Attempt& attempt, int question, bool clearWrong,
+                const QDateTime& when = QDateTime::currentDateTime());
 // The question current and the time left (the whole sitting, as above, when
 // none is saved).
 bool SaveProgress(const Attempt& attempt);

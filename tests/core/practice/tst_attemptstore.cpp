@@ -109,6 +109,8 @@ private slots:
     void writesKeepToTheirOwnSitting_data();
     void writesKeepToTheirOwnSitting();
     void submissionLogsAnswersAndSchedulesWrongOnes();
+    void practiceLogsAnswersAsGiven_data();
+    void practiceLogsAnswersAsGiven();
 };
 
 void TestAttemptStore::loadsPaperInSheetOrder() {
@@ -727,4 +729,57 @@ void TestAttemptStore::submissionLogsAnswersAndSchedulesWrongOnes() {
     QVERIFY(after[0].id != QString::number(b.single2));
     QVERIFY(b.bank.text(QStringLiteral("select Due from tb_Schedule where QID = '%1'").arg(b.single2)) >
             QStringLiteral("2024-03-06"));
+}
+
+// Practice logs every recorded answer in its own save, and the submission then
+// gives the rows of the answers as they stand to the sitting instead of logging
+// them (and moving their schedules) twice. A mock exam logs only at submission.
+void TestAttemptStore::practiceLogsAnswersAsGiven_data() {
+    QTest::addColumn<bool>("mock");
+    QTest::addColumn<int>("loggedBeforeSubmit");
+    QTest::addColumn<int>("loggedAfterSubmit");
+    QTest::newRow("practice") << false << 3 << 3;
+    QTest::newRow("mock exam") << true << 0 << 2;
+}
+
+void TestAttemptStore::practiceLogsAnswersAsGiven() {
+    QFETCH(bool, mock);
+    QFETCH(int, loggedBeforeSubmit);
+    QFETCH(int, loggedAfterSubmit);
+    Bank b;
+    const QDateTime morning(QDate(2024, 3, 5), QTime(9, 0, 0));
+    Attempt a(Paper::Load(1, PaperSelector::Normal, kTitle), kSubject);
+    a.SetMode(mock ? SittingMode::Mock : SittingMode::Practice);
+    AttemptStore::Save(a);
+    answer(a, 1, QStringLiteral("C")); // wrong first, then put right
+    AttemptStore::SaveAnswer(a, 0, false, morning);
+    answer(a, 1, QStringLiteral("A"));
+    AttemptStore::SaveAnswer(a, 0, false, morning.addSecs(20));
+    answer(a, 2, QStringLiteral("B"));
+    AttemptStore::SaveAnswer(a, 1, true, morning.addSecs(40));
+    // A bank that never logged an answer has no log table.
+    const auto logged = [&b] {
+        return TableExists(QStringLiteral("tb_AnswerLog"))
+                   ? b.bank.number(QStringLiteral("select count(*) from tb_AnswerLog"))
+                   : qint64(0);
+    };
+    QCOMPARE(logged(), qint64(loggedBeforeSubmit));
+    const QString schedule = QStringLiteral("select Stage || '/' || Stability || '/' || Due from tb_Schedule "
+                                            "where QTable = 'tb_Single1' and QID = '%1'")
+                                 .arg(b.single1);
+    const QString scheduledBefore = TableExists(QStringLiteral("tb_Schedule")) ? b.bank.text(schedule) : QString();
+    QCOMPARE(scheduledBefore.isEmpty(), mock); // the wrong C put it on the schedule in practice
+
+    AttemptStore::Submit(a, ScoreAttempt(a), morning.addSecs(60));
+    QCOMPARE(logged(), qint64(loggedAfterSubmit));
+    const qint64 sitting = b.bank.number(QStringLiteral("select max(ID) from tb_Sitting"));
+    const QVector<AnswerLog::Entry> ofSitting = AnswerLog::OfSitting(sitting);
+    QCOMPARE(ofSitting.size(), 2);
+    QCOMPARE(ofSitting[0].given, QStringLiteral("A"));
+    QCOMPARE(ofSitting[1].given, QStringLiteral("B"));
+    if (!mock) {
+        QCOMPARE(b.bank.text(schedule), scheduledBefore); // not moved a second time
+        QCOMPARE(b.bank.number(QStringLiteral("select count(*) from tb_AnswerLog where SittingID is null")), 1);
+    }
+    QCOMPARE(AnswerLog::SecondsOf({sitting, sitting + 1}).value(sitting), ofSitting[0].seconds + ofSitting[1].seconds);
 }
