@@ -8,7 +8,9 @@
 #include "widgets/SGridHelper.h"
 #include "widgets/Dialogs.h"
 #include "widgets/StringGrid.h"
+#include "bank/AnswerLog.h"
 #include "bank/Sittings.h"
+#include "review/SittingTime.h"
 #include "text/StringHelper.h"
 #include "bank/BankTransaction.h"
 #include "bank/SqliteHelper.h"
@@ -41,7 +43,8 @@ const struct {
 const struct {
     const char* header;
     int width;
-} kSittingColumns[] = {{"学习时间", 130}, {"考试科目", 130}, {"试卷", 200}, {"得分/满分", 90}, {"正确率%", 70}};
+} kSittingColumns[] = {{"学习时间", 130}, {"考试科目", 130}, {"试卷", 200}, {"得分/满分", 90}, {"正确率%", 70}, {"用时", 90}};
+constexpr int kSittingColumnCount = int(sizeof(kSittingColumns) / sizeof(kSittingColumns[0]));
 
 // The filter item as the store's argument: "全部" means any.
 QString filterArg(const QString& item) {
@@ -121,13 +124,18 @@ TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
     sl->setContentsMargins(0, 0, 0, 0);
     sgSitting = new TStringGrid(sittingPage);
     sgSitting->setObjectName(QStringLiteral("sgSitting"));
-    sgSitting->SetColCount(5);
+    sgSitting->SetColCount(kSittingColumnCount);
     sgSitting->SetRowCount(2);
     sgSitting->SetFixedRows(1);
     sgSitting->SetRowSelect(true);
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < kSittingColumnCount; ++c)
         sgSitting->SetColWidth(c, kSittingColumns[c].width);
     sl->addWidget(sgSitting, 1);
+    lblSittingTime = new QLabel(sittingPage);
+    lblSittingTime->setObjectName(QStringLiteral("lblSittingTime"));
+    lblSittingTime->setTextFormat(Qt::PlainText); // it quotes question texts
+    lblSittingTime->setWordWrap(true);
+    sl->addWidget(lblSittingTime);
     auto* sittingRow = new QHBoxLayout;
     sittingRow->addStretch(1);
     sbtnDeleteSitting = new QToolButton(sittingPage);
@@ -162,6 +170,7 @@ TFrmStatEXamResult::TFrmStatEXamResult(QWidget* parent) : QWidget(parent) {
     connect(sbtnClear, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnClearClick(); }); });
     connect(ckbMovingAverage, &QCheckBox::toggled, this, [this] { Guarded([this] { ShowChart(); }); });
     connect(sbtnDeleteSitting, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnDeleteSittingClick(); }); });
+    connect(sgSitting, &TStringGrid::cellClicked, this, [this] { Guarded([this] { ShowSittingTime(); }); });
 }
 
 void TFrmStatEXamResult::showEvent(QShowEvent* event) {
@@ -252,8 +261,9 @@ void TFrmStatEXamResult::sbtnClearClick() {
 void TFrmStatEXamResult::ShowSittings() {
     sgSitting->ClearCells();
     m_sittingIds.clear();
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < kSittingColumnCount; ++c)
         sgSitting->SetCell(c, 0, QString::fromUtf8(kSittingColumns[c].header));
+    lblSittingTime->clear();
     sgSitting->SetRowCount(2);
     sbtnDeleteSitting->setEnabled(false);
     const QVector<Sittings::Sitting> list = Sittings::List(filterArg(gbKM->ItemText()));
@@ -268,11 +278,27 @@ void TFrmStatEXamResult::ShowSittings() {
         sgSitting->SetCell(4, i + 1, QString::number(s.accuracy(), 'f', 2));
         m_sittingIds << s.id;
     }
+    // Sittings submitted before answers were logged show no time.
+    const QHash<qint64, int> seconds = AnswerLog::SecondsOf(m_sittingIds);
+    for (int i = 0; i < m_sittingIds.size(); ++i) {
+        const auto found = seconds.constFind(m_sittingIds[i]);
+        if (found != seconds.constEnd())
+            sgSitting->SetCell(5, i + 1, SittingTime::DurationText(found.value()));
+    }
     sbtnDeleteSitting->setEnabled(!m_sittingIds.isEmpty());
     // The whole time text, as in the list; a wider column stays.
     const int before = sgSitting->ColWidth(0);
     sgSitting->resizeColumnToContents(0);
     sgSitting->SetColWidth(0, std::max({before, sgSitting->ColWidth(0), kSittingColumns[0].width}));
+}
+
+void TFrmStatEXamResult::ShowSittingTime() {
+    const int row = sgSitting->Row();
+    if (row < 1 || row > m_sittingIds.size()) {
+        lblSittingTime->clear();
+        return;
+    }
+    lblSittingTime->setText(SittingTime::Text(SittingTime::Of(m_sittingIds[row - 1])));
 }
 
 void TFrmStatEXamResult::sbtnDeleteSittingClick() {

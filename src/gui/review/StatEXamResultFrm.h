@@ -30,6 +30,8 @@ public:
     void sbtnClearClick();
     // The sittings of the chosen subject, newest first.
     void ShowSittings();
+    // The selected sitting's time: its total and its slowest questions.
+    void ShowSittingTime();
     // Asks, then removes the selected sitting with its result rows.
     void sbtnDeleteSittingClick();
     // Each day's accuracy, filtered like the list, with its 7-day average when asked for.
@@ -58,6 +60,7 @@ private:
     QTabWidget* tabs;
     TStringGrid* sgSitting;
     QToolButton* sbtnDeleteSitting;
+    QLabel* lblSittingTime;
     QChartView* chartView;
     QLabel* lblChartEmpty;
 };

@@ -5,6 +5,8 @@
 
 #include "support/FormsFixture.h"
 #include "main/MainFrm.h"
+#include "bank/AnswerLog.h"
+#include "bank/BankTransaction.h"
 #include "bank/Sittings.h"
 #include "widgets/SkinManager.h"
 #include "text/StringHelper.h"
@@ -302,7 +304,7 @@ private slots:
         Dialogs::QueueAnswer(QStringLiteral("yes"));
         control<QToolButton>(examResultWindow(), "sbtnClear")->click();
         QCOMPARE(bank->number("select count(*) from tb_Sitting"), 0);
-        QCOMPARE(sittingRows(), QStringList{"||||"});
+        QCOMPARE(sittingRows(), QStringList{"|||||"});
         QVERIFY(chartSeries().isEmpty());
     }
 
@@ -373,11 +375,11 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("all subjects")
             << 0
-            << QStringList{"2024-05-02 09:00:00|企业管理知识|2023年真题|61.5/100|75.00",
-                           "2024-05-01 09:00:00|综合法律知识|模拟卷 <b>一</b>|10/20|75.00"};
+            << QStringList{"2024-05-02 09:00:00|企业管理知识|2023年真题|61.5/100|75.00|",
+                           "2024-05-01 09:00:00|综合法律知识|模拟卷 <b>一</b>|10/20|75.00|"};
         QTest::newRow("one subject") << 1
-                                     << QStringList{"2024-05-01 09:00:00|综合法律知识|模拟卷 <b>一</b>|10/20|75.00"};
-        QTest::newRow("none of that subject") << 4 << QStringList{"||||"};
+                                     << QStringList{"2024-05-01 09:00:00|综合法律知识|模拟卷 <b>一</b>|10/20|75.00|"};
+        QTest::newRow("none of that subject") << 4 << QStringList{"|||||"};
     }
     void sittingsListedAndFiltered() {
         QFETCH(int, subject);
@@ -389,8 +391,50 @@ private slots:
         examResultWindow()->show();
         control<TRadioGroup>(examResultWindow(), "gbKM")->Button(subject)->click();
         QCOMPARE(sittingRows(), rows);
-        QCOMPARE(control<QToolButton>(examResultWindow(), "sbtnDeleteSitting")->isEnabled(), rows.first() != QLatin1String("||||"));
+        QCOMPARE(control<QToolButton>(examResultWindow(), "sbtnDeleteSitting")->isEnabled(), rows.first() != QLatin1String("|||||"));
         QCOMPARE(control<QTabWidget>(examResultWindow(), "tabs")->count(), 3);
+    }
+
+    // The by-sitting list adds up each sitting's logged time, and a selected
+    // sitting names its slowest questions (one of them since deleted); a sitting
+    // from before answers were logged shows no time.
+    void sittingTimeFromTheLog() {
+        addSitting(*bank, kKm1, QStringLiteral("甲卷"), QStringLiteral("2024-05-01 09:00:00"),
+                   {kSingle + QStringLiteral(":0.5")}, QStringLiteral("10/20"));
+        addSitting(*bank, kKm1, QStringLiteral("乙卷"), QStringLiteral("2024-05-02 09:00:00"),
+                   {kSingle + QStringLiteral(":0.5")}, QStringLiteral("10/20"));
+        const qint64 older = bank->number("select min(ID) from tb_Sitting");
+        const int paper = bank->addPaper(1, QStringLiteral("甲卷"));
+        const QStringList ops{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁")};
+        const int quick = bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("快题"), ops, "A");
+        const int slow = bank->addQuestion(QStringLiteral("tb_Single1"), paper,
+                                           QStringLiteral("<b>慢题</b>的题干很长很长很长很长很长很长很长很长很长很长"), ops, "A");
+        const int gone = bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("删掉的题"), ops, "A");
+        {
+            BankTransaction t;
+            const auto entry = [&](int id, int seconds) {
+                return AnswerLog::Entry{"tb_Single1", QString::number(id), 1, 0, "A", true, seconds, older,
+                                        "2024-05-01 09:00:00"};
+            };
+            AnswerLog::Append(t, {entry(quick, 5), entry(slow, 200), entry(gone, 100)},
+                              [](const std::optional<AnswerLog::Schedule>&, const AnswerLog::Entry&) {
+                                  return std::optional<AnswerLog::Schedule>();
+                              });
+            t.Commit();
+        }
+        bank->exec(QStringLiteral("delete from tb_Single1 where id = %1").arg(gone));
+        examResultWindow()->show();
+        control<QTabWidget>(examResultWindow(), "tabs")->setCurrentIndex(1);
+        QCOMPARE(sittingRows(), (QStringList{"2024-05-02 09:00:00|综合法律知识|乙卷|10/20|75.00|",
+                                             "2024-05-01 09:00:00|综合法律知识|甲卷|10/20|75.00|5分5秒"}));
+        QLabel* time = control<QLabel>(examResultWindow(), "lblSittingTime");
+        control<TStringGrid>(examResultWindow(), "sgSitting")->SetRow(2);
+        QCOMPARE(time->text(), QStringLiteral("作答用时 5分5秒（3 题，平均每题 1分42秒）。最慢的题：3分20秒 "
+                                              "<b>慢题</b>的题干很长很长很长很长很长很长…；1分40秒 "
+                                              "（试题已不在题库中）；5秒 快题。"));
+        QCOMPARE(time->textFormat(), Qt::PlainText);
+        control<TStringGrid>(examResultWindow(), "sgSitting")->SetRow(1);
+        QCOMPARE(time->text(), QStringLiteral("这次没有记下每题的用时。"));
     }
 
     void deletingASitting_data() {
