@@ -52,6 +52,18 @@ QVector<Sittings::Sitting> Sittings::List(const QString& subject) {
     return out;
 }
 
+QHash<QString, Sittings::Progress> Sittings::ProgressByTitle(const QString& subject) {
+    QHash<QString, Progress> out;
+    if (!TableExists(QStringLiteral("tb_Sitting")))
+        return out;
+    auto r = QueryTable(QStringLiteral("select Title, count(*), max(Score) from tb_Sitting where Km = ? and "
+                                       "Selector = 0 group by Title"),
+                        {subject});
+    for (; !r->Eof(); r->Next())
+        out.insert(r->FieldAsString(0), {r->FieldAsString(1).toInt(), r->FieldAsString(2).toDouble()});
+    return out;
+}
+
 bool Sittings::Delete(qint64 id) {
     if (!TableExists(QStringLiteral("tb_Sitting")))
         return false;

@@ -4,6 +4,7 @@
 // stay as they are until the first submission creates the table.
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QVector>
@@ -43,6 +44,14 @@ void Record(BankTransaction& t, const NewSitting& sitting, const QString& satAt,
 // The sittings of one subject (or all, for an empty name), newest first; none
 // when the bank has never recorded one. Throws ESqliteException.
 QVector<Sitting> List(const QString& subject = QString());
+
+// How often each paper of a subject was sat and its best score, by paper title;
+// the wrong bank's sittings are not a paper's. Throws ESqliteException.
+struct Progress {
+    int times = 0;
+    double best = 0;
+};
+QHash<QString, Progress> ProgressByTitle(const QString& subject);
 
 // Removes one sitting with its result rows, in one transaction. False when no
 // such sitting exists. Throws ESqliteException and then removes nothing.

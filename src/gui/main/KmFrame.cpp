@@ -4,13 +4,17 @@
 #include "widgets/Fonts.h"
 #include "widgets/ImageList.h"
 #include "main/RandomPaperDlg.h"
+#include "practice/PaperGroups.h"
 #include "practice/ReviewPaper.h"
 #include "bank/SqliteHelper.h"
 #include "bank/BankSchema.h"
 #include "bank/Questions.h"
 #include "widgets/SqliteWidgets.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QPushButton>
@@ -18,6 +22,67 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+// A paper item's title as sat, and what is said beside it.
+constexpr int kTitleRole = Qt::UserRole + 10;
+constexpr int kProgressRole = Qt::UserRole + 11;
+
+// A paper that was sat shows its progress on a second, smaller grey line under
+// its title, so the title itself stays whole and the page no wider.
+class PaperItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (!index.data(kProgressRole).toString().isEmpty())
+            size.rheight() += QFontMetrics(smallFont(option.font)).height() + 2;
+        return size;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QString progress = index.data(kProgressRole).toString();
+        if (progress.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QFont small = smallFont(option.font);
+        const int extra = QFontMetrics(small).height() + 2;
+        // The selection covers both lines; the title is drawn in the upper part.
+        QStyleOptionViewItem whole = option;
+        initStyleOption(&whole, index);
+        whole.text.clear();
+        whole.icon = QIcon();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &whole, painter, widget);
+        QStyleOptionViewItem top = option;
+        top.rect.setHeight(option.rect.height() - extra);
+        QStyledItemDelegate::paint(painter, top, index);
+        // Under the title's text, not under the icon.
+        QStyleOptionViewItem titled = option;
+        initStyleOption(&titled, index);
+        titled.rect = top.rect;
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &titled, widget);
+        painter->save();
+        painter->setFont(small);
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+                                 : option.palette.color(QPalette::PlaceholderText));
+        const QRect line(text.left(), top.rect.bottom() + 1, option.rect.right() - text.left(), extra - 2);
+        painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, progress);
+        painter->restore();
+    }
+
+private:
+    static QFont smallFont(const QFont& font) {
+        QFont small = font;
+        small.setPointSizeF(qMax(7.0, font.pointSizeF() * 0.75));
+        return small;
+    }
+};
+} // namespace
 
 TFrameKm::TFrameKm(int subject, QWidget* parent) : QWidget(parent), m_subject(subject) {
     setObjectName(QStringLiteral("TFrameKm%1").arg(subject));
@@ -32,6 +97,7 @@ TFrameKm::TFrameKm(int subject, QWidget* parent) : QWidget(parent), m_subject(su
     tv->setSelectionMode(QAbstractItemView::SingleSelection);
     tv->setIconSize(QSize(20, 20));
     tv->setFont(TahomaFont(15));
+    tv->setItemDelegate(new PaperItemDelegate(tv));
     l->addWidget(tv);
 
     auto* wrongItem = new QTreeWidgetItem(tv);
@@ -44,6 +110,8 @@ TFrameKm::TFrameKm(int subject, QWidget* parent) : QWidget(parent), m_subject(su
     refill();
 
     connect(tv, &QTreeWidget::clicked, this, [this] { Guarded([this] { tvClick(); }); });
+    connect(tv, &QTreeWidget::itemExpanded, this, [this] { rememberExpansion(); });
+    connect(tv, &QTreeWidget::itemCollapsed, this, [this] { rememberExpansion(); });
 }
 
 void TFrameKm::refill() {
@@ -52,7 +120,8 @@ void TFrameKm::refill() {
     // Taking the current paper's item away would make the item above it current,
     // highlighting 随机组卷 as if it had been chosen: nothing is current instead.
     const int fixed = m_reviewItem ? 3 : 2;
-    const bool paperCurrent = tv->currentItem() && tv->indexOfTopLevelItem(tv->currentItem()) >= fixed;
+    QTreeWidgetItem* current = tv->currentItem();
+    const bool paperCurrent = current && (current->parent() || tv->indexOfTopLevelItem(current) >= fixed);
     if (paperCurrent || (m_reviewItem && tv->currentItem() == m_reviewItem))
         tv->setCurrentItem(nullptr);
     while (tv->topLevelItemCount() > fixed)
@@ -76,7 +145,90 @@ void TFrameKm::refill() {
     if (m_reviewItem)
         m_reviewItem->setText(0, QStringLiteral("%1（%2 题）").arg(ReviewPaper::kTitle).arg(due));
     const int subject = m_subject;
-    FillTreeView(tv, [subject] { return Papers::shownTitles(Subject(subject)); }, 10, 11);
+    QVector<PaperRow> shown;
+    FillTreeView(tv, [subject, &shown] {
+        for (const PaperRow& p : Papers::list(Subject(subject)))
+            if (p.shown)
+                shown << p;
+        if (shown.size() > PaperGroups::kUngroupedAtMost)
+            return QStringList();
+        QStringList titles;
+        for (const PaperRow& p : shown)
+            titles << p.title;
+        return titles;
+    }, 10, 11);
+    QVector<QTreeWidgetItem*> papers;
+    if (shown.size() > PaperGroups::kUngroupedAtMost) {
+        m_filling = true;
+        fillGroups(PaperGroups::Group(shown), &papers);
+        m_filling = false;
+        rememberExpansion();
+    } else {
+        for (int i = fixed; i < tv->topLevelItemCount(); ++i)
+            papers << tv->topLevelItem(i);
+    }
+    tv->setRootIsDecorated(shown.size() > PaperGroups::kUngroupedAtMost);
+    QHash<QString, Sittings::Progress> progress;
+    try {
+        progress = Sittings::ProgressByTitle(subjectName());
+    } catch (const ESqliteException&) {
+        progress.clear(); // the papers are listed all the same
+    }
+    for (QTreeWidgetItem* item : papers) {
+        item->setData(0, kTitleRole, item->text(0));
+        item->setData(0, kProgressRole, PaperGroups::ProgressText(progress.value(item->text(0))));
+    }
+}
+
+void TFrameKm::fillGroups(const QVector<PaperGroups::Kind>& kinds, QVector<QTreeWidgetItem*>* papers) {
+    const QIcon icon = SharedImagePair(10, 11);
+    bool firstYear = true;
+    for (const PaperGroups::Kind& kind : kinds) {
+        auto* kindItem = new QTreeWidgetItem(tv);
+        kindItem->setText(0, kind.name);
+        kindItem->setFlags(Qt::ItemIsEnabled);
+        const QString kindKey = kind.name;
+        kindItem->setExpanded(m_collapsed.contains(kindKey) ? false : true);
+        for (const PaperGroups::Year& year : kind.years) {
+            auto* yearItem = new QTreeWidgetItem(kindItem);
+            yearItem->setText(0, year.name);
+            yearItem->setFlags(Qt::ItemIsEnabled);
+            const QString yearKey = kindKey + QLatin1Char('/') + year.name;
+            // At first only the newest real year is open; later the page keeps what the candidate opened.
+            yearItem->setExpanded(m_expanded.contains(yearKey) || (firstYear && !m_groupsSeen));
+            firstYear = false;
+            for (const QString& title : year.titles) {
+                auto* item = new QTreeWidgetItem(yearItem);
+                item->setText(0, title);
+                item->setIcon(0, icon);
+                item->setData(0, kImageIndexRole, 10);
+                item->setData(0, kSelectedIndexRole, 11);
+                *papers << item;
+            }
+        }
+    }
+    m_groupsSeen = true;
+}
+
+void TFrameKm::rememberExpansion() {
+    if (m_filling)
+        return; // the groups being built open as remembered
+    for (int i = 0; i < tv->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* kind = tv->topLevelItem(i);
+        if (kind->childCount() == 0)
+            continue;
+        if (kind->isExpanded())
+            m_collapsed.remove(kind->text(0));
+        else
+            m_collapsed.insert(kind->text(0));
+        for (int y = 0; y < kind->childCount(); ++y) {
+            const QString key = kind->text(0) + QLatin1Char('/') + kind->child(y)->text(0);
+            if (kind->child(y)->isExpanded())
+                m_expanded.insert(key);
+            else
+                m_expanded.remove(key);
+        }
+    }
 }
 
 QString TFrameKm::subjectName() const { return BankSchema::SubjectName(m_subject); }
@@ -89,9 +241,9 @@ void TFrameKm::tvClick() {
         BeginRandomPaper();
     } else if (item == m_reviewItem) {
         BeginReview();
-    } else if (tv->indexOfTopLevelItem(item) != 0) {
-        emit practiceRequested(m_subject, item->text(0));
-    } else {
+    } else if (item->data(0, kTitleRole).isValid()) {
+        emit practiceRequested(m_subject, item->data(0, kTitleRole).toString());
+    } else if (tv->indexOfTopLevelItem(item) == 0) {
         emit wrongBankRequested(m_subject);
     }
 }

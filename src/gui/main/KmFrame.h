@@ -1,9 +1,13 @@
 #pragma once
 // A subject page of the navigator: the wrong bank item, today's review (while
 // questions are due), the random mock paper and the subject's visible papers,
-// real papers first. The four pages differ only in their subject.
+// real papers first (grouped by real / mock and year when there are many), each
+// with how often it was sat and its best score. The four pages differ only in their subject.
 
 #include "practice/Paper.h"
+#include "practice/PaperGroups.h"
+
+#include <QSet>
 
 #include <QWidget>
 
@@ -36,6 +40,14 @@ private:
     QTreeWidgetItem* m_randomItem = nullptr;
     QTreeWidgetItem* m_reviewItem = nullptr; // only while questions are due
     void BeginReview();
+    // Many papers: real / mock, then years, each collapsible.
+    void fillGroups(const QVector<PaperGroups::Kind>& kinds, QVector<QTreeWidgetItem*>* papers);
+    // Which groups the candidate left open or closed, kept across refills.
+    void rememberExpansion();
+    QSet<QString> m_expanded;  // "真题/2015年"
+    QSet<QString> m_collapsed; // "模拟题"
+    bool m_groupsSeen = false;
+    bool m_filling = false;
 };
 
 class TFrameKm1 : public TFrameKm {

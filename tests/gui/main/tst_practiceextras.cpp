@@ -6,6 +6,8 @@
 #include "support/TestMain.h"
 
 #include "support/FormsFixture.h"
+#include "bank/BankTransaction.h"
+#include "bank/Sittings.h"
 #include "main/KmFrame.h"
 #include "main/MainFrm.h"
 #include "main/RandomPaperDlg.h"
@@ -129,6 +131,72 @@ private slots:
         QCOMPARE(ShownTexts(QStringLiteral("box")).size(), shortage ? 1 : 0);
         if (shortage)
             QVERIFY(ShownTexts(QStringLiteral("box")).first().contains(QStringLiteral("要求 50 题，现有 6 题")));
+    }
+
+    // A page of many papers groups them by real / mock and year, newest year
+    // first, the papers' order kept; each paper sat says how often and its best
+    // score (sittings of the wrong bank are no paper's); a grouped paper starts
+    // like any other, and the page shows a new score after the submission.
+    void papersGroupedWithTheirProgress() {
+        const QStringList real{"2015年真题", "2014年真题", "2015年真题（补考）", "真题汇编"};
+        QStringList mock;
+        for (int i = 1; i <= 10; ++i)
+            mock << QStringLiteral("%1年模拟%2").arg(i % 2 ? 2016 : 2013).arg(i);
+        for (const QString& title : real + mock) {
+            const int paper = bank->addPaper(1, title, real.contains(title));
+            bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("题") + title, kOps, "A");
+        }
+        {
+            BankTransaction t;
+            for (const auto& [wrongBank, title, score] :
+                 {std::tuple{false, "2015年真题", 60.0}, {false, "2015年真题", 78.5}, {true, "2015年真题", 99.0},
+                  {false, "2016年模拟1", 30.0}})
+                Sittings::Record(t, {QStringLiteral("综合法律知识"), wrongBank, QString::fromUtf8(title), score, 100, 1, 1},
+                                 QStringLiteral("2024-05-01 09:00:00"), 0, 0);
+            t.Commit();
+        }
+        mainWindow()->refreshFromBank();
+        QTreeWidget* tv = subjectTree(1);
+        QCOMPARE(column(tv, 0), (QStringList{"错题库练习", "随机组卷", "真题", "模拟题"}));
+        const auto children = [](QTreeWidgetItem* item) {
+            QStringList out;
+            for (int i = 0; i < item->childCount(); ++i)
+                out << item->child(i)->text(0);
+            return out;
+        };
+        QTreeWidgetItem* realGroup = tv->topLevelItem(2);
+        QCOMPARE(children(realGroup), (QStringList{"2015年", "2014年", "其他"}));
+        QCOMPARE(children(realGroup->child(0)), (QStringList{"2015年真题", "2015年真题（补考）"}));
+        QCOMPARE(children(tv->topLevelItem(3)), (QStringList{"2016年", "2013年"}));
+        QCOMPARE(children(tv->topLevelItem(3)->child(0)),
+                 (QStringList{"2016年模拟1", "2016年模拟3", "2016年模拟5", "2016年模拟7", "2016年模拟9"}));
+        // Only the newest real year is open at first.
+        QVERIFY(realGroup->isExpanded() && realGroup->child(0)->isExpanded());
+        QVERIFY(!realGroup->child(1)->isExpanded() && !tv->topLevelItem(3)->child(0)->isExpanded());
+        const auto progress = [](QTreeWidgetItem* item) { return item->data(0, Qt::UserRole + 11).toString(); };
+        QCOMPARE(progress(realGroup->child(0)->child(0)), QStringLiteral("已做 2 次 · 最高 78.5"));
+        QCOMPARE(progress(realGroup->child(0)->child(1)), QString());
+        QCOMPARE(progress(tv->topLevelItem(3)->child(0)->child(0)), QStringLiteral("已做 1 次 · 最高 30"));
+        // Two lines where there is progress, one where there is none.
+        QVERIFY(tv->visualItemRect(realGroup->child(0)->child(0)).height() >
+                tv->visualItemRect(realGroup->child(0)->child(1)).height());
+
+        // The candidate's opening stays over a refill.
+        tv->topLevelItem(3)->child(1)->setExpanded(true);
+        realGroup->child(0)->setExpanded(false);
+        mainWindow()->refreshFromBank();
+        realGroup = tv->topLevelItem(2);
+        QVERIFY(!realGroup->child(0)->isExpanded());
+        QVERIFY(tv->topLevelItem(3)->child(1)->isExpanded());
+
+        // Clicking a group opens nothing; clicking a grouped paper starts it.
+        const QRect groupRect = tv->visualItemRect(realGroup);
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, Qt::NoModifier, groupRect.center());
+        QVERIFY(!mainWindow()->CurrentAttempt().hasPaper());
+        QTreeWidgetItem* paper = tv->topLevelItem(3)->child(1)->child(0);
+        QCOMPARE(paper->text(0), QStringLiteral("2013年模拟2"));
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, Qt::NoModifier, tv->visualItemRect(paper).center());
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().title, QStringLiteral("2013年模拟2"));
     }
 
     void cancellingTheRandomPaperKeepsTheSitting() {
