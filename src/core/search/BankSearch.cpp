@@ -1,7 +1,12 @@
 #include "search/BankSearch.h"
 
 #include "search/SearchIndex.h"
+#include "bank/BankSchema.h"
+#include "bank/Notes.h"
 #include "bank/SearchRows.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 #include <QHash>
 
@@ -57,6 +62,40 @@ Hit hitOf(const SearchRow& row, const QString& needle) {
 
 // The questions the index found, read from the bank with the same statement as a
 // search of the bank itself, so each is still checked against the phrase there.
+// The questions whose note holds the phrase and whose own texts did not, after
+// the others while the limit allows; the excerpt is the note's.
+void addNoted(Found* found, const QString& needle, int limit) {
+    if (found->truncated)
+        return;
+    static const QRegularExpression tableName(QStringLiteral("^tb_(Single|Multi|CaseItem)([1-4])$"));
+    QSet<QString> hit;
+    for (const Hit& h : found->hits)
+        hit.insert(Notes::Key(h.question.table, h.question.id));
+    QHash<QPair<int, int>, QVector<qint64>> ids;
+    QHash<QString, QString> notes;
+    for (const Notes::Noted& n : Notes::Matching(LikePattern(needle), limit + 1)) {
+        const QRegularExpressionMatch m = tableName.match(n.table);
+        if (!m.hasMatch() || !BankSchema::IsWholeNumber(n.id) || hit.contains(Notes::Key(n.table, n.id)))
+            continue;
+        const int kind = m.captured(1) == QLatin1String("Single") ? 0 : m.captured(1) == QLatin1String("Multi") ? 1 : 2;
+        ids[{m.captured(2).toInt(), kind}] << n.id.toLongLong();
+        notes.insert(Notes::Key(n.table, n.id), n.note);
+    }
+    if (ids.isEmpty())
+        return;
+    // Any text at all: the note matched, the question only has to be on a visible paper.
+    for (const SearchRow& row : SearchRows::matchingAmong(QStringLiteral("%"), ids)) {
+        if (found->hits.size() == limit) {
+            found->truncated = true;
+            return;
+        }
+        Hit h = hitOf(row, needle);
+        h.excerpt = QStringLiteral("笔记：") +
+                    Excerpt(notes.value(Notes::Key(h.question.table, h.question.id)), needle);
+        found->hits << h;
+    }
+}
+
 Found fetch(const QVector<SearchIndex::Match>& matches, int total, const QString& needle, int limit) {
     QHash<QPair<int, int>, QVector<qint64>> ids;
     for (const SearchIndex::Match& m : matches)
@@ -99,8 +138,11 @@ Found Find(const QString& phrase, int limit) {
         return {};
     QVector<SearchIndex::Match> matches;
     int total = 0;
-    if (SearchIndex::Matches(needle, limit, &matches, &total))
-        return fetch(matches, total, needle, limit);
+    if (SearchIndex::Matches(needle, limit, &matches, &total)) {
+        Found found = fetch(matches, total, needle, limit);
+        addNoted(&found, needle, limit);
+        return found;
+    }
     return FindInBank(needle, limit);
 }
 
@@ -118,6 +160,7 @@ Found FindInBank(const QString& phrase, int limit) {
         }
         found.hits << hitOf(row, needle);
     }
+    addNoted(&found, needle, limit);
     return found;
 }
 

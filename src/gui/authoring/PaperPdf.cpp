@@ -1,5 +1,7 @@
 #include "authoring/PaperPdf.h"
 
+#include "bank/Notes.h"
+
 #include "bank/Vocabulary.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -106,7 +108,8 @@ QString picture(const QString& name, QStringList* names) {
 }
 } // namespace
 
-QString PaperPdf::Html(const QVector<BankEditor::QuestionInfo>& qs, bool withAnswers, QStringList* names) {
+QString PaperPdf::Html(const QVector<BankEditor::QuestionInfo>& qs, bool withAnswers, QStringList* names,
+                       const QHash<QString, QString>& notes) {
     QString h;
     QuestionKind kind = QuestionKind::None;
     qint64 topic = -1;
@@ -136,6 +139,9 @@ QString PaperPdf::Html(const QVector<BankEditor::QuestionInfo>& qs, bool withAns
             h += paragraph(QString(), QString::number(i + 1) + QStringLiteral(". 答案："), qs[i].answer);
             if (!qs[i].analysis.trimmed().isEmpty())
                 h += paragraph(QStringLiteral("margin-left:16px"), QStringLiteral("解析："), qs[i].analysis);
+            const QString note = notes.value(Notes::Key(qs[i].table, QString::number(qs[i].id)));
+            if (!note.trimmed().isEmpty())
+                h += paragraph(QStringLiteral("margin-left:16px"), QStringLiteral("笔记："), note);
         }
     }
     return h;
@@ -144,7 +150,14 @@ QString PaperPdf::Html(const QVector<BankEditor::QuestionInfo>& qs, bool withAns
 PaperPdf::Content PaperPdf::Prepare(const QVector<BankEditor::QuestionInfo>& qs, bool withAnswers) {
     Content c;
     QStringList names;
-    c.html = Html(qs, withAnswers, &names);
+    QHash<QString, QString> notes;
+    if (withAnswers) {
+        QVector<QuestionRef> refs;
+        for (const BankEditor::QuestionInfo& q : qs)
+            refs.push_back({q.table, QString::number(q.id)});
+        notes = Notes::OfMany(refs);
+    }
+    c.html = Html(qs, withAnswers, &names, notes);
     for (const QString& name : names)
         c.pictures << QImage::fromData(BankEditor::Picture(name)); // null: gone or damaged, left out
     return c;

@@ -7,6 +7,7 @@
 #include "authoring/BankEditor.h"
 
 #include <QImage>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -16,7 +17,9 @@
 namespace PaperPdf {
 // The document's body as HTML, every bank text escaped; pictures are named
 // "pic:<n>" (n: their order in pictureNames), never by their stored names.
-QString Html(const QVector<BankEditor::QuestionInfo>& questions, bool withAnswers, QStringList* pictureNames);
+// With the answers, each question's note (notes keyed as Notes::Key) follows its analysis.
+QString Html(const QVector<BankEditor::QuestionInfo>& questions, bool withAnswers, QStringList* pictureNames,
+             const QHash<QString, QString>& notes = {});
 // A PDF that could not be written: what the candidate is told, and the system's words.
 class WriteError : public std::runtime_error {
 public:

@@ -47,6 +47,7 @@ void TFrmMain::refreshFromBank() {
         imgRight->hide();
         imgWrong->hide();
         memAnalysis->clear();
+        clearNote();
         memQuestion->setPlainText(text);
         Dialogs::MessageBox(QStringLiteral("提示"), text, Dialogs::Icon::Information);
         return;

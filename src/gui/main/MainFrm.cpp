@@ -523,6 +523,7 @@ void TFrmMain::buildSheet() {
     memAnalysis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memAnalysis->hide();
     g->addWidget(memAnalysis, 0, 0, 2, 1); // covers the sheet when shown
+    buildNote(g);
 
     sgShow->OnDrawCell = [this](int c, int r, const QRect& rect, QPainter& p) { sgShowDrawCell(c, r, rect, p); };
     connect(sgShow, &TStringGrid::cellSelecting, this,
@@ -631,6 +632,7 @@ void TFrmMain::updateControls() {
     lblAnswerCaption->setVisible(reveal);
     lblAnswer->setVisible(reveal);
     memAnalysis->setVisible(m_analysisShown && !hidden && !paused);
+    memNote->setVisible(m_analysisShown && !hidden && !paused && paper);
     showSittingMode();
 }
 
@@ -668,6 +670,7 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
+    saveNote();
     // Closing the main window ends the program with every other window; a window
     // that holds unsaved work and is told to stay keeps the program open.
     for (QWidget* w : QApplication::topLevelWidgets()) {

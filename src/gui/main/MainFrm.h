@@ -11,6 +11,7 @@
 //   MainSearch.cpp    the search window
 //   MainBank.cpp      changes to the bank made by other windows
 //   MainSitting.cpp   the sitting's mode, flags, pause panel, banner and notices
+//   MainNote.cpp      the candidate's note under the analysis
 // The practice itself (answers, saving, the countdown, submission, wrong marks)
 // is the PracticeSession's: the handlers ask the candidate what needs asking,
 // call the session, and its signals redraw the window.
@@ -28,6 +29,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -98,6 +100,7 @@ private:
     QGroupBox* gbIndex;
     TStringGrid* sgShow;
     QPlainTextEdit* memAnalysis;
+    QPlainTextEdit* memNote; // 笔记, under the analysis, saved as typed
     QToolButton* sbtnPause;
     QLabel* lblTimeNotice;
     QLabel* lblSaveState;
@@ -264,6 +267,14 @@ private:
     // The close's save; when it fails with answers unsaved, asks whether to try
     // again, close losing them, or go back. False to stay open.
     bool keepSittingOnClose();
+    // ---- the note (MainNote.cpp) ----
+    void buildNote(QGridLayout* layout);
+    // The note of the question shown; the one being edited is saved first.
+    void showNote(const PaperQuestion& q);
+    // No question shown: the note is saved and the editor emptied.
+    void clearNote();
+    // Saves what was typed and not yet saved.
+    void saveNote();
 
     PracticeSession m_session;
     int m_acting = 0;
@@ -276,4 +287,8 @@ private:
     bool m_markedWrong = false;   // the question on display carries the error-prone mark
     bool m_sheetLetters = true;   // the sheet shows the letters given under each number
     int m_displayed = -1;         // the question whose text is on display
+    QTimer* m_noteTimer = nullptr; // a pause in typing saves the note
+    QString m_noteTable, m_noteId; // whose note is in the editor; empty for none
+    bool m_noteLoading = false;
+    bool m_noteDirty = false; // typed since the last save
 };

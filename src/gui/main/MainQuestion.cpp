@@ -112,6 +112,7 @@ void TFrmMain::showQuestionLines(const PaperQuestion& q, const QuestionView& vie
     memAnalysis->clear();
     memAnalysis->appendPlainText(shown(view.analysis));
     scrollToTop(memAnalysis);
+    showNote(q);
 }
 
 // The error count and the error-prone mark.

@@ -6,6 +6,7 @@
 #include "support/TestMain.h"
 
 #include "search/BankSearch.h"
+#include "bank/Notes.h"
 #include "search/SearchIndex.h"
 #include "bank/BankCipher.h"
 #include "bank/SqliteHelper.h"
@@ -130,6 +131,30 @@ private slots:
         QCOMPARE(found(phrase), expected);
         for (int limit : {BankSearch::kDefaultLimit, 1})
             QCOMPARE(whole(BankSearch::Find(phrase, limit)), whole(BankSearch::FindInBank(phrase, limit)));
+    }
+
+    // A note holding the phrase finds its question after those whose own texts
+    // hold it, once, and only on a visible paper; the excerpt is the note's.
+    void notesAreSearched() {
+        Fixture f;
+        const auto idOf = [&f](const QString& table, const QString& topic) {
+            return QString::number(f.bank.number(QStringLiteral("select id from %1 where Topic = '%2'").arg(table, topic)));
+        };
+        const QString at = QStringLiteral("2024-05-01 09:00:00");
+        Notes::Save("tb_Single1", idOf("tb_Single1", "利率为5的借款"), "记住：民间借贷上限", at);
+        Notes::Save("tb_Single1", idOf("tb_Single1", "利率为5%的借款"), "又见WTO", at);
+        Notes::Save("tb_Single1", idOf("tb_Single1", "关于WTO规则的表述"), "WTO与国内法", at);
+        Notes::Save("tb_Single1", idOf("tb_Single1", "隐藏的WTO题"), "民间借贷的隐藏题", at);
+        QCOMPARE(found("民间借贷"), QStringList{"1 一卷 笔记：记住：【民间借贷】上限"});
+        QCOMPARE(found("wto"), (QStringList{"1 一卷 关于【WTO】规则的表述", "1 一卷 笔记：又见【WTO】"}));
+        for (int limit : {BankSearch::kDefaultLimit, 1})
+            QCOMPARE(whole(BankSearch::Find("WTO", limit)), whole(BankSearch::FindInBank("WTO", limit)));
+        QVERIFY(BankSearch::Find("WTO", 1).truncated); // the note's hit is one more
+        // A blank note removes it.
+        Notes::Save("tb_Single1", idOf("tb_Single1", "利率为5的借款"), "  \n ", at);
+        QCOMPARE(found("民间借贷"), QStringList{});
+        QCOMPARE(Notes::Of("tb_Single1", idOf("tb_Single1", "利率为5的借款")), QString());
+        QCOMPARE(Notes::Of("tb_Single1", idOf("tb_Single1", "利率为5%的借款")), QStringLiteral("又见WTO"));
     }
 
     void followsTheBank() {

@@ -6,7 +6,9 @@
 #include "support/TestMain.h"
 
 #include "support/FormsFixture.h"
+#include "authoring/PaperPdf.h"
 #include "bank/BankTransaction.h"
+#include "bank/Notes.h"
 #include "bank/Sittings.h"
 #include "main/KmFrame.h"
 #include "main/MainFrm.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -197,6 +200,45 @@ private slots:
         QCOMPARE(paper->text(0), QStringLiteral("2013年模拟2"));
         QTest::mouseClick(tv->viewport(), Qt::LeftButton, Qt::NoModifier, tv->visualItemRect(paper).center());
         QCOMPARE(mainWindow()->CurrentAttempt().paper().title, QStringLiteral("2013年模拟2"));
+    }
+
+    // A note is kept per question as typed: after a pause, or at once when
+    // another question comes; it shows again with its question, is plain text,
+    // goes into the PDF with the answers, and stays hidden in a mock exam.
+    void notesKeptPerQuestion() {
+        const int paper = bank->addPaper(1, QStringLiteral("笔记卷"));
+        const QString q1 = QString::number(
+            bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("第一题"), kOps, "A"));
+        const QString q2 = QString::number(
+            bank->addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("第二题"), kOps, "B"));
+        ClickTreeItem(subjectTree(1), 2);
+        QCOMPARE(mainWindow()->CurrentAttempt().paper().title, QStringLiteral("笔记卷"));
+        auto* note = control<QPlainTextEdit>(mainWindow(), "memNote");
+        QVERIFY(!note->isVisible());
+        control<QPushButton>(mainWindow(), "btnShowAnalysis")->click();
+        QVERIFY(note->isVisible());
+        const QString first = QStringLiteral("要点<b>一</b>");
+        QVERIFY(note->isEnabled());
+        note->insertPlainText(first);
+        QCOMPARE(Notes::Of("tb_Single1", q1), QString()); // not at every key
+        QTRY_COMPARE(Notes::Of("tb_Single1", q1), first);
+        control<QPushButton>(mainWindow(), "btnNext")->click();
+        QCOMPARE(note->toPlainText(), QString());
+        note->insertPlainText(QStringLiteral("第二条"));
+        control<QPushButton>(mainWindow(), "btnPre")->click();
+        QCOMPARE(Notes::Of("tb_Single1", q2), QStringLiteral("第二条"));
+        QCOMPARE(note->toPlainText(), first);
+
+        const QString html = PaperPdf::Prepare(BankEditor::Questions(1, paper), true).html;
+        QVERIFY(html.contains(QStringLiteral("笔记：")));
+        QVERIFY(html.contains(first.toHtmlEscaped()));
+        QVERIFY(!PaperPdf::Prepare(BankEditor::Questions(1, paper), false).html.contains(QStringLiteral("笔记")));
+
+        // A mock exam reveals no note before it is submitted.
+        control<QComboBox>(mainWindow(), "cbMode")->setCurrentIndex(1);
+        ClickTreeItem(subjectTree(1), 2);
+        QVERIFY(mainWindow()->CurrentAttempt().isMock());
+        QVERIFY(!note->isVisible());
     }
 
     void cancellingTheRandomPaperKeepsTheSitting() {
