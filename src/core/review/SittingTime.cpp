@@ -36,7 +36,9 @@ QString SittingTime::DurationText(int seconds) {
     seconds = qMax(0, seconds);
     if (seconds < 60)
         return QStringLiteral("%1秒").arg(seconds);
-    return QStringLiteral("%1分%2秒").arg(seconds / 60).arg(seconds % 60);
+    if (seconds < 3600)
+        return QStringLiteral("%1分%2秒").arg(seconds / 60).arg(seconds % 60);
+    return QStringLiteral("%1小时%2分%3秒").arg(seconds / 3600).arg(seconds / 60 % 60).arg(seconds % 60);
 }
 
 QString SittingTime::Text(const Summary& s) {

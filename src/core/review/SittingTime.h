@@ -19,7 +19,7 @@ struct Summary {
 };
 // The sitting's log read with the slowest questions' texts. Throws ESqliteException.
 Summary Of(qint64 sitting, int slowest = 3);
-// "25分10秒", "45秒".
+// "1小时39分0秒", "25分10秒", "45秒".
 QString DurationText(int seconds);
 // What the view says; a sitting that logged nothing (submitted before answers
 // were logged) says so.

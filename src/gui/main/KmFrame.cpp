@@ -78,7 +78,7 @@ public:
 private:
     static QFont smallFont(const QFont& font) {
         QFont small = font;
-        small.setPointSizeF(qMax(7.0, font.pointSizeF() * 0.75));
+        small.setPointSizeF(qMax(8.0, font.pointSizeF() * 0.8));
         return small;
     }
 };
@@ -167,7 +167,10 @@ void TFrameKm::refill() {
         for (int i = fixed; i < tv->topLevelItemCount(); ++i)
             papers << tv->topLevelItem(i);
     }
-    tv->setRootIsDecorated(shown.size() > PaperGroups::kUngroupedAtMost);
+    const bool grouped = shown.size() > PaperGroups::kUngroupedAtMost;
+    tv->setRootIsDecorated(grouped);
+    // Papers two levels down keep room for their titles.
+    tv->setIndentation(grouped ? 14 : 23);
     QHash<QString, Sittings::Progress> progress;
     try {
         progress = Sittings::ProgressByTitle(subjectName());
@@ -176,7 +179,12 @@ void TFrameKm::refill() {
     }
     for (QTreeWidgetItem* item : papers) {
         item->setData(0, kTitleRole, item->text(0));
-        item->setData(0, kProgressRole, PaperGroups::ProgressText(progress.value(item->text(0))));
+        const QString said = PaperGroups::ProgressText(progress.value(item->text(0)));
+        item->setData(0, kProgressRole, said);
+        // The whole title, also where the page is too narrow for it; as text, never markup.
+        const QString tip = said.isEmpty() ? item->text(0) : item->text(0) + QLatin1Char('\n') + said;
+        item->setToolTip(0, QStringLiteral("<p style='white-space:pre-wrap'>") + tip.toHtmlEscaped() +
+                                QStringLiteral("</p>"));
     }
 }
 
