@@ -87,7 +87,7 @@ bool AttemptStore::SaveAnswer(const Attempt& a, int question, bool clearWrong, c
     if (!a.isMock() && question >= 0 && question < a.count() && a.isAnswered(question) &&
         IsValidReference(a.question(question)))
         log = AttemptRows::LoggedAnswer{entryOf(a, question, when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))),
-                                        ReviewSchedule::Scheduler()};
+                                        ReviewSchedule::Scheduler(ReviewSchedule::Retention())};
     return AttemptRows::SaveAnswers(rowsOf(a), clearWrong ? refOf(a, question) : std::nullopt, log);
 }
 
@@ -210,7 +210,7 @@ void AttemptStore::Submit(const Attempt& a, const ExamReport& report, const QDat
     for (int i = 0; i < a.count(); ++i)
         if (a.isAnswered(i) && IsValidReference(a.question(i)))
             sub.answers.push_back(entryOf(a, i, sub.satAt));
-    sub.scheduler = ReviewSchedule::Scheduler();
+    sub.scheduler = ReviewSchedule::Scheduler(ReviewSchedule::Retention());
     sub.loggedAsGiven = !a.isMock();
     AttemptRows::Submit(sub);
 }

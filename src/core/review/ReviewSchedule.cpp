@@ -1,5 +1,7 @@
 #include "review/ReviewSchedule.h"
 
+#include "settings/IniHelper.h"
+
 #include <QDateTime>
 
 namespace {
@@ -51,4 +53,10 @@ AnswerLog::Scheduler ReviewSchedule::Scheduler(double retention) {
     return [p](const std::optional<AnswerLog::Schedule>& before, const AnswerLog::Entry& answer) {
         return Next(before, answer, p);
     };
+}
+
+double ReviewSchedule::Retention() {
+    // Below 70 % reviews come too seldom to be worth it; 100 % would need them daily.
+    const int percent = ReadIniInteger(QStringLiteral("Review"), QStringLiteral("Retention"), 90);
+    return percent >= 70 && percent <= 99 ? percent / 100.0 : 0.9;
 }

@@ -19,4 +19,7 @@ std::optional<AnswerLog::Schedule> Next(const std::optional<AnswerLog::Schedule>
 
 // The same as a scheduler of the answer log, with the given target retention.
 AnswerLog::Scheduler Scheduler(double retention = 0.9);
+// The target retention set as [Review] Retention, in percent from 70 to 99;
+// 0.9 when unset or outside that range.
+double Retention();
 } // namespace ReviewSchedule

@@ -1,5 +1,8 @@
 #include "review/ReviewSchedule.h"
 
+#include "settings/IniHelper.h"
+
+#include <QTemporaryDir>
 #include <QTest>
 
 using AnswerLog::Entry;
@@ -77,6 +80,28 @@ private slots:
         QVERIFY(same->mastered);
         const auto undated = ReviewSchedule::Next(m, answer(false, QStringLiteral("not a day")));
         QCOMPARE(undated->due, m.due);
+    }
+
+    void retentionSetting_data() {
+        QTest::addColumn<QString>("written"); // empty: not written
+        QTest::addColumn<double>("retention");
+        QTest::newRow("unset") << "" << 0.9;
+        QTest::newRow("set") << "85" << 0.85;
+        QTest::newRow("lowest") << "70" << 0.7;
+        QTest::newRow("highest") << "99" << 0.99;
+        QTest::newRow("too low") << "50" << 0.9;
+        QTest::newRow("every day") << "100" << 0.9;
+        QTest::newRow("not a number") << "高" << 0.9;
+    }
+    void retentionSetting() {
+        QFETCH(QString, written);
+        QFETCH(double, retention);
+        QTemporaryDir dir;
+        IniHelper::SetConfigDirForTesting(dir.path());
+        if (!written.isEmpty())
+            QVERIFY(WriteIniString(QStringLiteral("Review"), QStringLiteral("Retention"), written));
+        QCOMPARE(ReviewSchedule::Retention(), retention);
+        IniHelper::SetConfigDirForTesting(QString());
     }
 };
 
