@@ -5,22 +5,25 @@
 //   question_save_ms one question edit stored by the bank manager
 //   paper_list_8k_ms the bank manager's list of a paper of 8,000 case questions
 //                    (2,000 cases of four) read from the bank
+//   manager_list_8k_ms that paper chosen in the bank manager: read and shown in its table
 //   import_50mb_ms   a text file of about 50 MB (95,000 case questions) decoded,
 //                    read into questions and stored as a new paper
 #include "BankBuilder.h"
 #include "BenchUtil.h"
 #include "authoring/BankEditor.h"
+#include "authoring/BankManagerFrm.h"
 #include "authoring/PaperText.h"
 #include "text/TextFile.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTableWidget>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     QString error;
@@ -66,6 +69,16 @@ int main(int argc, char** argv) {
                      if (BankEditor::Questions(3, bigPaper).size() != 8000)
                          std::abort();
                  }));
+    {
+        TFrmBankManager manager;
+        manager.RefreshTree();
+        auto* table = manager.findChild<QTableWidget*>(QStringLiteral("twQuestions"));
+        bench::print("manager_list_8k_ms", bench::timeIt(5, [&] { manager.SelectPaper(3, 0); }, [&] {
+                         manager.SelectPaper(3, bigPaper);
+                         if (table->rowCount() != 8000)
+                             std::abort();
+                     }));
+    }
     // The big file as an author would hand it in: long case materials, four
     // options and an analysis to every question.
     PaperText::Paper huge;

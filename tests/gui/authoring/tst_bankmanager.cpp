@@ -127,6 +127,7 @@ private slots:
         Dialogs::QueueAnswer(file);
         Dialogs::QueueAnswer(QStringLiteral("疑问"));
         QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton); // no answer queued to the question: No
+        QVERIFY(FinishImport(w));
         const QString asked = ShownTexts(QStringLiteral("confirm")).value(0);
         QVERIFY2(asked.contains(QStringLiteral("第 3 行：四个选项的单选题填了选项E\n第 3 行：题目中留有网页标记“&nbsp;”")),
                  qPrintable(asked));
@@ -271,6 +272,7 @@ private slots:
         Dialogs::QueueAnswer(QStringLiteral("导入的试卷"));
         Dialogs::QueueAnswer(QStringLiteral("yes"));
         QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton);
+        QVERIFY(FinishImport(w));
         QVERIFY2(ShownTexts(QStringLiteral("box")).isEmpty(),
                  qPrintable(ShownTexts(QStringLiteral("box")).join('\n')));
         QCOMPARE(bank->text(QStringLiteral("select Title from tb_Paper2")), QStringLiteral("导入的试卷"));
@@ -311,10 +313,12 @@ private slots:
         writeFile(file, "试卷：x\n【单项选择题】\n1. 题\nA. 甲\n答案：B\n");
         Dialogs::QueueAnswer(file);
         QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton);
+        QVERIFY(FinishImport(w));
         QVERIFY(ShownTexts(QStringLiteral("box")).value(0).contains(QStringLiteral("第 5 行")));
         writeFile(file, QByteArray("\xff\xfe\x00\x00", 4)); // UTF-32, which no accepted encoding reads
         Dialogs::QueueAnswer(file);
         QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton);
+        QVERIFY(FinishImport(w));
         QVERIFY(ShownTexts(QStringLiteral("box")).value(1).contains(QStringLiteral("UTF-8")));
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 2);
     }
@@ -346,6 +350,7 @@ private slots:
         Dialogs::QueueAnswer(title);
         Dialogs::QueueAnswer(QStringLiteral("yes"));
         QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton);
+        QVERIFY(FinishImport(w));
         if (encoding.isEmpty()) {
             QVERIFY(ShownTexts(QStringLiteral("confirm")).isEmpty());
             QVERIFY(ShownTexts(QStringLiteral("box")).value(0).contains(QStringLiteral("已有名为“旧卷”")));
@@ -371,6 +376,7 @@ private slots:
                   "2. 小二\nA. 甲\nB. 乙\n答案：AB\n");
         Dialogs::QueueAnswer(file);
         QTest::mouseClick(control<QPushButton>(w, "btnToGrid"), Qt::LeftButton);
+        QVERIFY(FinishImport(w));
         TFrmCollectData* c = collectWindow();
         QCOMPARE(control<TStringGrid>(c, "sg")->RowCount(), 5);
         QCOMPARE(control<TStringGrid>(c, "sg")->Cell(3, 2), QStringLiteral("单二"));
