@@ -310,6 +310,12 @@ ImportResult ImportPaper(int subject, const PaperText::Paper& original, const QS
 }
 
 QString Summary(const PaperText::Paper& paper) {
+    // A box of tens of thousands of lines cannot be read and takes minutes to lay
+    // out: the first ones are named, the rest counted.
+    constexpr int kNamed = 100;
+    QString warnings = paper.warnings.mid(0, kNamed).join(QLatin1Char('\n'));
+    if (paper.warnings.size() > kNamed)
+        warnings += QStringLiteral("\n……另有 %1 处").arg(paper.warnings.size() - kNamed);
     int n[4] = {0, 0, 0, 0}; // by kind, from 1
     for (const PaperText::Question& q : paper.questions)
         ++n[int(q.kind) + 1];
@@ -318,8 +324,7 @@ QString Summary(const PaperText::Paper& paper) {
         .arg(paper.title, paper.isReal ? QStringLiteral("真题") : QStringLiteral("模拟"), QString::number(n[1]),
              QString::number(n[2]), QString::number(n[3]), QString::number(paper.cases.size())) +
            (paper.warnings.isEmpty() ? QString()
-                                     : QStringLiteral("\n\n以下各处可能有误，将照原样导入：\n") +
-                                           paper.warnings.join(QLatin1Char('\n')));
+                                     : QStringLiteral("\n\n以下各处可能有误，将照原样导入：\n") + warnings);
 }
 
 } // namespace BankEditor
