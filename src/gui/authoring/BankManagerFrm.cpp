@@ -75,10 +75,12 @@ QString kindName(QuestionKind kind) {
     }
 }
 
-QString oneLine(QString s) {
+QString oneLine(const QString& text) {
+    // Cut first: the breaks become blanks one for one, and a long text is not copied whole.
+    QString s = text.left(120);
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
     s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return s.left(120);
+    return s;
 }
 
 // Keeps the manager's button as visible as the authoring button it stands beside.
@@ -469,18 +471,25 @@ void TFrmBankManager::loadQuestions() {
     if (CurrentPaper())
         m_questions = BankEditor::Questions(CurrentSubject(), CurrentPaper());
     const QSignalBlocker block(twQuestions);
+    // A paper of tens of thousands of questions: the old rows go at once, the
+    // new ones are drawn once when all are in, and the row numbers are the
+    // table's own (the header counts from 1).
+    twQuestions->setUpdatesEnabled(false);
+    twQuestions->setRowCount(0);
     twQuestions->setRowCount(int(m_questions.size()));
     int select = -1;
     for (int r = 0; r < m_questions.size(); ++r) {
         const BankEditor::QuestionInfo& q = m_questions[r];
-        const QString pic = q.kind == QuestionKind::Case ? q.casePicName : q.picName;
-        const QStringList cells{kindName(q.kind), oneLine(q.topic), q.answer, q.score, pic};
-        for (int c = 0; c < cells.size(); ++c)
-            twQuestions->setItem(r, c, new QTableWidgetItem(cells[c]));
-        twQuestions->setVerticalHeaderItem(r, new QTableWidgetItem(QString::number(r + 1)));
+        const QString& pic = q.kind == QuestionKind::Case ? q.casePicName : q.picName;
+        twQuestions->setItem(r, 0, new QTableWidgetItem(kindName(q.kind)));
+        twQuestions->setItem(r, 1, new QTableWidgetItem(oneLine(q.topic)));
+        twQuestions->setItem(r, 2, new QTableWidgetItem(q.answer));
+        twQuestions->setItem(r, 3, new QTableWidgetItem(q.score));
+        twQuestions->setItem(r, 4, new QTableWidgetItem(pic));
         if (q.id == keepId && q.table == keepTable)
             select = r;
     }
+    twQuestions->setUpdatesEnabled(true);
     twQuestions->setCurrentCell(select, 0);
     m_row = -1;
     if (select >= 0)
