@@ -182,6 +182,8 @@ void TFrmBankManager::buildControls() {
     status->addWidget(pbImport);
     status->addWidget(btnCancelImport);
     root->addLayout(status);
+    // The row keeps its height when the bar and its button come and go.
+    lblStatus->setMinimumHeight(btnCancelImport->sizeHint().height());
 
     // Papers.
     auto* left = new QWidget(split);
@@ -736,6 +738,7 @@ void TFrmBankManager::setBusy(bool busy) {
         m_progressTimer->start();
     } else {
         m_progressTimer->stop();
+        lblStatus->clear(); // what the job did is said by what comes next
     }
 }
 
