@@ -7,6 +7,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
+// Waits until a window has finished the paper file it reads or stores in the
+// background (the bank manager's imports); false when it has not after 30 s.
+template <typename W> bool FinishImport(W* window) {
+    return QTest::qWaitFor([window] { return !window->isImporting(); }, 30000);
+}
+
 // A left click on a top-level item of a tree, as the user makes it.
 inline void ClickTreeItem(QTreeWidget* tv, int index) {
     const QRect r = tv->visualItemRect(tv->topLevelItem(index));

@@ -227,8 +227,12 @@ QString freePictureName(BankTransaction& tr, const QString& name) {
 } // namespace
 
 ImportResult ImportPaper(int subject, const PaperText::Paper& original, const QString& title,
-                         const QVector<DocxText::Placed>& embedded) {
+                         const QVector<DocxText::Placed>& embedded, const ImportProgress::Report& report) {
     PaperText::Paper paper = original;
+    // Each question is checked, then each case text and question is written.
+    const qint64 questionCount = paper.questions.size();
+    ImportProgress::Ticker ticker(report, 2 * questionCount + paper.cases.size());
+    qint64 done = 0;
     const QString t = (title.trimmed().isEmpty() ? paper.title : title).trimmed();
     if (t.isEmpty())
         throw Refused(QStringLiteral("试卷名称不能为空"));
@@ -238,6 +242,7 @@ ImportResult ImportPaper(int subject, const PaperText::Paper& original, const QS
         if (q.kind == QuestionKind::Case && (q.caseIndex < 0 || q.caseIndex >= paper.cases.size()))
             throw Refused(QStringLiteral("案例小题没有案例材料"));
         check(PaperText::Draft(paper, q));
+        ticker.at(++done);
     }
     for (const DocxText::Placed& pic : embedded) {
         if (const auto problem = QuestionRules::pictureProblem(pic.name))
@@ -267,8 +272,11 @@ ImportResult ImportPaper(int subject, const PaperText::Paper& original, const QS
     if (result.paperId == 0)
         throw Refused(QStringLiteral("本科目已有名为“%1”的试卷").arg(t));
     QVector<qint64> caseIds;
-    for (const PaperText::CaseMaterial& c : paper.cases)
+    caseIds.reserve(paper.cases.size());
+    for (const PaperText::CaseMaterial& c : paper.cases) {
         caseIds << ::Questions::insertCase(tr, target, c.article.trimmed(), c.picName.trimmed());
+        ticker.at(++done);
+    }
     QSet<QString> pictures;
     for (const PaperText::CaseMaterial& c : paper.cases)
         if (!c.picName.trimmed().isEmpty())
@@ -287,11 +295,14 @@ ImportResult ImportPaper(int subject, const PaperText::Paper& original, const QS
         ::Questions::insert(tr, q.kind, target, v);
         if (q.kind != QuestionKind::Case && !q.picName.trimmed().isEmpty())
             pictures.insert(q.picName.trimmed());
+        ticker.at(++done);
     }
     for (const QString& name : pictures)
         if (!Pictures::hasImage(tr, name))
             result.picturesMissing << name;
     result.picturesMissing.sort();
+    // The last word on stopping comes before the commit: stopped, nothing is kept.
+    ticker.finish();
     tr.Commit();
     result.questions = int(paper.questions.size());
     result.cases = int(paper.cases.size());
@@ -299,6 +310,12 @@ ImportResult ImportPaper(int subject, const PaperText::Paper& original, const QS
 }
 
 QString Summary(const PaperText::Paper& paper) {
+    // A box of tens of thousands of lines cannot be read and takes minutes to lay
+    // out: the first ones are named, the rest counted.
+    constexpr int kNamed = 100;
+    QString warnings = paper.warnings.mid(0, kNamed).join(QLatin1Char('\n'));
+    if (paper.warnings.size() > kNamed)
+        warnings += QStringLiteral("\n……另有 %1 处").arg(paper.warnings.size() - kNamed);
     int n[4] = {0, 0, 0, 0}; // by kind, from 1
     for (const PaperText::Question& q : paper.questions)
         ++n[int(q.kind) + 1];
@@ -307,8 +324,7 @@ QString Summary(const PaperText::Paper& paper) {
         .arg(paper.title, paper.isReal ? QStringLiteral("真题") : QStringLiteral("模拟"), QString::number(n[1]),
              QString::number(n[2]), QString::number(n[3]), QString::number(paper.cases.size())) +
            (paper.warnings.isEmpty() ? QString()
-                                     : QStringLiteral("\n\n以下各处可能有误，将照原样导入：\n") +
-                                           paper.warnings.join(QLatin1Char('\n')));
+                                     : QStringLiteral("\n\n以下各处可能有误，将照原样导入：\n") + warnings);
 }
 
 } // namespace BankEditor

@@ -4,6 +4,7 @@
 // values: it is stored whole or, on any error, not at all.
 
 #include "authoring/DocxText.h"
+#include "authoring/ImportProgress.h"
 #include "authoring/PaperText.h"
 #include "bank/QuestionEdits.h"
 
@@ -83,8 +84,11 @@ struct ImportResult {
 // came with the paper (a Word document's, JPEG already) are stored in the same
 // transaction; one whose name the bank holds a picture under already is
 // stored under the next free name ("…-2.jpg"), and its question follows.
+// Reports the questions checked and the rows written; when the report says stop,
+// throws ImportProgress::Stopped with nothing stored.
 ImportResult ImportPaper(int subject, const PaperText::Paper& paper, const QString& title = QString(),
-                         const QVector<DocxText::Placed>& embedded = {});
+                         const QVector<DocxText::Placed>& embedded = {},
+                         const ImportProgress::Report& report = {});
 // What the window shows before an import is stored, with the warnings of the reading.
 QString Summary(const PaperText::Paper& paper);
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace PaperText {
 
@@ -167,7 +168,7 @@ QuestionKind kindOfHeading(const QString& heading) {
 
 class Parser {
 public:
-    explicit Parser(const QString& text) {
+    Parser(const QString& text, const ImportProgress::Report& report) : m_report(report) {
         static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
         QString t = text;
         if (t.startsWith(QChar(0xFEFF)))
@@ -176,14 +177,18 @@ public:
     }
 
     Paper run() {
-        for (m_no = 1; m_no <= m_lines.size(); ++m_no)
+        ImportProgress::Ticker ticker(m_report, m_lines.size());
+        for (m_no = 1; m_no <= m_lines.size(); ++m_no) {
+            ticker.at(m_no - 1);
             line(classify(m_lines.at(m_no - 1)));
+        }
         finishQuestion();
         finishCase();
         if (!m_haveTitle)
             fail(1, QStringLiteral("应为“试卷：试卷名称”，文件中没有试卷名称"));
         if (m_paper.questions.isEmpty())
             fail(m_lines.size(), QStringLiteral("文件中没有题目：应为题型标题和编号的题目"));
+        ticker.finish();
         return m_paper;
     }
 
@@ -378,8 +383,10 @@ private:
         // A case's material is every one of its questions': named once.
         for (const QuestionRules::Problem& p : found) {
             const QString warning = QStringLiteral("第 %1 行：%2").arg(lineOf(p.part)).arg(p.text);
-            if (!m_paper.warnings.contains(warning))
+            if (!m_warned.contains(warning)) {
+                m_warned.insert(warning);
                 m_paper.warnings << warning;
+            }
         }
         q.answer = QuestionRules::readAnswer(q.answer);
         q.score = QuestionRules::readScore(q.score);
@@ -418,6 +425,7 @@ private:
         m_cur = nullptr;
     }
 
+    const ImportProgress::Report& m_report;
     QStringList m_lines;
     int m_no = 0;
     Paper m_paper;
@@ -432,6 +440,7 @@ private:
     int m_caseLine = 0;
     int m_casePicLine = 0;
     int m_caseQuestions = 0;
+    QSet<QString> m_warned; // the warnings already given, each named once
 };
 
 QString normalised(const QString& text) {
@@ -498,8 +507,8 @@ QuestionDraft Draft(const Paper& paper, const Question& q) {
     return d;
 }
 
-Paper Parse(const QString& text) {
-    return Parser(text).run();
+Paper Parse(const QString& text, const ImportProgress::Report& report) {
+    return Parser(text, report).run();
 }
 
 QVector<QStringList> GridRows(const Paper& paper) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "authoring/ImportProgress.h"
 #include "bank/Vocabulary.h"
 
 #include <stdexcept>
@@ -55,7 +56,8 @@ private:
     QString m_message;
 };
 
-Paper Parse(const QString& text);
+// Reports the lines read; throws ImportProgress::Stopped when the report says stop.
+Paper Parse(const QString& text, const ImportProgress::Report& report = {});
 QString Write(const Paper& paper);
 
 // The paper as rows of the collection grid, one per question in order, twelve

@@ -1,6 +1,7 @@
 #include "bank/QuestionEdits.h"
 
 #include "bank/BankTransaction.h"
+#include "bank/RowCursor.h"
 #include "bank/SqliteHelper.h"
 
 #include <QSet>
@@ -36,10 +37,16 @@ bool pictureNamedAnywhere(BankTransaction& t, const QString& name) {
     return false;
 }
 
-// The questions of one kind table after another that meet the condition on q.
+// The questions of one kind table after another that meet the condition on q,
+// read on one connection in one read transaction, so the kinds agree with each
+// other. Values are read straight from the statement: a paper of thousands of
+// questions is listed in one pass without a copy of every cell.
 QVector<EditableQuestion> questionsWhere(Subject subject, const QString& condition,
                                          const QVariantList& values) {
     QVector<EditableQuestion> out;
+    SqliteHelper::BankConnection bank(DbFilePath(kBankFileName), SqliteHelper::kOpenOneThread);
+    // Ended by the commit below, or by closing the connection when a read fails.
+    SqliteHelper::Exec(bank.db, QStringLiteral("begin"));
     for (QuestionKind kind : Vocabulary::kinds()) {
         const QString table = Vocabulary::questionTable(kind, subject);
         // How many questions share each case is counted once per case, in one
@@ -60,26 +67,36 @@ QVector<EditableQuestion> questionsWhere(Subject subject, const QString& conditi
                       "0, '', '', 0 from %1 q where %2 order by id")
                       .arg(table, condition);
         // The condition stands twice in the case statement: its values are bound twice.
-        auto r = QueryTable(sql, kind == QuestionKind::Case ? values + values : values);
-        for (; !r->Eof(); r->Next()) {
+        RowCursor r(bank.db, sql, kind == QuestionKind::Case ? values + values : values,
+                    QStringLiteral("Could not retrieve data"));
+        // The items of a case follow each other: its material is read once and shared.
+        qint64 lastTopic = -1;
+        while (r.next()) {
             EditableQuestion q;
             q.table = table;
             q.kind = kind;
-            q.id = r->FieldAsString(0).toLongLong();
-            q.topic = r->FieldAsString(1);
+            q.id = r.integer(0);
+            q.topic = r.text(1);
             for (int i = 0; i < 5; ++i)
-                q.options[i] = r->FieldAsString(2 + i);
-            q.answer = r->FieldAsString(7);
-            q.score = r->FieldAsString(8);
-            q.analysis = r->FieldAsString(9);
-            q.picName = r->FieldAsString(10);
-            q.topicId = r->FieldAsString(11).toLongLong();
-            q.caseArticle = r->FieldAsString(12);
-            q.casePicName = r->FieldAsString(13);
-            q.caseItems = int(r->FieldAsString(14).toLongLong());
-            out.push_back(q);
+                q.options[i] = r.text(2 + i);
+            q.answer = r.text(7);
+            q.score = r.text(8);
+            q.analysis = r.text(9);
+            q.picName = r.text(10);
+            q.topicId = r.integer(11);
+            if (kind == QuestionKind::Case && q.topicId == lastTopic) {
+                q.caseArticle = out.last().caseArticle;
+                q.casePicName = out.last().casePicName;
+            } else {
+                q.caseArticle = r.text(12);
+                q.casePicName = r.text(13);
+            }
+            lastTopic = q.topicId;
+            q.caseItems = int(r.integer(14));
+            out.push_back(std::move(q));
         }
     }
+    SqliteHelper::Exec(bank.db, QStringLiteral("commit"));
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "bank/SqliteHelper.h"
 
+#include "bank/RowCursor.h"
+
 #include "settings/AppPaths.h"
 #include "bank/BankChanges.h"
 #include "bank/BankCipher.h"
@@ -24,18 +26,6 @@ constexpr int kBusyMs = 1000;
 SqliteHelper::ErrorReporter& reporter() {
     static SqliteHelper::ErrorReporter r;
     return r;
-}
-
-TSqliteTable::ColumnType typeFromDeclared(const char* declared) {
-    using T = TSqliteTable::ColumnType;
-    const QByteArray d = QByteArray(declared).toUpper();
-    if (d == "INTEGER" || d == "BOOLEAN")
-        return T::Integer;
-    if (d == "NUMERIC" || d == "FLOAT" || d == "DOUBLE" || d == "REAL")
-        return T::Real;
-    if (d == "BLOB")
-        return T::Blob;
-    return T::Text;
 }
 
 TSqliteTable::ColumnType typeFromStorage(int storageClass) {
@@ -79,50 +69,12 @@ sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
 }
 } // namespace
 
-namespace {
-void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params, const QString& sql) {
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant& v = params[i];
-        const int at = i + 1;
-        int rc;
-        if (!v.isValid() || v.isNull()) {
-            rc = sqlite3_bind_null(stmt, at);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::UInt:
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int64(stmt, at, v.toLongLong());
-                break;
-            case QMetaType::Double:
-                rc = sqlite3_bind_double(stmt, at, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob64(stmt, at, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QByteArray t = v.toString().toUtf8();
-                rc = sqlite3_bind_text64(stmt, at, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
-                                         SQLITE_UTF8);
-                break;
-            }
-            }
-        }
-        if (rc != SQLITE_OK)
-            SqliteHelper::RaiseError(db, QStringLiteral("Could not bind parameter %1").arg(at), sql);
-    }
-}
-} // namespace
-
 class SqliteReader {
 public:
     static std::unique_ptr<TSqliteTable> read(sqlite3* db, const QString& sql, const QVariantList& params = {}) {
         StmtGuard g;
         g.stmt = prepare(db, sql);
-        bindAll(db, g.stmt, params, sql);
+        RowCursor::bind(db, g.stmt, params, sql);
         auto table = std::make_unique<TSqliteTable>();
         const int cols = sqlite3_column_count(g.stmt);
         for (;;) {
@@ -135,7 +87,7 @@ public:
                 for (int c = 0; c < cols; ++c) {
                     table->m_columns << QString::fromUtf8(sqlite3_column_name(g.stmt, c));
                     const char* declared = sqlite3_column_decltype(g.stmt, c);
-                    table->m_types << (declared ? typeFromDeclared(declared)
+                    table->m_types << (declared ? RowCursor::declaredType(declared)
                                                 : typeFromStorage(sqlite3_column_type(g.stmt, c)));
                 }
             }
@@ -383,7 +335,7 @@ std::unique_ptr<TSqliteTable> SqliteHelper::Query(sqlite3* db, const QString& sq
 int SqliteHelper::Exec(sqlite3* db, const QString& sql, const QVariantList& params) {
     StmtGuard s;
     s.stmt = prepare(db, sql);
-    bindAll(db, s.stmt, params, sql);
+    RowCursor::bind(db, s.stmt, params, sql);
     const int rc = sqlite3_step(s.stmt);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         sqlite3_reset(s.stmt);
@@ -399,7 +351,7 @@ bool ExecSql(const QString& sql, const QVariantList& params) {
     try {
         StmtGuard s;
         s.stmt = prepare(g.db, sql);
-        bindAll(g.db, s.stmt, params, sql);
+        RowCursor::bind(g.db, s.stmt, params, sql);
         const int rc = sqlite3_step(s.stmt);
         if (rc != SQLITE_DONE) {
             sqlite3_reset(s.stmt);

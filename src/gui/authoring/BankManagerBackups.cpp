@@ -34,7 +34,7 @@ void TFrmBankManager::buildBackups(QWidget* parent, QBoxLayout* layout) {
     v->addWidget(btnRestore);
     layout->addWidget(box);
     connect(lstBackups, &QListWidget::currentRowChanged, btnRestore,
-            [this](int row) { btnRestore->setEnabled(row >= 0); });
+            [this](int row) { btnRestore->setEnabled(row >= 0 && !isImporting()); });
 }
 
 void TFrmBankManager::RefreshBackups() {
@@ -45,7 +45,7 @@ void TFrmBankManager::RefreshBackups() {
         item->setData(Qt::UserRole, b.path);
         item->setToolTip(QDir::toNativeSeparators(b.path));
     }
-    btnRestore->setEnabled(lstBackups->currentRow() >= 0);
+    btnRestore->setEnabled(lstBackups->currentRow() >= 0 && !isImporting());
 }
 
 void TFrmBankManager::backUpBefore(const QString& what) {

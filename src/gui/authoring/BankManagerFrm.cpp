@@ -24,17 +24,24 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMetaMethod>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <exception>
+#include <memory>
 
 namespace {
 constexpr int kSubjectRole = Qt::UserRole;
@@ -68,10 +75,12 @@ QString kindName(QuestionKind kind) {
     }
 }
 
-QString oneLine(QString s) {
+QString oneLine(const QString& text) {
+    // Cut first: the breaks become blanks one for one, and a long text is not copied whole.
+    QString s = text.left(120);
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
     s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return s.left(120);
+    return s;
 }
 
 // Keeps the manager's button as visible as the authoring button it stands beside.
@@ -143,7 +152,12 @@ TFrmBankManager::TFrmBankManager(QWidget* parent) : QWidget(parent, Qt::Window) 
                   {btnShowPicture, "btnShowPicture"},
                   {btnReplacePicture, "btnReplacePicture"},
                   {lblPicture, "lblPicture"},
-                  {lblStatus, "lblStatus"}});
+                  {lblStatus, "lblStatus"},
+                  {pbImport, "pbImport"},
+                  {btnCancelImport, "btnCancelImport"}});
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(100);
+    connect(m_progressTimer, &QTimer::timeout, this, &TFrmBankManager::showProgress);
     for (int i = 0; i < 5; ++i)
         edOption[i]->setObjectName(QStringLiteral("edOption") + QChar(u'A' + i));
     connectHandlers();
@@ -158,7 +172,18 @@ void TFrmBankManager::buildControls() {
     root->addWidget(split, 1);
     lblStatus = plainLabel(QString(), this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    root->addWidget(lblStatus);
+    auto* status = new QHBoxLayout;
+    status->addWidget(lblStatus, 1);
+    pbImport = new QProgressBar(this);
+    pbImport->setMinimumWidth(320);
+    pbImport->setVisible(false);
+    btnCancelImport = new QPushButton(QStringLiteral("取消"), this);
+    btnCancelImport->setVisible(false);
+    status->addWidget(pbImport);
+    status->addWidget(btnCancelImport);
+    root->addLayout(status);
+    // The row keeps its height when the bar and its button come and go.
+    lblStatus->setMinimumHeight(btnCancelImport->sizeHint().height());
 
     // Papers.
     auto* left = new QWidget(split);
@@ -275,6 +300,8 @@ template <typename F> void TFrmBankManager::act(F&& action) {
             refuse(e.message());
         } catch (const PaperText::ParseError& e) {
             refuse(QStringLiteral("文件格式有误，未导入。\n") + QString::fromStdString(e.what()));
+        } catch (const ImportProgress::Stopped&) {
+            report(QStringLiteral("已取消导入，题库保持原样"));
         } catch (const ESqliteException& e) {
             refuse(QStringLiteral("操作未完成，题库保持原样。\n原因：") + BankErrors::Reason(e));
             RefreshTree();
@@ -302,6 +329,7 @@ void TFrmBankManager::connectHandlers() {
     on(btnShowPicture, &TFrmBankManager::ShowPicture);
     on(btnReplacePicture, &TFrmBankManager::ReplacePicture);
     on(btnRestore, &TFrmBankManager::RestoreBackup);
+    connect(btnCancelImport, &QPushButton::clicked, this, &TFrmBankManager::CancelImport);
     connect(tvBank, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem*, QTreeWidgetItem* previous) {
                 act([this, previous] {
@@ -340,10 +368,13 @@ void TFrmBankManager::connectHandlers() {
 void TFrmBankManager::closeEvent(QCloseEvent* event) {
     bool leave = true;
     Guarded([&] { leave = leaveQuestion(); });
-    if (leave)
+    if (leave) {
+        // What goes on in a window nobody sees would surprise its author later.
+        CancelImport();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 bool TFrmBankManager::leaveQuestion() {
@@ -419,10 +450,12 @@ void TFrmBankManager::SelectPaper(int subject, qint64 paperId) {
 
 void TFrmBankManager::updatePaperButtons() {
     const bool paper = CurrentPaper() != 0;
-    for (QPushButton* b :
-         {btnRename, btnToggleShow, btnToggleReal, btnDeletePaper, btnRemovePictures, btnExport})
-        b->setEnabled(paper);
-    btnImport->setEnabled(CurrentSubject() != 0);
+    const bool free = !isImporting(); // an import holds the bank until it is stored or stopped
+    for (QPushButton* b : {btnRename, btnToggleShow, btnToggleReal, btnDeletePaper, btnRemovePictures})
+        b->setEnabled(paper && free);
+    btnExport->setEnabled(paper);
+    btnImport->setEnabled(CurrentSubject() != 0 && free);
+    btnToGrid->setEnabled(free);
     if (const QTreeWidgetItem* it = tvBank->currentItem(); paper && it) {
         const QString kind = it->text(1);
         btnToggleShow->setText(kind.contains(QStringLiteral("隐藏")) ? QStringLiteral("显示")
@@ -440,18 +473,25 @@ void TFrmBankManager::loadQuestions() {
     if (CurrentPaper())
         m_questions = BankEditor::Questions(CurrentSubject(), CurrentPaper());
     const QSignalBlocker block(twQuestions);
+    // A paper of tens of thousands of questions: the old rows go at once, the
+    // new ones are drawn once when all are in, and the row numbers are the
+    // table's own (the header counts from 1).
+    twQuestions->setUpdatesEnabled(false);
+    twQuestions->setRowCount(0);
     twQuestions->setRowCount(int(m_questions.size()));
     int select = -1;
     for (int r = 0; r < m_questions.size(); ++r) {
         const BankEditor::QuestionInfo& q = m_questions[r];
-        const QString pic = q.kind == QuestionKind::Case ? q.casePicName : q.picName;
-        const QStringList cells{kindName(q.kind), oneLine(q.topic), q.answer, q.score, pic};
-        for (int c = 0; c < cells.size(); ++c)
-            twQuestions->setItem(r, c, new QTableWidgetItem(cells[c]));
-        twQuestions->setVerticalHeaderItem(r, new QTableWidgetItem(QString::number(r + 1)));
+        const QString& pic = q.kind == QuestionKind::Case ? q.casePicName : q.picName;
+        twQuestions->setItem(r, 0, new QTableWidgetItem(kindName(q.kind)));
+        twQuestions->setItem(r, 1, new QTableWidgetItem(oneLine(q.topic)));
+        twQuestions->setItem(r, 2, new QTableWidgetItem(q.answer));
+        twQuestions->setItem(r, 3, new QTableWidgetItem(q.score));
+        twQuestions->setItem(r, 4, new QTableWidgetItem(pic));
         if (q.id == keepId && q.table == keepTable)
             select = r;
     }
+    twQuestions->setUpdatesEnabled(true);
     twQuestions->setCurrentCell(select, 0);
     m_row = -1;
     if (select >= 0)
@@ -626,20 +666,108 @@ void TFrmBankManager::ExportPaper() {
     report(QStringLiteral("已导出 %1 道题到：%2").arg(paper.questions.size()).arg(path));
 }
 
-bool TFrmBankManager::readPaperFile(const QString& caption, PaperFile::Read* file) {
+void TFrmBankManager::readPaperFile(const QString& caption,
+                                    std::function<void(const PaperFile::Read&)> next) {
     const QString path = Dialogs::OpenFileName(caption, PaperFile::filter());
     if (path.isEmpty())
-        return false;
-    *file = PaperFile::read(path);
-    return true;
+        return;
+    auto file = std::make_shared<PaperFile::Read>();
+    runInBackground(
+        QStringLiteral("正在读取：%1").arg(QFileInfo(path).fileName()), false,
+        [path, file](const ImportProgress::Report& report) { *file = PaperFile::read(path, report); },
+        [file, next] { next(*file); });
+}
+
+void TFrmBankManager::runInBackground(const QString& stage, bool stores, Work work, std::function<void()> next) {
+    if (isImporting())
+        throw BankEditor::Refused(QStringLiteral("上一个导入还没有结束"));
+    m_stage = stage;
+    m_stop = false;
+    m_done = 0;
+    m_total = 0;
+    auto failure = std::make_shared<std::exception_ptr>();
+    const ImportProgress::Report report = [this](qint64 done, qint64 total) {
+        m_total = total;
+        m_done = done;
+        return !m_stop;
+    };
+    // Nothing the work throws may leave its thread: it is carried back here.
+    m_job = QThread::create([work, report, failure] {
+        try {
+            work(report);
+        } catch (...) {
+            *failure = std::current_exception();
+        }
+    });
+    connect(m_job, &QThread::finished, this, [this, stores, failure, next] {
+        m_job->deleteLater();
+        m_job = nullptr;
+        const bool stopped = m_stop.exchange(false);
+        setBusy(false);
+        act([&] {
+            if (*failure)
+                std::rethrow_exception(*failure);
+            if (stopped && !stores)
+                throw ImportProgress::Stopped();
+            next();
+        });
+    });
+    setBusy(true);
+    m_job->start();
+}
+
+void TFrmBankManager::CancelImport() {
+    if (!isImporting())
+        return;
+    m_stop = true;
+    btnCancelImport->setEnabled(false);
+    m_stage = QStringLiteral("正在取消");
+    showProgress();
+}
+
+void TFrmBankManager::setBusy(bool busy) {
+    pbImport->setVisible(busy);
+    btnCancelImport->setVisible(busy);
+    btnCancelImport->setEnabled(busy);
+    for (QPushButton* b : {btnSaveQuestion, btnDeleteQuestion, btnReplacePicture})
+        b->setEnabled(!busy);
+    btnRestore->setEnabled(!busy && lstBackups->currentRow() >= 0);
+    updatePaperButtons();
+    if (busy) {
+        showProgress();
+        m_progressTimer->start();
+    } else {
+        m_progressTimer->stop();
+        lblStatus->clear(); // what the job did is said by what comes next
+    }
+}
+
+void TFrmBankManager::showProgress() {
+    const qint64 total = m_total, done = m_done;
+    // Before the first report (the file is being read whole) the bar only says it is busy.
+    pbImport->setRange(0, total > 0 ? 1000 : 0);
+    if (total > 0)
+        pbImport->setValue(int(done * 1000 / total));
+    pbImport->setFormat(m_stage + QStringLiteral("  %p%"));
+    lblStatus->setText(m_stage + QStringLiteral("…"));
+}
+
+TFrmBankManager::~TFrmBankManager() {
+    if (m_job) {
+        m_stop = true;
+        m_job->disconnect(this);
+        m_job->wait();
+        delete m_job;
+    }
 }
 
 void TFrmBankManager::SendToCollectGrid() {
     if (!isSignalConnected(QMetaMethod::fromSignal(&TFrmBankManager::rowsSent)))
         throw BankEditor::Refused(QStringLiteral("采集窗口不可用"));
-    PaperFile::Read file;
-    if (!readPaperFile(QStringLiteral("送到采集窗口"), &file))
-        return;
+    readPaperFile(QStringLiteral("送到采集窗口"), [this](const PaperFile::Read& file) { sendRead(file); });
+}
+
+void TFrmBankManager::sendRead(const PaperFile::Read& file) {
     const PaperText::Paper& paper = file.paper;
     const QVector<QStringList> rows = PaperText::GridRows(paper);
     int count[4] = {0, 0, 0, 0}; // by kind, from 1
@@ -667,10 +795,13 @@ void TFrmBankManager::SendToCollectGrid() {
 }
 
 void TFrmBankManager::ImportPaper() {
+    // The paper goes to the subject chosen now, whatever is chosen while the file is read.
     const int subject = CurrentSubject();
-    PaperFile::Read file;
-    if (!readPaperFile(QStringLiteral("导入试卷"), &file))
-        return;
+    readPaperFile(QStringLiteral("导入试卷"),
+                  [this, subject](const PaperFile::Read& file) { importRead(subject, file); });
+}
+
+void TFrmBankManager::importRead(int subject, const PaperFile::Read& file) {
     const PaperText::Paper& paper = file.paper;
     const QString subjectName = BankSchema::SubjectName(subject);
     const QString title =
@@ -687,19 +818,27 @@ void TFrmBankManager::ImportPaper() {
                                    QStringLiteral("\n\n导入为“%1”的新试卷“%2”？").arg(subjectName, stored)))
         return;
     backUpBefore(QStringLiteral("导入试卷“%1”").arg(stored));
-    const BankEditor::ImportResult r = BankEditor::ImportPaper(subject, paper, title, file.pictures);
-    emit bankChanged();
-    RefreshTree();
-    SelectPaper(subject, r.paperId);
-    QString done = QStringLiteral("已导入试卷“%1”：%2 道题").arg(title, QString::number(r.questions));
-    if (r.picturesStored > 0)
-        done += QStringLiteral("，文档中的图片 %1 张").arg(r.picturesStored);
-    if (!r.picturesMissing.isEmpty())
-        done += QStringLiteral("；题库中还没有这些图片：%1（可用“替换图片”或采集窗口的“保存图片”导入）")
-                    .arg(r.picturesMissing.join(QStringLiteral("、")));
-    report(done);
-    if (!r.picturesMissing.isEmpty())
-        Dialogs::MessageBox(kCaption, done, Dialogs::Icon::Information);
+    auto result = std::make_shared<BankEditor::ImportResult>();
+    runInBackground(
+        QStringLiteral("正在写入题库：%1").arg(stored), true,
+        [subject, file, title, result](const ImportProgress::Report& report) {
+            *result = BankEditor::ImportPaper(subject, file.paper, title, file.pictures, report);
+        },
+        [this, subject, title, result] {
+            const BankEditor::ImportResult& r = *result;
+            emit bankChanged();
+            RefreshTree();
+            SelectPaper(subject, r.paperId);
+            QString done = QStringLiteral("已导入试卷“%1”：%2 道题").arg(title, QString::number(r.questions));
+            if (r.picturesStored > 0)
+                done += QStringLiteral("，文档中的图片 %1 张").arg(r.picturesStored);
+            if (!r.picturesMissing.isEmpty())
+                done += QStringLiteral("；题库中还没有这些图片：%1（可用“替换图片”或采集窗口的“保存图片”导入）")
+                            .arg(r.picturesMissing.join(QStringLiteral("、")));
+            report(done);
+            if (!r.picturesMissing.isEmpty())
+                Dialogs::MessageBox(kCaption, done, Dialogs::Icon::Information);
+        });
 }
 
 void TFrmBankManager::SaveQuestion() {

@@ -8,14 +8,20 @@
 #include <QVector>
 #include <QWidget>
 
+#include <atomic>
+#include <functional>
+
 class QBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QThread;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -23,6 +29,8 @@ class TFrmBankManager : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmBankManager(QWidget* parent = nullptr);
+    // Stops a running import and waits for it: nothing of it is stored.
+    ~TFrmBankManager() override;
 
     // The "题库管理" button beside the authoring button: shown and hidden with it;
     // its owner opens the manager.
@@ -63,6 +71,8 @@ private:
     QPushButton* btnRestore;
     QLabel* lblPicture;
     QLabel* lblStatus;
+    QProgressBar* pbImport;       // how far a running import has come
+    QPushButton* btnCancelImport; // stops it, nothing stored
 
 public:
     // ---- what the buttons do ----
@@ -87,6 +97,11 @@ public:
     void RefreshBackups();
     // Asks, backs up the bank as it is, then puts the chosen backup in its place.
     void RestoreBackup();
+
+    // Stops the running import; nothing of it is stored.
+    void CancelImport();
+    // While a paper file is read or stored in the background.
+    bool isImporting() const { return m_job != nullptr; }
 
     int CurrentSubject() const;  // 0 when nothing is chosen
     qint64 CurrentPaper() const; // 0 when no paper is chosen
@@ -116,8 +131,21 @@ private:
     // True when the editor may show another question: nothing unsaved, or the
     // author agrees to drop it.
     bool leaveQuestion();
-    // Asks for a paper file (text or Word) and reads it; false when the author cancelled.
-    bool readPaperFile(const QString& caption, PaperFile::Read* file);
+    // Asks for a paper file (text or Word) and reads it in the background; then
+    // hands it to next. Nothing happens when the author cancels the file dialog.
+    void readPaperFile(const QString& caption, std::function<void(const PaperFile::Read&)> next);
+    // The second half of ImportPaper: the title, the confirmation, the backup and
+    // the writing, with the file read into subject.
+    void importRead(int subject, const PaperFile::Read& file);
+    void sendRead(const PaperFile::Read& file);
+    // Runs work on a thread of its own while the window shows its progress and
+    // keeps its writing buttons disabled; then runs next here, unless the work
+    // failed (the failure is shown) or was stopped. Work that was stopped after it
+    // had finished still counts as stopped unless it stores: what is stored stays.
+    using Work = std::function<void(const ImportProgress::Report&)>;
+    void runInBackground(const QString& stage, bool stores, Work work, std::function<void()> next);
+    void setBusy(bool busy);
+    void showProgress();
     void report(const QString& text);
     void refuse(const QString& text);
     template <typename F> void act(F&& action);
@@ -127,4 +155,10 @@ private:
     bool m_loading = false;                        // the editor is being filled from the bank
     bool m_dirty = false;                          // the author changed the editor since
     bool m_refreshing = false;                     // the tree is being rebuilt
+    QThread* m_job = nullptr;                      // reading or storing a paper file
+    QTimer* m_progressTimer = nullptr;
+    QString m_stage;                               // what the job is doing, for the bar
+    std::atomic<bool> m_stop{false};               // the author asked the job to stop
+    std::atomic<qint64> m_done{0};                 // the job's progress, from its thread
+    std::atomic<qint64> m_total{0};
 };

@@ -14,7 +14,7 @@ QString filter() {
     return QStringLiteral("试卷文件 (*.txt *.docx);;文本文件 (*.txt);;Word 文档 (*.docx);;所有文件 (*)");
 }
 
-Read read(const QString& path) {
+Read read(const QString& path, const ImportProgress::Report& report) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw BankEditor::Refused(QStringLiteral("无法读取文件“%1”：%2").arg(path, file.errorString()));
@@ -33,7 +33,7 @@ Read read(const QString& path) {
         } catch (const TextFile::DecodeError& e) {
             throw refused(e.message());
         }
-        r.paper = PaperText::Parse(decoded.text);
+        r.paper = PaperText::Parse(decoded.text, report);
         r.source = QStringLiteral("文件编码：") + decoded.encoding;
         return r;
     }
@@ -44,7 +44,7 @@ Read read(const QString& path) {
         throw refused(e.message());
     }
     try {
-        r.paper = PaperText::Parse(doc.text);
+        r.paper = PaperText::Parse(doc.text, report);
     } catch (const PaperText::ParseError& e) {
         throw PaperText::ParseError(
             e.line(),

@@ -25,6 +25,8 @@ struct Read {
 QString filter();
 // Throws BankEditor::Refused for a file that cannot be read, PaperText::ParseError
 // for one that does not follow the form (a Word document's line is its paragraph).
-Read read(const QString& path);
+// Reports the reading of the lines; throws ImportProgress::Stopped when told to stop.
+// Touches no widget and no bank: it may run on a thread of its own.
+Read read(const QString& path, const ImportProgress::Report& report = {});
 
 } // namespace PaperFile

@@ -74,6 +74,49 @@ struct Fixture {
 QString exportText(int subject, qint64 paperId) {
     return PaperText::Write(LoadPaper(subject, paperId));
 }
+
+// A paper of a few hundred questions, in the shape of a large file: single
+// choices with a picture, then cases of four items.
+PaperText::Paper manyQuestions() {
+    PaperText::Paper p;
+    p.title = QStringLiteral("大卷");
+    const QStringList four{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁"),
+                           QString()};
+    for (int i = 0; i < 40; ++i) {
+        PaperText::Question q;
+        q.topic = QStringLiteral("单选 %1").arg(i);
+        q.options = four;
+        q.answer = QStringLiteral("A");
+        q.score = QStringLiteral("1");
+        q.picName = QStringLiteral("大卷.jpg");
+        p.questions << q;
+    }
+    for (int c = 0; c < 60; ++c) {
+        p.cases.push_back({QStringLiteral("材料 %1").arg(c), QString()});
+        for (int i = 0; i < 4; ++i) {
+            PaperText::Question q;
+            q.kind = QuestionKind::Case;
+            q.topic = QStringLiteral("案例 %1 小题 %2").arg(c).arg(i);
+            q.options = four;
+            q.answer = QStringLiteral("AB");
+            q.score = QStringLiteral("2");
+            q.caseIndex = c;
+            p.questions << q;
+        }
+    }
+    return p;
+}
+
+// The two halves of an import that report: reading the file, storing the paper
+// (into subject 1, with a picture handed in beside it).
+enum Stage { Reading, Storing };
+void runStage(int stage, const ImportProgress::Report& report) {
+    const PaperText::Paper paper = manyQuestions();
+    if (stage == Reading)
+        PaperText::Parse(PaperText::Write(paper), report);
+    else
+        ImportPaper(1, paper, QString(), {{QStringLiteral("大卷.jpg"), TestBank::jpeg(8, 8)}}, report);
+}
 } // namespace
 
 class TestBankEditor : public QObject {
@@ -198,6 +241,95 @@ private slots:
         QCOMPARE(f.bank.number(QStringLiteral("select count(*) from tb_CaseTopic3")), 0);
         const ImportResult r = ImportPaper(4, p);
         QCOMPARE(r.picturesMissing, QStringList{QStringLiteral("missing.jpg")});
+    }
+
+    // Reading and storing say how far they are, rising to done, about two hundred
+    // times however long the work: each report crosses to the window's thread.
+    void progressRisesToDone_data() {
+        QTest::addColumn<int>("stage");
+        QTest::newRow("reading the file") << int(Reading);
+        QTest::newRow("storing the paper") << int(Storing);
+    }
+    void progressRisesToDone() {
+        QFETCH(int, stage);
+        Fixture f;
+        QVector<QPair<qint64, qint64>> said;
+        runStage(stage, [&](qint64 done, qint64 total) {
+            said.push_back({done, total});
+            return true;
+        });
+        QVERIFY2(said.size() >= 10 && said.size() <= 402, qPrintable(QString::number(said.size())));
+        const qint64 total = said.first().second;
+        QVERIFY(total > 0);
+        for (int i = 0; i < said.size(); ++i) {
+            QCOMPARE(said[i].second, total);
+            QVERIFY(said[i].first >= 0 && said[i].first <= total);
+            if (i > 0)
+                QVERIFY2(said[i].first >= said[i - 1].first, qPrintable(QString::number(i)));
+        }
+        QCOMPARE(said.last().first, total);
+    }
+
+    // Stopped at its first report, half-way or at its last, before the commit:
+    // the work ends with Stopped, the bank holds what it held, and the next
+    // import is stored as if nothing had happened.
+    void stoppedImportStoresNothing_data() {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<int>("stopAt"); // 0 first report, 1 half-way, 2 the last
+        for (int stage : {Reading, Storing})
+            for (int at = 0; at < 3; ++at)
+                QTest::addRow("%s, %s", stage == Reading ? "reading" : "storing",
+                              at == 0 ? "first report" : at == 1 ? "half-way" : "last report")
+                    << stage << at;
+    }
+    void stoppedImportStoresNothing() {
+        QFETCH(int, stage);
+        QFETCH(int, stopAt);
+        Fixture f;
+        const QString before = f.snapshot();
+        const qint64 pictures = f.bank.number(QStringLiteral("select count(*) from tb_Pic"));
+        int reports = 0;
+        bool stopped = false;
+        QVERIFY_THROWS_EXCEPTION(ImportProgress::Stopped, runStage(stage, [&](qint64 done, qint64 total) {
+                                     ++reports;
+                                     stopped = stopAt == 0 || (stopAt == 1 && 2 * done >= total) ||
+                                               (stopAt == 2 && done == total);
+                                     return !stopped;
+                                 }));
+        QVERIFY(stopped);
+        QVERIFY(stopAt == 0 ? reports == 1 : reports > 1);
+        QCOMPARE(f.snapshot(), before);
+        QCOMPARE(f.bank.number(QStringLiteral("select count(*) from tb_Pic")), pictures);
+        runStage(Storing, {});
+        QCOMPARE(f.bank.number(QStringLiteral("select count(*) from tb_Paper1 where Title = '大卷'")), 1);
+        QCOMPARE(f.bank.number(QStringLiteral("select count(*) from tb_CaseItem1 where PaperID = "
+                                              "(select id from tb_Paper1 where Title = '大卷')")),
+                 240);
+    }
+
+    // A file with doubts on every line names the first hundred and counts the rest.
+    void summaryCountsWhatItDoesNotName_data() {
+        QTest::addColumn<int>("warnings");
+        QTest::addColumn<int>("named");
+        QTest::addColumn<QString>("counted");
+        QTest::newRow("none") << 0 << 0 << QString();
+        QTest::newRow("a hundred") << 100 << 100 << QString();
+        QTest::newRow("one more") << 101 << 100 << QStringLiteral("\n……另有 1 处");
+        QTest::newRow("95,000") << 95000 << 100 << QStringLiteral("\n……另有 94900 处");
+    }
+    void summaryCountsWhatItDoesNotName() {
+        QFETCH(int, warnings);
+        QFETCH(int, named);
+        QFETCH(QString, counted);
+        PaperText::Paper p = manyQuestions();
+        for (int i = 1; i <= warnings; ++i)
+            p.warnings << QStringLiteral("第 %1 行：题目中留有网页标记“&nbsp;”").arg(i);
+        const QString text = Summary(p);
+        QCOMPARE(text.count(QStringLiteral("行：题目中留有网页标记")), named);
+        QVERIFY(text.contains(QStringLiteral("第 %1 行：").arg(named)) || named == 0);
+        QVERIFY(!text.contains(QStringLiteral("第 %1 行：").arg(named + 1)));
+        QVERIFY2(text.endsWith(counted.isEmpty() ? QStringLiteral("“&nbsp;”") : counted) || warnings == 0,
+                 qPrintable(text.right(40)));
     }
 
     void editQuestion_data() {

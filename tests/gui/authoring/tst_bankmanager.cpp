@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -37,6 +38,17 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+// A paper file of n single-choice questions titled 大卷.
+QByteArray manyQuestions(int n) {
+    QString text = QStringLiteral("试卷：大卷\n【单项选择题】\n");
+    for (int i = 1; i <= n; ++i)
+        text += QStringLiteral("%1. 题 %1\nA. 甲\nB. 乙\n答案：A\n").arg(i);
+    return text.toUtf8();
+}
+// The buttons that change the bank, which wait while an import runs.
+const char* const kWriting[] = {"btnRename",       "btnToggleShow",     "btnToggleReal", "btnDeletePaper",
+                                "btnRemovePictures", "btnImport",       "btnToGrid",     "btnSaveQuestion",
+                                "btnDeleteQuestion", "btnReplacePicture", "btnRestore"};
 } // namespace
 
 class TestBankManager : public GuiTest {
@@ -127,10 +139,74 @@ private slots:
         Dialogs::QueueAnswer(file);
         Dialogs::QueueAnswer(QStringLiteral("疑问"));
         QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton); // no answer queued to the question: No
+        QVERIFY(FinishImport(w));
         const QString asked = ShownTexts(QStringLiteral("confirm")).value(0);
         QVERIFY2(asked.contains(QStringLiteral("第 3 行：四个选项的单选题填了选项E\n第 3 行：题目中留有网页标记“&nbsp;”")),
                  qPrintable(asked));
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1 where Title = '疑问'")), 0);
+    }
+
+    // While the file is read and stored the window answers, its writing buttons
+    // wait and the bar shows how far it is; after, the new paper is shown.
+    void importRunsBesideTheWindowThenShowsThePaper() {
+        BankBackups::Make(QStringLiteral("之前"));
+        w->RefreshBackups();
+        control<QListWidget>(w, "lstBackups")->setCurrentRow(0);
+        w->SelectQuestion(0);
+        for (const char* name : kWriting)
+            QVERIFY2(control<QPushButton>(w, name)->isEnabled(), name);
+        const QString file = QDir(bank->dir()).filePath(QStringLiteral("big.txt"));
+        writeFile(file, manyQuestions(300));
+        Dialogs::QueueAnswer(file);
+        Dialogs::QueueAnswer(QString());
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        control<QPushButton>(w, "btnImport")->click();
+        QVERIFY(w->isImporting());
+        for (const char* name : kWriting)
+            QVERIFY2(!control<QPushButton>(w, name)->isEnabled(), name);
+        QVERIFY(control<QPushButton>(w, "btnExport")->isEnabled()); // reading the bank goes on
+        QVERIFY(control<QProgressBar>(w, "pbImport")->isVisibleTo(w));
+        QVERIFY(control<QPushButton>(w, "btnCancelImport")->isEnabled());
+        QVERIFY(FinishImport(w));
+        QVERIFY2(ShownTexts(QStringLiteral("box")).isEmpty(), qPrintable(ShownTexts(QStringLiteral("box")).join('\n')));
+        QCOMPARE(control<QTreeWidget>(w, "tvBank")->currentItem()->text(0), QStringLiteral("大卷"));
+        QCOMPARE(control<QTableWidget>(w, "twQuestions")->rowCount(), 300);
+        QCOMPARE(control<QTableWidget>(w, "twQuestions")->item(299, 1)->text(), QStringLiteral("题 300"));
+        QVERIFY(!control<QProgressBar>(w, "pbImport")->isVisibleTo(w));
+        QVERIFY(!control<QPushButton>(w, "btnCancelImport")->isVisibleTo(w));
+        control<QListWidget>(w, "lstBackups")->setCurrentRow(0);
+        w->SelectQuestion(0);
+        for (const char* name : kWriting)
+            QVERIFY2(control<QPushButton>(w, name)->isEnabled(), name);
+    }
+
+    // Stopped by 取消 or by closing the window: nothing is asked or stored, and
+    // the buttons work again.
+    void stoppedImportStoresNothing_data() {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("取消") << false;
+        QTest::newRow("closing the window") << true;
+    }
+    void stoppedImportStoresNothing() {
+        QFETCH(bool, close);
+        const QString file = QDir(bank->dir()).filePath(QStringLiteral("big.txt"));
+        writeFile(file, manyQuestions(300));
+        Dialogs::QueueAnswer(file);
+        Dialogs::QueueAnswer(QString());
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        control<QPushButton>(w, "btnImport")->click();
+        QVERIFY(w->isImporting());
+        if (close)
+            QVERIFY(w->close());
+        else
+            control<QPushButton>(w, "btnCancelImport")->click();
+        QVERIFY(FinishImport(w));
+        QCOMPARE(ShownTexts(QStringLiteral("confirm")), QStringList());
+        QCOMPARE(ShownTexts(QStringLiteral("box")), QStringList());
+        QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 2);
+        QCOMPARE(control<QLabel>(w, "lblStatus")->text(), QStringLiteral("已取消导入，题库保持原样"));
+        QVERIFY(control<QPushButton>(w, "btnImport")->isEnabled());
+        Dialogs::ClearLog();
     }
 
     // Typed changes are not dropped by a click elsewhere without asking.
@@ -271,6 +347,7 @@ private slots:
         Dialogs::QueueAnswer(QStringLiteral("导入的试卷"));
         Dialogs::QueueAnswer(QStringLiteral("yes"));
         QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton);
+        QVERIFY(FinishImport(w));
         QVERIFY2(ShownTexts(QStringLiteral("box")).isEmpty(),
                  qPrintable(ShownTexts(QStringLiteral("box")).join('\n')));
         QCOMPARE(bank->text(QStringLiteral("select Title from tb_Paper2")), QStringLiteral("导入的试卷"));
@@ -311,10 +388,12 @@ private slots:
         writeFile(file, "试卷：x\n【单项选择题】\n1. 题\nA. 甲\n答案：B\n");
         Dialogs::QueueAnswer(file);
         QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton);
+        QVERIFY(FinishImport(w));
         QVERIFY(ShownTexts(QStringLiteral("box")).value(0).contains(QStringLiteral("第 5 行")));
         writeFile(file, QByteArray("\xff\xfe\x00\x00", 4)); // UTF-32, which no accepted encoding reads
         Dialogs::QueueAnswer(file);
         QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton);
+        QVERIFY(FinishImport(w));
         QVERIFY(ShownTexts(QStringLiteral("box")).value(1).contains(QStringLiteral("UTF-8")));
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1")), 2);
     }
@@ -346,6 +425,7 @@ private slots:
         Dialogs::QueueAnswer(title);
         Dialogs::QueueAnswer(QStringLiteral("yes"));
         QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton);
+        QVERIFY(FinishImport(w));
         if (encoding.isEmpty()) {
             QVERIFY(ShownTexts(QStringLiteral("confirm")).isEmpty());
             QVERIFY(ShownTexts(QStringLiteral("box")).value(0).contains(QStringLiteral("已有名为“旧卷”")));
@@ -371,6 +451,7 @@ private slots:
                   "2. 小二\nA. 甲\nB. 乙\n答案：AB\n");
         Dialogs::QueueAnswer(file);
         QTest::mouseClick(control<QPushButton>(w, "btnToGrid"), Qt::LeftButton);
+        QVERIFY(FinishImport(w));
         TFrmCollectData* c = collectWindow();
         QCOMPARE(control<TStringGrid>(c, "sg")->RowCount(), 5);
         QCOMPARE(control<TStringGrid>(c, "sg")->Cell(3, 2), QStringLiteral("单二"));

@@ -93,6 +93,7 @@ private slots:
         Dialogs::QueueAnswer(title);
         Dialogs::QueueAnswer(QStringLiteral("yes"));
         click(control<QPushButton>(w, "btnImport"));
+        QVERIFY(FinishImport(w));
         QVERIFY2(ShownTexts(QStringLiteral("box")).isEmpty(),
                  qPrintable(ShownTexts(QStringLiteral("box")).join('\n')));
         QCOMPARE(control<QTreeWidget>(w, "tvBank")->currentItem()->text(0), title);
@@ -186,6 +187,7 @@ private slots:
         Dialogs::QueueAnswer(title);
         Dialogs::QueueAnswer(QStringLiteral("yes"));
         click(control<QPushButton>(w, "btnImport"));
+        QVERIFY(FinishImport(w));
         QVERIFY2(ShownTexts(QStringLiteral("box")).isEmpty(),
                  qPrintable(ShownTexts(QStringLiteral("box")).join('\n')));
         QVERIFY(

@@ -72,6 +72,7 @@ class TestOfficeImport : public GuiTest {
         Dialogs::QueueAnswer(QString()); // the file's own title
         Dialogs::QueueAnswer(confirm);
         QTest::mouseClick(control<QPushButton>(w, "btnImport"), Qt::LeftButton);
+        QVERIFY(FinishImport(w));
     }
     qint64 papers() const { return bank->number(QStringLiteral("select count(*) from tb_Paper2")); }
     qint64 pictures() const { return bank->number(QStringLiteral("select count(*) from tb_Pic")); }
@@ -146,6 +147,7 @@ private slots:
         Dialogs::ClearLog();
         Dialogs::QueueAnswer(path);
         QTest::mouseClick(control<QPushButton>(w, "btnToGrid"), Qt::LeftButton);
+        QVERIFY(FinishImport(w));
         TStringGrid* sg = control<TStringGrid>(collectWindow(), "sg");
         QCOMPARE(sg->RowCount(), 3);
         QCOMPARE(sg->Cell(CollectRules::ColTopic, 1), QStringLiteral("看图作答"));
