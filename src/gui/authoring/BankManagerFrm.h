@@ -15,6 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -43,7 +44,9 @@ private:
     QPushButton* btnToGrid;
     QPushButton* btnPrintPdf; // the paper or the wrong bank as a PDF
 
+    QTabWidget* tabQuestions; // 试题 and 作答统计
     QTableWidget* twQuestions;
+    QTableWidget* twItemStats; // the paper's questions as answered, worst first
     QGroupBox* gbQuestion;
     QPlainTextEdit* edTopic;
     QPlainTextEdit* edOption[5];
@@ -87,6 +90,8 @@ public:
     void RefreshBackups();
     // Asks, backs up the bank as it is, then puts the chosen backup in its place.
     void RestoreBackup();
+    // 作答统计 of the chosen paper from the answer log, worst share right first.
+    void ShowItemStats();
 
     int CurrentSubject() const;  // 0 when nothing is chosen
     qint64 CurrentPaper() const; // 0 when no paper is chosen
@@ -109,6 +114,7 @@ private:
     void clearEditor();
     void updatePaperButtons();
     void buildBackups(QWidget* parent, QBoxLayout* layout);
+    void buildItemStats(QTabWidget* tabs);
     // A copy of the bank before what is about to happen; refused (and so not
     // done) when the copy cannot be made.
     void backUpBefore(const QString& what);
