@@ -35,7 +35,7 @@ void TFrmBankManager::buildItemStats(QTabWidget* tabs) {
                                             QStringLiteral("答案"), QStringLiteral("作答次数"),
                                             QStringLiteral("正确率"), QStringLiteral("易错选项"),
                                             QStringLiteral("平均用时")});
-    twItemStats->setToolTip(QStringLiteral("正确率从低到高；易错选项：答错时选得最多的错误字母。双击一行编辑该题。"));
+    twItemStats->setToolTip(QStringLiteral("正确率从低到高；易错选项：答错时选得最多的错误字母。双击一行（或回车）编辑该题。"));
     twItemStats->setSelectionBehavior(QAbstractItemView::SelectRows);
     twItemStats->setSelectionMode(QAbstractItemView::SingleSelection);
     twItemStats->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -49,7 +49,9 @@ void TFrmBankManager::buildItemStats(QTabWidget* tabs) {
         if (index == 1)
             Guarded([this] { ShowItemStats(); });
     });
-    connect(twItemStats, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+    // A double click or Enter on a row opens that question in the editor.
+    connect(twItemStats, &QTableWidget::activated, this, [this](const QModelIndex& index) {
+        const int row = index.row();
         const int sheetRow = twItemStats->item(row, 0) ? twItemStats->item(row, 0)->text().toInt() - 1 : -1;
         if (sheetRow < 0 || sheetRow >= m_questions.size())
             return;
