@@ -8,22 +8,48 @@ const QString kLog = QStringLiteral("tb_AnswerLog");
 
 QVector<LogStats::DayTally> LogStats::dailyTallies(const QDate& first, const QDate& last) {
     QVector<DayTally> out;
-    if (!first.isValid() || !last.isValid() || !TableExists(kLog))
+    if (!first.isValid() || !last.isValid() || first > last || !TableExists(kLog))
         return out;
-    // Times are stored as "yyyy-MM-dd hh:mm:ss": the day is their first ten characters,
-    // and the bounds compare as text.
-    auto r = QueryTable(QStringLiteral("select Km, substr(AnsweredAt, 1, 10) as Day, Kind, count(*), sum(IsRight = 1) "
-                                       "from tb_AnswerLog where AnsweredAt >= ? and AnsweredAt < ? "
-                                       "group by Km, Day, Kind"),
-                        {first.toString(Qt::ISODate), last.addDays(1).toString(Qt::ISODate)});
+    // Times are stored as "yyyy-MM-dd hh:mm:ss": a day's answers lie between its
+    // date and the next one's as text.
+    const QVariantList bounds{first.toString(Qt::ISODate), last.addDays(1).toString(Qt::ISODate)};
+    std::unique_ptr<TSqliteTable> r;
+    if (QueryTable(QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?"),
+                   {QStringLiteral("ix_AnswerLog_Time")})
+            ->FieldAsInteger(0) > 0) {
+        // One count per subject, kind and day, each a range of the index on
+        // (Km, Kind, AnsweredAt, IsRight): every answer is read once, from the
+        // index alone, and nothing is sorted, however long the log.
+        QStringList pairs;
+        for (Subject subject : Vocabulary::subjects())
+            for (QuestionKind kind : Vocabulary::kinds())
+                pairs << QStringLiteral("(%1, %2)").arg(Vocabulary::number(subject)).arg(int(kind));
+        r = QueryTable(
+            QStringLiteral("with recursive days(d) as (select date(?) union all select date(d, '+1 day') from days "
+                           "where date(d, '+1 day') < date(?)), "
+                           "pairs(subject, kind) as (values ") +
+                pairs.join(QStringLiteral(", ")) +
+                QStringLiteral(") select subject, day, kind, n from (select g.subject, days.d as day, g.kind, (select "
+                               "count(*) || ' ' || count(nullif(l.IsRight = 1, 0)) from tb_AnswerLog l where "
+                               "l.Km = g.subject and l.Kind = g.kind and l.AnsweredAt >= days.d and "
+                               "l.AnsweredAt < date(days.d, '+1 day')) as n from days, pairs g) where n <> '0 0'"),
+            bounds);
+    } else {
+        // A bank whose log has not been written since the index came: one pass and a sort.
+        r = QueryTable(QStringLiteral("select Km, substr(AnsweredAt, 1, 10) as Day, Kind, count(*) || ' ' || "
+                                      "count(nullif(IsRight = 1, 0)) from tb_AnswerLog where AnsweredAt >= ? and "
+                                      "AnsweredAt < ? group by Km, Day, Kind"),
+                       bounds);
+    }
     for (; !r->Eof(); r->Next()) {
         DayTally t;
-        t.subject = int(r->FieldAsInteger(0));
+        t.subject = int(r->FieldAsString(0).toInt());
         t.day = QDate::fromString(r->FieldAsString(1), Qt::ISODate);
-        t.kind = int(r->FieldAsInteger(2));
-        t.answers = r->FieldAsInteger(3);
-        t.right = r->FieldAsInteger(4);
-        if (t.day.isValid() && t.kind >= 0 && t.kind < 3)
+        t.kind = r->FieldAsString(2).toInt();
+        const QStringList counts = r->FieldAsString(3).split(QLatin1Char(' '));
+        t.answers = counts.value(0).toLongLong();
+        t.right = counts.value(1).toLongLong();
+        if (t.day.isValid() && t.kind >= 0 && t.kind < 3 && t.answers > 0)
             out.push_back(t);
     }
     return out;
@@ -58,16 +84,18 @@ QVector<LogStats::GivenGroup> LogStats::paperAnswers(Subject subject, qint64 pap
     if (!TableExists(kLog))
         return out;
     // Each of the paper's questions finds its answers through the log's index on
-    // (QTable, QID); the ids are stored there as text.
+    // (QTable, QID) (the ids are stored there as text); "cross join" keeps the
+    // paper's questions as the outer loop, where the engine would otherwise walk
+    // every answer to the table's questions.
     QStringList parts;
     QVariantList values;
     for (QuestionKind kind : Vocabulary::kinds()) {
         const QString table = Vocabulary::questionTable(kind, subject);
         parts << QStringLiteral("select l.QTable, l.QID, coalesce(l.Given, ''), l.IsRight = 1, count(*), "
-                                "sum(coalesce(l.Seconds, 0)) from %1 q join tb_AnswerLog l on l.QTable = ? and "
-                                "l.QID = cast(q.id as text) where q.PaperID = ? group by l.QTable, l.QID, 3, 4")
+                                "sum(coalesce(l.Seconds, 0)) from %1 q cross join tb_AnswerLog l "
+                                "where q.PaperID = ? and l.QTable = ? and l.QID = cast(q.id as text) group by l.QTable, l.QID, 3, 4")
                      .arg(table);
-        values << table << paperId;
+        values << paperId << table;
     }
     auto r = QueryTable(parts.join(QStringLiteral(" union all ")), values);
     for (; !r->Eof(); r->Next())
