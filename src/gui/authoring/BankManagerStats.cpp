@@ -31,10 +31,11 @@ QString firstLine(QString s) {
 void TFrmBankManager::buildItemStats(QTabWidget* tabs) {
     twItemStats = new QTableWidget(0, 8, tabs);
     twItemStats->setObjectName(QStringLiteral("twItemStats"));
-    twItemStats->setHorizontalHeaderLabels({QStringLiteral("题号"), QStringLiteral("题型"), QStringLiteral("题干"),
-                                            QStringLiteral("答案"), QStringLiteral("作答次数"),
-                                            QStringLiteral("正确率"), QStringLiteral("易错选项"),
-                                            QStringLiteral("平均用时")});
+    // The figures first, the text last: in a narrow pane the figures stay in view.
+    twItemStats->setHorizontalHeaderLabels({QStringLiteral("题号"), QStringLiteral("题型"), QStringLiteral("答案"),
+                                            QStringLiteral("作答次数"), QStringLiteral("正确率"),
+                                            QStringLiteral("易错选项"), QStringLiteral("平均用时"),
+                                            QStringLiteral("题干")});
     twItemStats->setToolTip(QStringLiteral("正确率从低到高；易错选项：答错时选得最多的错误字母。双击一行（或回车）编辑该题。"));
     twItemStats->setSelectionBehavior(QAbstractItemView::SelectRows);
     twItemStats->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -42,8 +43,11 @@ void TFrmBankManager::buildItemStats(QTabWidget* tabs) {
     twItemStats->setWordWrap(false);
     twItemStats->verticalHeader()->setVisible(false);
     QHeaderView* h = twItemStats->horizontalHeader();
-    for (int c = 0; c < 8; ++c)
-        h->setSectionResizeMode(c, c == 2 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    for (int c = 0; c < 7; ++c)
+        h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(7, QHeaderView::Interactive);
+    h->resizeSection(7, 320);
+    h->setStretchLastSection(true);
     tabs->addTab(twItemStats, QStringLiteral("作答统计"));
     connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1)
@@ -78,16 +82,16 @@ void TFrmBankManager::ShowItemStats() {
         const QStringList cells{
             QString::number(item.question.number),
             kindText(q.kind),
-            firstLine(q.topic),
             q.answer,
             QString::number(item.answered),
             answered ? QString::number(100.0 * item.share(), 'f', 1) + QLatin1Char('%') : QStringLiteral("—"),
             item.misleading.isEmpty() ? QStringLiteral("—")
                                       : QStringLiteral("%1（%2 次）").arg(item.misleading).arg(item.misleadingTimes),
-            answered ? QString::number(item.seconds, 'f', 1) + QStringLiteral(" 秒") : QStringLiteral("—")};
+            answered ? QString::number(item.seconds, 'f', 1) + QStringLiteral(" 秒") : QStringLiteral("—"),
+            firstLine(q.topic)};
         for (int c = 0; c < cells.size(); ++c) {
             auto* cell = new QTableWidgetItem(cells[c]);
-            if (c != 2)
+            if (c != 7)
                 cell->setTextAlignment(Qt::AlignCenter);
             twItemStats->setItem(r, c, cell);
         }

@@ -105,8 +105,9 @@ void TFrmReadiness::showChart(int index, const Readiness::Report& report) {
     x->setRange(noonOf(report.weeks.first().last.addDays(-3)), noonOf(report.weeks.last().last.addDays(3)));
     x->setTickCount(int(qMin<qsizetype>(report.weeks.size(), 7)));
     auto* y = new QValueAxis;
-    y->setRange(0, std::ceil(report.full));
-    y->setLabelFormat(QStringLiteral("%d"));
+    y->setRange(0, report.full);
+    y->applyNiceNumbers(); // round ticks up to full marks or a little above
+    y->setLabelFormat(QStringLiteral("%g"));
     y->setTitleText(QStringLiteral("分"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);

@@ -122,11 +122,11 @@ private slots:
         QStringList headers;
         for (int c = 0; c < stats->columnCount(); ++c)
             headers << stats->horizontalHeaderItem(c)->text();
-        QCOMPARE(headers, (QStringList{"题号", "题型", "题干", "答案", "作答次数", "正确率", "易错选项", "平均用时"}));
-        const QVector<QStringList> expected{{"3", "案例", "小题1", "A", "1", "0.0%", "C（1 次）", "60.0 秒"},
-                                            {"1", "单选", "单选", "C", "4", "25.0%", "A（2 次）", "25.0 秒"},
-                                            {"2", "多选", "多选", "AB", "2", "100.0%", "—", "5.5 秒"},
-                                            {"4", "案例", "小题2", "B", "0", "—", "—", "—"}};
+        QCOMPARE(headers, (QStringList{"题号", "题型", "答案", "作答次数", "正确率", "易错选项", "平均用时", "题干"}));
+        const QVector<QStringList> expected{{"3", "案例", "A", "1", "0.0%", "C（1 次）", "60.0 秒", "小题1"},
+                                            {"1", "单选", "C", "4", "25.0%", "A（2 次）", "25.0 秒", "单选"},
+                                            {"2", "多选", "AB", "2", "100.0%", "—", "5.5 秒", "多选"},
+                                            {"4", "案例", "B", "0", "—", "—", "—", "小题2"}};
         for (int r = 0; r < 4; ++r) {
             QStringList cells;
             for (int c = 0; c < stats->columnCount(); ++c)
