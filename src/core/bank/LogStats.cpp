@@ -25,21 +25,24 @@ QVector<LogStats::DayTally> LogStats::dailyTallies(const QDate& first, const QDa
             for (QuestionKind kind : Vocabulary::kinds())
                 pairs << QStringLiteral("(%1, %2)").arg(Vocabulary::number(subject)).arg(int(kind));
         r = QueryTable(
-            QStringLiteral("with recursive days(d) as (select date(?) union all select date(d, '+1 day') from days "
-                           "where date(d, '+1 day') < date(?)), "
-                           "pairs(subject, kind) as (values ") +
+            QStringLiteral(
+                "with recursive days(d) as (select date(?) union all select date(d, '+1 day') from days "
+                "where date(d, '+1 day') < date(?)), "
+                "pairs(subject, kind) as (values ") +
                 pairs.join(QStringLiteral(", ")) +
-                QStringLiteral(") select subject, day, kind, n from (select g.subject, days.d as day, g.kind, (select "
-                               "count(*) || ' ' || count(nullif(l.IsRight = 1, 0)) from tb_AnswerLog l where "
-                               "l.Km = g.subject and l.Kind = g.kind and l.AnsweredAt >= days.d and "
-                               "l.AnsweredAt < date(days.d, '+1 day')) as n from days, pairs g) where n <> '0 0'"),
+                QStringLiteral(
+                    ") select subject, day, kind, n from (select g.subject, days.d as day, g.kind, (select "
+                    "count(*) || ' ' || count(nullif(l.IsRight = 1, 0)) from tb_AnswerLog l where "
+                    "l.Km = g.subject and l.Kind = g.kind and l.AnsweredAt >= days.d and "
+                    "l.AnsweredAt < date(days.d, '+1 day')) as n from days, pairs g) where n <> '0 0'"),
             bounds);
     } else {
         // A bank whose log has not been written since the index came: one pass and a sort.
-        r = QueryTable(QStringLiteral("select Km, substr(AnsweredAt, 1, 10) as Day, Kind, count(*) || ' ' || "
-                                      "count(nullif(IsRight = 1, 0)) from tb_AnswerLog where AnsweredAt >= ? and "
-                                      "AnsweredAt < ? group by Km, Day, Kind"),
-                       bounds);
+        r = QueryTable(
+            QStringLiteral("select Km, substr(AnsweredAt, 1, 10) as Day, Kind, count(*) || ' ' || "
+                           "count(nullif(IsRight = 1, 0)) from tb_AnswerLog where AnsweredAt >= ? and "
+                           "AnsweredAt < ? group by Km, Day, Kind"),
+            bounds);
     }
     for (; !r->Eof(); r->Next()) {
         DayTally t;
@@ -62,8 +65,9 @@ LogStats::PaperPoints LogStats::paperPoints(Subject subject, qint64 paperId) {
     // total(), not sum(): a column's type is read from its first row, and sum()
     // of whole scores would make the kinds after it whole numbers too.
     for (QuestionKind kind : Vocabulary::kinds()) {
-        parts << QStringLiteral("select %1, total(case when Score is null or trim(Score) = '' then ? else Score end), "
-                                "count(*) from %2 where PaperID = ?")
+        parts << QStringLiteral(
+                     "select %1, total(case when Score is null or trim(Score) = '' then ? else Score end), "
+                     "count(*) from %2 where PaperID = ?")
                      .arg(int(kind))
                      .arg(Vocabulary::questionTable(kind, subject));
         values << Vocabulary::defaultScore(kind).toInt() << paperId;
@@ -93,13 +97,14 @@ QVector<LogStats::GivenGroup> LogStats::paperAnswers(Subject subject, qint64 pap
         const QString table = Vocabulary::questionTable(kind, subject);
         parts << QStringLiteral("select l.QTable, l.QID, coalesce(l.Given, ''), l.IsRight = 1, count(*), "
                                 "sum(coalesce(l.Seconds, 0)) from %1 q cross join tb_AnswerLog l "
-                                "where q.PaperID = ? and l.QTable = ? and l.QID = cast(q.id as text) group by l.QTable, l.QID, 3, 4")
+                                "where q.PaperID = ? and l.QTable = ? and l.QID = cast(q.id as text) group "
+                                "by l.QTable, l.QID, 3, 4")
                      .arg(table);
         values << paperId << table;
     }
     auto r = QueryTable(parts.join(QStringLiteral(" union all ")), values);
     for (; !r->Eof(); r->Next())
-        out.push_back({r->FieldAsString(0), r->FieldAsString(1), r->FieldAsString(2), r->FieldAsInteger(3) == 1,
-                       r->FieldAsInteger(4), r->FieldAsInteger(5)});
+        out.push_back({r->FieldAsString(0), r->FieldAsString(1), r->FieldAsString(2),
+                       r->FieldAsInteger(3) == 1, r->FieldAsInteger(4), r->FieldAsInteger(5)});
     return out;
 }

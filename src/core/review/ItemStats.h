@@ -22,8 +22,8 @@ struct Item {
     Question question;
     qint64 answered = 0;
     qint64 right = 0;
-    double seconds = 0;   // average time per answer
-    QString misleading;   // the wrong letter chosen most, empty when none
+    double seconds = 0; // average time per answer
+    QString misleading; // the wrong letter chosen most, empty when none
     qint64 misleadingTimes = 0;
     double share() const { return answered > 0 ? double(right) / double(answered) : 0; }
 };

@@ -73,13 +73,15 @@ QString pointsText(double points) {
 QString Report::sentence() const {
     const QString name = Vocabulary::subjectName(subject);
     if (!hasPaper)
-        return name + QStringLiteral("：数据不足（题库中还没有本科目的真题试卷，无法按真题的题型和分值估计）");
+        return name +
+               QStringLiteral("：数据不足（题库中还没有本科目的真题试卷，无法按真题的题型和分值估计）");
     const QString pass = QStringLiteral("（及格线 %1 分）").arg(pointsText(passLine));
     if (!now.enough)
-        return name + QStringLiteral("：数据不足（近%1天作答 %2 题，至少作答 %3 题后才能估计）")
-                          .arg(kWindowDays)
-                          .arg(now.answers)
-                          .arg(kMinAnswers) +
+        return name +
+               QStringLiteral("：数据不足（近%1天作答 %2 题，至少作答 %3 题后才能估计）")
+                   .arg(kWindowDays)
+                   .arg(now.answers)
+                   .arg(kMinAnswers) +
                pass;
     // Whole points, rounded outwards so that the interval is never narrower than computed.
     const qint64 low = qint64(std::floor(now.low + 1e-9));
@@ -120,8 +122,9 @@ QVector<Report> Reports(const QDate& today, double passShare) {
 
 double PassShare() {
     bool ok = false;
-    const double share =
-        ReadIniString(QStringLiteral("Readiness"), QStringLiteral("PassShare"), QString()).trimmed().toDouble(&ok);
+    const double share = ReadIniString(QStringLiteral("Readiness"), QStringLiteral("PassShare"), QString())
+                             .trimmed()
+                             .toDouble(&ok);
     return ok && share > 0 && share <= 1 ? share : kDefaultPassShare;
 }
 

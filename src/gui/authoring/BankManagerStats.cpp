@@ -32,11 +32,12 @@ void TFrmBankManager::buildItemStats(QTabWidget* tabs) {
     twItemStats = new QTableWidget(0, 8, tabs);
     twItemStats->setObjectName(QStringLiteral("twItemStats"));
     // The figures first, the text last: in a narrow pane the figures stay in view.
-    twItemStats->setHorizontalHeaderLabels({QStringLiteral("题号"), QStringLiteral("题型"), QStringLiteral("答案"),
-                                            QStringLiteral("作答次数"), QStringLiteral("正确率"),
-                                            QStringLiteral("易错选项"), QStringLiteral("平均用时"),
-                                            QStringLiteral("题干")});
-    twItemStats->setToolTip(QStringLiteral("正确率从低到高；易错选项：答错时选得最多的错误字母。双击一行（或回车）编辑该题。"));
+    twItemStats->setHorizontalHeaderLabels({QStringLiteral("题号"), QStringLiteral("题型"),
+                                            QStringLiteral("答案"), QStringLiteral("作答次数"),
+                                            QStringLiteral("正确率"), QStringLiteral("易错选项"),
+                                            QStringLiteral("平均用时"), QStringLiteral("题干")});
+    twItemStats->setToolTip(
+        QStringLiteral("正确率从低到高；易错选项：答错时选得最多的错误字母。双击一行（或回车）编辑该题。"));
     twItemStats->setSelectionBehavior(QAbstractItemView::SelectRows);
     twItemStats->setSelectionMode(QAbstractItemView::SingleSelection);
     twItemStats->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -71,7 +72,8 @@ void TFrmBankManager::ShowItemStats() {
     QVector<ItemStats::Question> questions;
     questions.reserve(m_questions.size());
     for (int r = 0; r < m_questions.size(); ++r)
-        questions.push_back({r + 1, m_questions[r].table, QString::number(m_questions[r].id), m_questions[r].answer});
+        questions.push_back(
+            {r + 1, m_questions[r].table, QString::number(m_questions[r].id), m_questions[r].answer});
     const QVector<ItemStats::Item> items =
         ItemStats::ofPaper(Subject(CurrentSubject()), CurrentPaper(), questions);
     twItemStats->setRowCount(int(items.size()));
@@ -85,8 +87,9 @@ void TFrmBankManager::ShowItemStats() {
             q.answer,
             QString::number(item.answered),
             answered ? QString::number(100.0 * item.share(), 'f', 1) + QLatin1Char('%') : QStringLiteral("—"),
-            item.misleading.isEmpty() ? QStringLiteral("—")
-                                      : QStringLiteral("%1（%2 次）").arg(item.misleading).arg(item.misleadingTimes),
+            item.misleading.isEmpty()
+                ? QStringLiteral("—")
+                : QStringLiteral("%1（%2 次）").arg(item.misleading).arg(item.misleadingTimes),
             answered ? QString::number(item.seconds, 'f', 1) + QStringLiteral(" 秒") : QStringLiteral("—"),
             firstLine(q.topic)};
         for (int c = 0; c < cells.size(); ++c) {

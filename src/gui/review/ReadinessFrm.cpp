@@ -15,8 +15,8 @@
 #include <QLineSeries>
 #include <QShowEvent>
 #include <QToolTip>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <cmath>
 

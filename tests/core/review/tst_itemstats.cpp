@@ -17,7 +17,12 @@ ItemStats::Question question(int number, const char* table, const char* answer) 
     return {number, QString::fromLatin1(table), QString::number(number), QString::fromLatin1(answer)};
 }
 GivenGroup group(int number, const char* table, const char* given, bool right, qint64 times, qint64 seconds) {
-    return {QString::fromLatin1(table), QString::number(number), QString::fromLatin1(given), right, times, seconds};
+    return {QString::fromLatin1(table),
+            QString::number(number),
+            QString::fromLatin1(given),
+            right,
+            times,
+            seconds};
 }
 } // namespace
 
@@ -32,35 +37,41 @@ private slots:
         QTest::addColumn<QString>("misleading");
         QTest::addColumn<qint64>("misleadingTimes");
         QTest::addColumn<double>("seconds");
-        QTest::newRow("never answered") << "A" << QVector<GivenGroup>{} << qint64(0) << qint64(0) << "" << qint64(0)
-                                        << 0.0;
+        QTest::newRow("never answered")
+            << "A" << QVector<GivenGroup>{} << qint64(0) << qint64(0) << "" << qint64(0) << 0.0;
         QTest::newRow("single: the letter given most")
             << "A"
-            << QVector<GivenGroup>{group(1, "tb_Single1", "A", true, 3, 30), group(1, "tb_Single1", "C", false, 4, 80),
+            << QVector<GivenGroup>{group(1, "tb_Single1", "A", true, 3, 30),
+                                   group(1, "tb_Single1", "C", false, 4, 80),
                                    group(1, "tb_Single1", "B", false, 2, 10)}
             << qint64(9) << qint64(3) << "C" << qint64(4) << 120.0 / 9;
         // Multiple choice: each letter chosen beside the answer; AB and ABD both
         // count D, a letter only left out (A alone) counts nothing.
         QTest::newRow("multiple: the distractor across combinations")
             << "ABC"
-            << QVector<GivenGroup>{group(1, "tb_Multi1", "AB", false, 3, 0), group(1, "tb_Multi1", "ABD", false, 2, 0),
-                                   group(1, "tb_Multi1", "CD", false, 2, 0), group(1, "tb_Multi1", "AE", false, 3, 0),
+            << QVector<GivenGroup>{group(1, "tb_Multi1", "AB", false, 3, 0),
+                                   group(1, "tb_Multi1", "ABD", false, 2, 0),
+                                   group(1, "tb_Multi1", "CD", false, 2, 0),
+                                   group(1, "tb_Multi1", "AE", false, 3, 0),
                                    group(1, "tb_Multi1", "A", false, 5, 0)}
             << qint64(15) << qint64(0) << "D" << qint64(4) << 0.0;
-        QTest::newRow("only missed letters") << "ABC"
-                                             << QVector<GivenGroup>{group(1, "tb_Multi1", "AB", false, 3, 9)}
-                                             << qint64(3) << qint64(0) << "" << qint64(0) << 3.0;
+        QTest::newRow("only missed letters")
+            << "ABC" << QVector<GivenGroup>{group(1, "tb_Multi1", "AB", false, 3, 9)} << qint64(3)
+            << qint64(0) << "" << qint64(0) << 3.0;
         QTest::newRow("a tie keeps the earlier letter")
             << "A"
-            << QVector<GivenGroup>{group(1, "tb_Single1", "D", false, 2, 0), group(1, "tb_Single1", "b", false, 2, 0)}
+            << QVector<GivenGroup>{group(1, "tb_Single1", "D", false, 2, 0),
+                                   group(1, "tb_Single1", "b", false, 2, 0)}
             << qint64(4) << qint64(0) << "B" << qint64(2) << 0.0;
         QTest::newRow("unanswered and stray characters count no letter")
             << "A"
-            << QVector<GivenGroup>{group(1, "tb_Single1", "", false, 2, 0), group(1, "tb_Single1", "CC?", false, 1, 0)}
+            << QVector<GivenGroup>{group(1, "tb_Single1", "", false, 2, 0),
+                                   group(1, "tb_Single1", "CC?", false, 1, 0)}
             << qint64(3) << qint64(0) << "C" << qint64(1) << 0.0;
         QTest::newRow("another question's answers are not counted")
             << "A"
-            << QVector<GivenGroup>{group(2, "tb_Single1", "B", false, 5, 50), group(1, "tb_Multi1", "B", false, 5, 50),
+            << QVector<GivenGroup>{group(2, "tb_Single1", "B", false, 5, 50),
+                                   group(1, "tb_Multi1", "B", false, 5, 50),
                                    group(1, "tb_Single1", "A", true, 1, 7)}
             << qint64(1) << qint64(1) << "" << qint64(0) << 7.0;
     }
@@ -75,7 +86,8 @@ private slots:
         const QString table = groups.isEmpty() || groups.last().table == QLatin1String("tb_Single1")
                                   ? QStringLiteral("tb_Single1")
                                   : QStringLiteral("tb_Multi1");
-        const QVector<ItemStats::Item> items = ItemStats::collect({{1, table, QStringLiteral("1"), answer}}, groups);
+        const QVector<ItemStats::Item> items =
+            ItemStats::collect({{1, table, QStringLiteral("1"), answer}}, groups);
         QCOMPARE(items.size(), 1);
         QCOMPARE(items[0].answered, answered);
         QCOMPARE(items[0].right, right);
@@ -91,10 +103,10 @@ private slots:
                                               question(3, "tb_Single1", "A"), question(4, "tb_Single1", "A"),
                                               question(5, "tb_Single1", "A"), question(6, "tb_Single1", "A")};
         const QVector<GivenGroup> groups{
-            group(1, "tb_Single1", "A", true, 1, 0),  group(1, "tb_Single1", "B", false, 2, 0), // 1/3
-            group(3, "tb_Single1", "A", true, 2, 0),  group(3, "tb_Single1", "B", false, 4, 0), // 2/6
-            group(4, "tb_Single1", "A", true, 9, 0),                                             // 9/9
-            group(6, "tb_Single1", "B", false, 1, 0)};                                           // 0/1
+            group(1, "tb_Single1", "A", true, 1, 0), group(1, "tb_Single1", "B", false, 2, 0), // 1/3
+            group(3, "tb_Single1", "A", true, 2, 0), group(3, "tb_Single1", "B", false, 4, 0), // 2/6
+            group(4, "tb_Single1", "A", true, 9, 0),                                           // 9/9
+            group(6, "tb_Single1", "B", false, 1, 0)};                                         // 0/1
         QVector<ItemStats::Item> items = ItemStats::collect(qs, groups);
         ItemStats::sortWorstFirst(items);
         QVector<int> order;
@@ -109,16 +121,27 @@ private slots:
         TestBank bank;
         const int paper = bank.addPaper(1, QStringLiteral("卷"));
         const int other = bank.addPaper(1, QStringLiteral("另一卷"));
-        const QStringList ops{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁")};
-        const int single = bank.addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("单"), ops, "A");
-        const int multi = bank.addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("多"), ops, "AB");
-        const int elsewhere = bank.addQuestion(QStringLiteral("tb_Multi1"), other, QStringLiteral("多"), ops, "AB");
+        const QStringList ops{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"),
+                              QStringLiteral("丁")};
+        const int single =
+            bank.addQuestion(QStringLiteral("tb_Single1"), paper, QStringLiteral("单"), ops, "A");
+        const int multi =
+            bank.addQuestion(QStringLiteral("tb_Multi1"), paper, QStringLiteral("多"), ops, "AB");
+        const int elsewhere =
+            bank.addQuestion(QStringLiteral("tb_Multi1"), other, QStringLiteral("多"), ops, "AB");
         const QVector<ItemStats::Question> qs{{1, QStringLiteral("tb_Single1"), QString::number(single), "A"},
                                               {2, QStringLiteral("tb_Multi1"), QString::number(multi), "AB"}};
         QVERIFY(ItemStats::ofPaper(Subject::Law, paper, qs)[0].answered == 0); // no log table yet
 
         auto entry = [](const QString& table, int id, int kind, const char* given, bool right, int seconds) {
-            return AnswerLog::Entry{table, QString::number(id), 1, kind, QString::fromLatin1(given), right, seconds, 0,
+            return AnswerLog::Entry{table,
+                                    QString::number(id),
+                                    1,
+                                    kind,
+                                    QString::fromLatin1(given),
+                                    right,
+                                    seconds,
+                                    0,
                                     QStringLiteral("2026-05-01 10:00:00")};
         };
         {

@@ -25,7 +25,8 @@ LogStats::PaperPoints points(double single, double multi, double cases) {
 const QDate kToday(2026, 6, 30);
 
 // n answers of one kind to one question, right ones first, on a day.
-QVector<AnswerLog::Entry> answers(const QString& table, int kind, int n, int right, const QDate& day, int subject = 1) {
+QVector<AnswerLog::Entry> answers(const QString& table, int kind, int n, int right, const QDate& day,
+                                  int subject = 1) {
     QVector<AnswerLog::Entry> out;
     for (int i = 0; i < n; ++i)
         out.push_back({table, QStringLiteral("1"), subject, kind, QStringLiteral("A"), i < right, 20, 0,
@@ -35,8 +36,9 @@ QVector<AnswerLog::Entry> answers(const QString& table, int kind, int n, int rig
 
 void log(const QVector<AnswerLog::Entry>& entries) {
     BankTransaction t;
-    AnswerLog::Append(t, entries,
-                      [](const std::optional<AnswerLog::Schedule>&, const AnswerLog::Entry&) { return std::nullopt; });
+    AnswerLog::Append(t, entries, [](const std::optional<AnswerLog::Schedule>&, const AnswerLog::Entry&) {
+        return std::nullopt;
+    });
     t.Commit();
 }
 } // namespace
@@ -53,21 +55,21 @@ private slots:
         QTest::addColumn<double>("high");
         const LogStats::PaperPoints real = points(40, 60, 40);
         QTest::newRow("no answers") << real << Tallies{} << false << 0.0 << 0.0 << 0.0;
-        QTest::newRow("49 answers") << real << Tallies{Tally{30, 20}, Tally{19, 10}, Tally{}} << false << 0.0 << 0.0
-                                    << 0.0;
-        QTest::newRow("no points") << points(0, 0, 0) << Tallies{Tally{100, 80}, Tally{}, Tally{}} << false << 0.0
-                                   << 0.0 << 0.0;
+        QTest::newRow("49 answers") << real << Tallies{Tally{30, 20}, Tally{19, 10}, Tally{}} << false << 0.0
+                                    << 0.0 << 0.0;
+        QTest::newRow("no points") << points(0, 0, 0) << Tallies{Tally{100, 80}, Tally{}, Tally{}} << false
+                                   << 0.0 << 0.0 << 0.0;
         // 40 × 0.8 + 60 × 0.5 + 40 × 0.7, the case items at the overall 105 / 150.
-        QTest::newRow("a kind not answered") << real << Tallies{Tally{100, 80}, Tally{50, 25}, Tally{}} << true
-                                             << 90.0 << 68.7129 << 111.2871;
-        QTest::newRow("every kind answered") << real << Tallies{Tally{100, 80}, Tally{50, 25}, Tally{30, 15}} << true
-                                             << 82.0 << 72.7140 << 91.2860;
+        QTest::newRow("a kind not answered")
+            << real << Tallies{Tally{100, 80}, Tally{50, 25}, Tally{}} << true << 90.0 << 68.7129 << 111.2871;
+        QTest::newRow("every kind answered") << real << Tallies{Tally{100, 80}, Tally{50, 25}, Tally{30, 15}}
+                                             << true << 82.0 << 72.7140 << 91.2860;
         // All right: the interval still has width below, and stops at full marks.
-        QTest::newRow("50 of 50 right") << points(40, 0, 0) << Tallies{Tally{50, 50}, Tally{}, Tally{}} << true
-                                        << 40.0 << 38.5668 << 40.0;
+        QTest::newRow("50 of 50 right") << points(40, 0, 0) << Tallies{Tally{50, 50}, Tally{}, Tally{}}
+                                        << true << 40.0 << 38.5668 << 40.0;
         // All wrong: stops at zero.
-        QTest::newRow("50 of 50 wrong") << points(40, 0, 0) << Tallies{Tally{50, 0}, Tally{}, Tally{}} << true << 0.0
-                                        << 0.0 << 1.4332;
+        QTest::newRow("50 of 50 wrong")
+            << points(40, 0, 0) << Tallies{Tally{50, 0}, Tally{}, Tally{}} << true << 0.0 << 0.0 << 1.4332;
     }
     void estimateFromTallies() {
         QFETCH(LogStats::PaperPoints, paper);
@@ -95,8 +97,9 @@ private slots:
                                   << "按近30天的正确率，综合法律知识预计 58–66 分（及格线 60 分）";
         QTest::newRow("one point") << true << qint64(80) << 40.0 << 40.0 << 24.0
                                    << "按近30天的正确率，综合法律知识预计 40 分（及格线 24 分）";
-        QTest::newRow("pass line in tenths") << true << qint64(80) << 10.0 << 20.5 << 52.5
-                                             << "按近30天的正确率，综合法律知识预计 10–21 分（及格线 52.5 分）";
+        QTest::newRow("pass line in tenths")
+            << true << qint64(80) << 10.0 << 20.5 << 52.5
+            << "按近30天的正确率，综合法律知识预计 10–21 分（及格线 52.5 分）";
         QTest::newRow("too few answers")
             << true << qint64(12) << 0.0 << 0.0 << 60.0
             << "综合法律知识：数据不足（近30天作答 12 题，至少作答 50 题后才能估计）（及格线 60 分）";
@@ -124,12 +127,11 @@ private slots:
 
     // The window is today and the 29 days before; the trend's windows end a week apart.
     void windowAndWeeks() {
-        const QVector<LogStats::DayTally> days{
-            {1, kToday, 0, 10, 5},
-            {1, kToday.addDays(-29), 0, 40, 40}, // the window's first day
-            {1, kToday.addDays(-30), 0, 1000, 0}, // just outside
-            {2, kToday, 0, 1000, 0},              // another subject
-            {1, kToday.addDays(-7 * 11), 1, 60, 30}};
+        const QVector<LogStats::DayTally> days{{1, kToday, 0, 10, 5},
+                                               {1, kToday.addDays(-29), 0, 40, 40},  // the window's first day
+                                               {1, kToday.addDays(-30), 0, 1000, 0}, // just outside
+                                               {2, kToday, 0, 1000, 0},              // another subject
+                                               {1, kToday.addDays(-7 * 11), 1, 60, 30}};
         const Tallies now = Readiness::windowTallies(days, 1, kToday);
         QCOMPARE(now[0].answers, qint64(50));
         QCOMPARE(now[0].right, qint64(45));
@@ -160,17 +162,21 @@ private slots:
         const int older = bank.addPaper(1, QStringLiteral("旧真题"), 1);
         const int latest = bank.addPaper(1, QStringLiteral("新真题"), 1);
         bank.addPaper(1, QStringLiteral("模拟"), 0);
-        const QStringList ops{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁")};
-        bank.addQuestion(QStringLiteral("tb_Single1"), older, QStringLiteral("旧"), ops, QStringLiteral("A"), "5");
+        const QStringList ops{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"),
+                              QStringLiteral("丁")};
+        bank.addQuestion(QStringLiteral("tb_Single1"), older, QStringLiteral("旧"), ops, QStringLiteral("A"),
+                         "5");
         for (int i = 0; i < 4; ++i)
-            bank.addQuestion(QStringLiteral("tb_Single1"), latest, QStringLiteral("单"), ops, QStringLiteral("A"), "1");
-        bank.addQuestion(QStringLiteral("tb_Multi1"), latest, QStringLiteral("多"), ops, QStringLiteral("AB"), "2");
-        const int noScore =
-            bank.addQuestion(QStringLiteral("tb_Multi1"), latest, QStringLiteral("多"), ops, QStringLiteral("AB"));
+            bank.addQuestion(QStringLiteral("tb_Single1"), latest, QStringLiteral("单"), ops,
+                             QStringLiteral("A"), "1");
+        bank.addQuestion(QStringLiteral("tb_Multi1"), latest, QStringLiteral("多"), ops, QStringLiteral("AB"),
+                         "2");
+        const int noScore = bank.addQuestion(QStringLiteral("tb_Multi1"), latest, QStringLiteral("多"), ops,
+                                             QStringLiteral("AB"));
         bank.exec(QStringLiteral("update tb_Multi1 set Score = null where id = ?"), {noScore});
         const int topic = bank.addCaseTopic(1, QStringLiteral("案例"));
-        bank.addQuestion(QStringLiteral("tb_CaseItem1"), latest, QStringLiteral("案"), ops, QStringLiteral("A"), "1.5",
-                         topic);
+        bank.addQuestion(QStringLiteral("tb_CaseItem1"), latest, QStringLiteral("案"), ops,
+                         QStringLiteral("A"), "1.5", topic);
         const LogStats::PaperPoints p = LogStats::paperPoints(Subject::Law, latest);
         QCOMPARE(p.points[0], 4.0);
         QCOMPARE(p.points[1], 4.0); // 2 + the default 2
@@ -186,7 +192,7 @@ private slots:
         QVector<AnswerLog::Entry> entries = answers(QStringLiteral("tb_Single1"), 0, 40, 30, kToday);
         entries += answers(QStringLiteral("tb_Multi1"), 1, 20, 5, kToday.addDays(-3));
         entries += answers(QStringLiteral("tb_Single1"), 0, 500, 0, kToday.addDays(-30)); // outside
-        entries += answers(QStringLiteral("tb_Single2"), 0, 500, 0, kToday, 2);            // another subject
+        entries += answers(QStringLiteral("tb_Single2"), 0, 500, 0, kToday, 2);           // another subject
         log(entries);
         reports = Readiness::Reports(kToday, 0.5);
         const Readiness::Report& law = reports[0];

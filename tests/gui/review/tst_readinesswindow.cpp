@@ -5,12 +5,12 @@
 #include "support/Interaction.h"
 #include "support/TestMain.h"
 
-#include "support/FormsFixture.h"
 #include "bank/AnswerLog.h"
 #include "bank/BankTransaction.h"
 #include "main/MainFrm.h"
 #include "review/ReadinessFrm.h"
 #include "review/StatFrame.h"
+#include "support/FormsFixture.h"
 #include "widgets/FrameBar.h"
 
 #include <QChartView>
@@ -32,7 +32,8 @@ TFrmReadiness* openReadiness() {
 
 QList<QLineSeries*> lines(TFrmReadiness* w, int subject) {
     QList<QLineSeries*> out;
-    for (QAbstractSeries* s : control<QChartView>(w, qPrintable(QStringLiteral("chartView%1").arg(subject)))->chart()->series())
+    for (QAbstractSeries* s :
+         control<QChartView>(w, qPrintable(QStringLiteral("chartView%1").arg(subject)))->chart()->series())
         if (auto* l = qobject_cast<QLineSeries*>(s))
             out << l;
     return out;
@@ -42,12 +43,8 @@ QList<QLineSeries*> lines(TFrmReadiness* w, int subject) {
 class TestReadinessWindow : public GuiTest {
     Q_OBJECT
 private slots:
-    void init() {
-        startGui();
-    }
-    void cleanup() {
-        stopGui();
-    }
+    void init() { startGui(); }
+    void cleanup() { stopGui(); }
 
     // Subject 1: a real paper of 10 singles at 1 point and 5 multiples at 2 (20
     // points), 60 answers today, 45 of them right; subject 2: a real paper and
@@ -57,20 +54,26 @@ private slots:
         const QStringList ops{QStringLiteral("甲"), QStringLiteral("乙")};
         const int law = bank->addPaper(1, QStringLiteral("真题"), 1);
         for (int i = 0; i < 10; ++i)
-            bank->addQuestion(QStringLiteral("tb_Single1"), law, QStringLiteral("单"), ops, QStringLiteral("A"), "1");
+            bank->addQuestion(QStringLiteral("tb_Single1"), law, QStringLiteral("单"), ops,
+                              QStringLiteral("A"), "1");
         for (int i = 0; i < 5; ++i)
-            bank->addQuestion(QStringLiteral("tb_Multi1"), law, QStringLiteral("多"), ops, QStringLiteral("AB"), "2");
+            bank->addQuestion(QStringLiteral("tb_Multi1"), law, QStringLiteral("多"), ops,
+                              QStringLiteral("AB"), "2");
         const int economy = bank->addPaper(2, QStringLiteral("真题"), 1);
-        bank->addQuestion(QStringLiteral("tb_Single2"), economy, QStringLiteral("单"), ops, QStringLiteral("A"), "1");
+        bank->addQuestion(QStringLiteral("tb_Single2"), economy, QStringLiteral("单"), ops,
+                          QStringLiteral("A"), "1");
         bank->addPaper(3, QStringLiteral("模拟"), 0);
         const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         QVector<AnswerLog::Entry> log;
         for (int i = 0; i < 40; ++i)
-            log.push_back({QStringLiteral("tb_Single1"), QStringLiteral("1"), 1, 0, QStringLiteral("A"), i < 30, 10, 0, now});
+            log.push_back({QStringLiteral("tb_Single1"), QStringLiteral("1"), 1, 0, QStringLiteral("A"),
+                           i < 30, 10, 0, now});
         for (int i = 0; i < 20; ++i)
-            log.push_back({QStringLiteral("tb_Multi1"), QStringLiteral("1"), 1, 1, QStringLiteral("AB"), i < 15, 10, 0, now});
+            log.push_back({QStringLiteral("tb_Multi1"), QStringLiteral("1"), 1, 1, QStringLiteral("AB"),
+                           i < 15, 10, 0, now});
         for (int i = 0; i < 49; ++i)
-            log.push_back({QStringLiteral("tb_Single2"), QStringLiteral("1"), 2, 0, QStringLiteral("A"), true, 10, 0, now});
+            log.push_back({QStringLiteral("tb_Single2"), QStringLiteral("1"), 2, 0, QStringLiteral("A"), true,
+                           10, 0, now});
         {
             BankTransaction t;
             AnswerLog::Append(t, log, [](const std::optional<AnswerLog::Schedule>&, const AnswerLog::Entry&) {
@@ -88,7 +91,8 @@ private slots:
         QCOMPARE(sentence->textFormat(), Qt::PlainText);
         QVERIFY2(sentence->text().startsWith(QStringLiteral("按近30天的正确率，综合法律知识预计 ")),
                  qPrintable(sentence->text()));
-        QVERIFY2(sentence->text().endsWith(QStringLiteral(" 分（及格线 15 分）")), qPrintable(sentence->text()));
+        QVERIFY2(sentence->text().endsWith(QStringLiteral(" 分（及格线 15 分）")),
+                 qPrintable(sentence->text()));
         QList<QLineSeries*> law1 = lines(w, 1);
         QCOMPARE(law1.size(), 2);
         // Only the window ending today has the answers: one point, at 15.
@@ -97,7 +101,9 @@ private slots:
         QCOMPARE(law1[1]->at(0).y(), 15.0);
         QCOMPARE(law1[1]->at(1).y(), 15.0);
 
-        QVERIFY(control<QLabel>(w, "lblSentence2")->text().contains(QStringLiteral("数据不足（近30天作答 49 题")));
+        QVERIFY(control<QLabel>(w, "lblSentence2")
+                    ->text()
+                    .contains(QStringLiteral("数据不足（近30天作答 49 题")));
         QCOMPARE(lines(w, 2).first()->count(), 0);
         for (int subject : {3, 4}) {
             QVERIFY(control<QLabel>(w, qPrintable(QStringLiteral("lblSentence%1").arg(subject)))
