@@ -11,9 +11,6 @@ const QString kCreateLog = QStringLiteral(
     "Kind integer, Given text, IsRight integer, Seconds integer, SittingID integer, AnsweredAt text)");
 const QString kLogIndex =
     QStringLiteral("create index if not exists ix_AnswerLog_Question on tb_AnswerLog (QTable, QID)");
-// The tallies by subject, kind and day (备考评估) are counted from this index alone.
-const QString kTimeIndex = QStringLiteral(
-    "create index if not exists ix_AnswerLog_Time on tb_AnswerLog (Km, Kind, AnsweredAt, IsRight)");
 const QString kCreateSchedule = QStringLiteral(
     "create table if not exists tb_Schedule (QTable text, QID text, Km integer, Stage integer, Stability real, "
     "Difficulty real, Interval integer, Due text, LastReview text, Streak integer, Mastered integer, "
@@ -49,7 +46,6 @@ void AnswerLog::Append(BankTransaction& t, const QVector<Entry>& answers, const 
         return;
     t.Exec(kCreateLog);
     t.Exec(kLogIndex);
-    t.Exec(kTimeIndex);
     t.Exec(kCreateSchedule);
     t.Exec(kScheduleIndex);
     for (int from = 0; from < answers.size(); from += kRowsPerStatement) {

@@ -13,45 +13,16 @@ QVector<LogStats::DayTally> LogStats::dailyTallies(const QDate& first, const QDa
     // Times are stored as "yyyy-MM-dd hh:mm:ss": a day's answers lie between its
     // date and the next one's as text.
     const QVariantList bounds{first.toString(Qt::ISODate), last.addDays(1).toString(Qt::ISODate)};
-    std::unique_ptr<TSqliteTable> r;
-    if (QueryTable(QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?"),
-                   {QStringLiteral("ix_AnswerLog_Time")})
-            ->FieldAsInteger(0) > 0) {
-        // One count per subject, kind and day, each a range of the index on
-        // (Km, Kind, AnsweredAt, IsRight): every answer is read once, from the
-        // index alone, and nothing is sorted, however long the log.
-        QStringList pairs;
-        for (Subject subject : Vocabulary::subjects())
-            for (QuestionKind kind : Vocabulary::kinds())
-                pairs << QStringLiteral("(%1, %2)").arg(Vocabulary::number(subject)).arg(int(kind));
-        r = QueryTable(
-            QStringLiteral(
-                "with recursive days(d) as (select date(?) union all select date(d, '+1 day') from days "
-                "where date(d, '+1 day') < date(?)), "
-                "pairs(subject, kind) as (values ") +
-                pairs.join(QStringLiteral(", ")) +
-                QStringLiteral(
-                    ") select subject, day, kind, n from (select g.subject, days.d as day, g.kind, (select "
-                    "count(*) || ' ' || count(nullif(l.IsRight = 1, 0)) from tb_AnswerLog l where "
-                    "l.Km = g.subject and l.Kind = g.kind and l.AnsweredAt >= days.d and "
-                    "l.AnsweredAt < date(days.d, '+1 day')) as n from days, pairs g) where n <> '0 0'"),
-            bounds);
-    } else {
-        // A bank whose log has not been written since the index came: one pass and a sort.
-        r = QueryTable(
-            QStringLiteral("select Km, substr(AnsweredAt, 1, 10) as Day, Kind, count(*) || ' ' || "
-                           "count(nullif(IsRight = 1, 0)) from tb_AnswerLog where AnsweredAt >= ? and "
-                           "AnsweredAt < ? group by Km, Day, Kind"),
-            bounds);
-    }
+    // One pass over the log and a sort of its window (an index on the times
+    // would make this quicker, but every submission slower).
+    auto r =
+        QueryTable(QStringLiteral("select Km, substr(AnsweredAt, 1, 10) as Day, Kind, count(*), "
+                                  "count(nullif(IsRight = 1, 0)) from tb_AnswerLog where AnsweredAt >= ? and "
+                                  "AnsweredAt < ? group by Km, Day, Kind"),
+                   bounds);
     for (; !r->Eof(); r->Next()) {
-        DayTally t;
-        t.subject = int(r->FieldAsString(0).toInt());
-        t.day = QDate::fromString(r->FieldAsString(1), Qt::ISODate);
-        t.kind = r->FieldAsString(2).toInt();
-        const QStringList counts = r->FieldAsString(3).split(QLatin1Char(' '));
-        t.answers = counts.value(0).toLongLong();
-        t.right = counts.value(1).toLongLong();
+        DayTally t{int(r->FieldAsInteger(0)), QDate::fromString(r->FieldAsString(1), Qt::ISODate),
+                   int(r->FieldAsInteger(2)), r->FieldAsInteger(3), r->FieldAsInteger(4)};
         if (t.day.isValid() && t.kind >= 0 && t.kind < 3 && t.answers > 0)
             out.push_back(t);
     }

@@ -203,24 +203,18 @@ private slots:
         QCOMPARE(law.full, 9.5);
         QCOMPARE(law.passLine, 4.75);
         QVERIFY(law.now.low < law.now.expected && law.now.expected < law.now.high);
-        // A bank whose log was written before the index on times came reads the same tallies.
-        const auto key = [](const QVector<LogStats::DayTally>& days) {
-            QStringList k;
-            for (const LogStats::DayTally& d : days)
-                k << QStringLiteral("%1 %2 %3 %4 %5")
-                         .arg(d.subject)
-                         .arg(d.day.toString(Qt::ISODate))
-                         .arg(d.kind)
-                         .arg(d.answers)
-                         .arg(d.right);
-            k.sort();
-            return k;
-        };
-        const QStringList indexed = key(LogStats::dailyTallies(kToday.addDays(-40), kToday));
-        QCOMPARE(indexed.size(), 4);
-        QCOMPARE(indexed.first(), QStringLiteral("1 2026-05-31 0 500 0"));
-        bank.exec(QStringLiteral("drop index ix_AnswerLog_Time"));
-        QCOMPARE(key(LogStats::dailyTallies(kToday.addDays(-40), kToday)), indexed);
+        // The day-by-day tallies behind it, as read from the log.
+        QStringList tallies;
+        for (const LogStats::DayTally& d : LogStats::dailyTallies(kToday.addDays(-40), kToday))
+            tallies << QStringLiteral("%1 %2 %3 %4 %5")
+                           .arg(d.subject)
+                           .arg(d.day.toString(Qt::ISODate))
+                           .arg(d.kind)
+                           .arg(d.answers)
+                           .arg(d.right);
+        tallies.sort();
+        QCOMPARE(tallies, (QStringList{"1 2026-05-31 0 500 0", "1 2026-06-27 1 20 5", "1 2026-06-30 0 40 30",
+                                       "2 2026-06-30 0 500 0"}));
 
         // The window ending a week ago holds the 500 wrong answers of a month ago alone.
         QCOMPARE(law.weeks[Readiness::kWeeks - 2].estimate.answers, qint64(500));
