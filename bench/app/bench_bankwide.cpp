@@ -5,7 +5,8 @@
 // the bank manager takes before an import or a deletion (backup_ms: the
 // encrypted copy made and checked, the oldest beyond ten removed); then, with a
 // log of 1,000,000 answers and 30,000 scheduled questions, a subject's review
-// list and a 90-question submission that logs its answers.
+// list, 备考评估 of the four subjects (readiness_ms), 作答统计 of one paper
+// (item_stats_ms) and a 90-question submission that logs its answers.
 #include "BankBuilder.h"
 #include "BenchBank.h"
 #include "BenchUtil.h"
@@ -18,6 +19,10 @@
 #include "settings/IniHelper.h"
 #include "bank/SqliteHelper.h"
 #include "bank/AnswerLog.h"
+#include "bank/PaperRows.h"
+#include "authoring/BankEditor.h"
+#include "review/ItemStats.h"
+#include "review/Readiness.h"
 #include "practice/AttemptStore.h"
 #include "practice/ExamReport.h"
 
@@ -126,6 +131,28 @@ int main(int argc, char** argv) {
     print("review_queue_ms", timeIt(15, nullptr, [&] { due = int(AnswerLog::Due(1, today, 50).size()); }));
     if (due != 50) {
         std::fprintf(stderr, "bench_bankwide: %d questions due, not 50\n", due);
+        return 1;
+    }
+    // 备考评估: the four subjects' estimates and twelve weekly windows from the log.
+    QVector<Readiness::Report> reports;
+    print("readiness_ms", timeIt(7, nullptr, [&] { reports = Readiness::Reports(QDate::currentDate(), 0.6); }));
+    if (reports.size() != 4 || !reports[0].now.enough) {
+        std::fprintf(stderr, "bench_bankwide: no readiness estimate for the first subject\n");
+        return 1;
+    }
+    // 作答统计 of the latest real paper of the first subject.
+    const qint64 latest = PaperRows::latestRealPaper(Subject::Law).value_or(0);
+    QVector<ItemStats::Question> questions;
+    for (const BankEditor::QuestionInfo& q : BankEditor::Questions(1, latest))
+        questions.push_back({int(questions.size()) + 1, q.table, QString::number(q.id), q.answer});
+    qint64 answered = 0;
+    print("item_stats_ms", timeIt(15, nullptr, [&] {
+              answered = 0;
+              for (const ItemStats::Item& i : ItemStats::ofPaper(Subject::Law, latest, questions))
+                  answered += i.answered;
+          }));
+    if (answered == 0) {
+        std::fprintf(stderr, "bench_bankwide: no answers found for the paper's questions\n");
         return 1;
     }
     const QString bankFile = dir.filePath(QStringLiteral("law.dll"));

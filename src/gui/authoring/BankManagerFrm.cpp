@@ -35,6 +35,7 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -218,8 +219,10 @@ void TFrmBankManager::buildControls() {
     l->addLayout(paperButtons);
     buildBackups(left, l);
 
-    // Questions of the chosen paper.
-    twQuestions = new QTableWidget(0, 5, split);
+    // Questions of the chosen paper, and beside them how they were answered.
+    tabQuestions = new QTabWidget(split);
+    tabQuestions->setObjectName(QStringLiteral("tabQuestions"));
+    twQuestions = new QTableWidget(0, 5, tabQuestions);
     twQuestions->setObjectName(QStringLiteral("twQuestions"));
     twQuestions->setHorizontalHeaderLabels({QStringLiteral("题型"), QStringLiteral("题干"),
                                             QStringLiteral("答案"), QStringLiteral("分值"),
@@ -236,6 +239,8 @@ void TFrmBankManager::buildControls() {
     h->setStretchLastSection(false);
     h->resizeSection(4, 90);
     twQuestions->setWordWrap(false);
+    tabQuestions->addTab(twQuestions, QStringLiteral("试题"));
+    buildItemStats(tabQuestions);
 
     // The chosen question.
     gbQuestion = new QGroupBox(QStringLiteral("题目"), split);
@@ -287,7 +292,7 @@ void TFrmBankManager::buildControls() {
     f->addRow(lblPicture);
 
     split->addWidget(left);
-    split->addWidget(twQuestions);
+    split->addWidget(tabQuestions);
     split->addWidget(gbQuestion);
     split->setSizes({250, 470, 460});
 }
@@ -502,6 +507,11 @@ void TFrmBankManager::loadQuestions() {
         CurrentPaper()
             ? QStringLiteral("%1：%2 道题").arg(tvBank->currentItem()->text(0)).arg(m_questions.size())
             : QString());
+    // Read from the log only while shown: choosing a paper stays as quick as before.
+    if (tabQuestions->currentIndex() == 1)
+        ShowItemStats();
+    else
+        twItemStats->setRowCount(0);
 }
 
 void TFrmBankManager::clearEditor() {

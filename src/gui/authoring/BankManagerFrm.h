@@ -19,6 +19,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 class QThread;
 class QTimer;
@@ -51,7 +52,9 @@ private:
     QPushButton* btnToGrid;
     QPushButton* btnPrintPdf; // the paper or the wrong bank as a PDF
 
+    QTabWidget* tabQuestions; // 试题 and 作答统计
     QTableWidget* twQuestions;
+    QTableWidget* twItemStats; // the paper's questions as answered, worst first
     QGroupBox* gbQuestion;
     QPlainTextEdit* edTopic;
     QPlainTextEdit* edOption[5];
@@ -97,6 +100,8 @@ public:
     void RefreshBackups();
     // Asks, backs up the bank as it is, then puts the chosen backup in its place.
     void RestoreBackup();
+    // 作答统计 of the chosen paper from the answer log, worst share right first.
+    void ShowItemStats();
 
     // Stops the running import; nothing of it is stored.
     void CancelImport();
@@ -124,6 +129,7 @@ private:
     void clearEditor();
     void updatePaperButtons();
     void buildBackups(QWidget* parent, QBoxLayout* layout);
+    void buildItemStats(QTabWidget* tabs);
     // A copy of the bank before what is about to happen; refused (and so not
     // done) when the copy cannot be made.
     void backUpBefore(const QString& what);

@@ -5,6 +5,7 @@
 #include "main/MainFrm.h"
 #include "authoring/BankManagerFrm.h"
 #include "authoring/CollectDataFrm.h"
+#include "review/ReadinessFrm.h"
 #include "review/SkinFrame.h"
 #include "review/StatEXamResultFrm.h"
 #include "review/StatFrame.h"
@@ -94,6 +95,9 @@ void LawApp::wirePage(QWidget* page) {
             case TFrameStat::Window::Questions:
                 showModeless(m_statTopic);
                 break;
+            case TFrameStat::Window::Readiness:
+                openReadiness();
+                break;
             }
         });
     } else if (auto* skin = qobject_cast<TFrameSkin*>(page)) {
@@ -135,6 +139,13 @@ void LawApp::bringForward() {
     bringToFront(m_main);
     if (QWidget* modal = QApplication::activeModalWidget())
         bringToFront(modal);
+}
+
+TFrmReadiness* LawApp::openReadiness() {
+    if (!m_readiness)
+        m_readiness = new TFrmReadiness(m_main);
+    showModeless(m_readiness);
+    return m_readiness;
 }
 
 TFrmBankManager* LawApp::openBankManager() {

@@ -12,6 +12,7 @@ class TFrmBankManager;
 class TFrmBigPic;
 class TFrmCollectData;
 class TFrmMain;
+class TFrmReadiness;
 class TFrmStatEXamResult;
 class TFrmStatPaper;
 class TFrmStatTopic;
@@ -41,6 +42,8 @@ public:
 
     // 题库管理: made on first use as a window of the main window, then shown again.
     TFrmBankManager* openBankManager();
+    // 备考评估: made on first use as a window of the main window, then shown again.
+    TFrmReadiness* openReadiness();
 
 signals:
     // The bank was written by one of the windows.
@@ -62,4 +65,5 @@ private:
     TFrmStatEXamResult* m_examResults = nullptr;
     // A child of the main window: gone with it.
     QPointer<TFrmBankManager> m_bankManager;
+    QPointer<TFrmReadiness> m_readiness;
 };

@@ -10,6 +10,7 @@
 #include "authoring/CollectDataFrm.h"
 #include "widgets/StringGrid.h"
 #include "bank/BankBackups.h"
+#include "bank/AnswerLog.h"
 #include "bank/BankTransaction.h"
 
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <csignal>
@@ -98,6 +100,63 @@ private slots:
         QVERIFY(control<QGroupBox>(w, "gbCase")->isVisibleTo(w));
         QVERIFY(control<QLabel>(w, "lblCaseShared")->text().contains(QStringLiteral("2 道小题共用")));
         QCOMPARE(control<QLabel>(w, "lblCaseShared")->textFormat(), Qt::PlainText);
+    }
+
+    // 作答统计: the chosen paper's questions from the answer log, worst first,
+    // read when the tab is shown; a double click edits the question.
+    void itemStatsTab() {
+        const QString single = QString::number(bank->number(QStringLiteral("select id from tb_Single1")));
+        const QString multi = QString::number(bank->number(QStringLiteral("select id from tb_Multi1")));
+        const QString item1 = QString::number(bank->number(QStringLiteral("select min(id) from tb_CaseItem1")));
+        auto entry = [](const QString& table, const QString& id, int kind, const char* given, bool right, int seconds) {
+            return AnswerLog::Entry{table,  id,      1, kind, QString::fromLatin1(given),
+                                    right,  seconds, 0, QStringLiteral("2026-05-01 10:00:00")};
+        };
+        {
+            BankTransaction t;
+            AnswerLog::Append(t,
+                              {entry(QStringLiteral("tb_Single1"), single, 0, "C", true, 10),
+                               entry(QStringLiteral("tb_Single1"), single, 0, "A", false, 20),
+                               entry(QStringLiteral("tb_Single1"), single, 0, "A", false, 30),
+                               entry(QStringLiteral("tb_Single1"), single, 0, "B", false, 40),
+                               entry(QStringLiteral("tb_Multi1"), multi, 1, "AB", true, 5),
+                               entry(QStringLiteral("tb_Multi1"), multi, 1, "AB", true, 6),
+                               entry(QStringLiteral("tb_CaseItem1"), item1, 2, "C", false, 60)},
+                              [](const std::optional<AnswerLog::Schedule>&, const AnswerLog::Entry&) {
+                                  return std::nullopt;
+                              });
+            t.Commit();
+        }
+        auto* stats = control<QTableWidget>(w, "twItemStats");
+        QCOMPARE(stats->rowCount(), 0); // not read until shown
+        control<QTabWidget>(w, "tabQuestions")->setCurrentIndex(1);
+        QCOMPARE(stats->rowCount(), 4);
+        QStringList headers;
+        for (int c = 0; c < stats->columnCount(); ++c)
+            headers << stats->horizontalHeaderItem(c)->text();
+        QCOMPARE(headers, (QStringList{"题号", "题型", "答案", "作答次数", "正确率", "易错选项", "平均用时", "题干"}));
+        const QVector<QStringList> expected{{"3", "案例", "A", "1", "0.0%", "C（1 次）", "60.0 秒", "小题1"},
+                                            {"1", "单选", "C", "4", "25.0%", "A（2 次）", "25.0 秒", "单选"},
+                                            {"2", "多选", "AB", "2", "100.0%", "—", "5.5 秒", "多选"},
+                                            {"4", "案例", "B", "0", "—", "—", "—", "小题2"}};
+        for (int r = 0; r < 4; ++r) {
+            QStringList cells;
+            for (int c = 0; c < stats->columnCount(); ++c)
+                cells << stats->item(r, c)->text();
+            QCOMPARE(cells, expected[r]);
+        }
+        // Another paper empties the list and refills it while the tab is shown.
+        w->SelectPaper(1, hidden);
+        QCOMPARE(stats->rowCount(), 0);
+        w->SelectPaper(1, paper);
+        QCOMPARE(stats->rowCount(), 4);
+
+        const QRect cell = stats->visualItemRect(stats->item(1, 2));
+        QTest::mouseClick(stats->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QTest::mouseDClick(stats->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QCOMPARE(control<QTabWidget>(w, "tabQuestions")->currentIndex(), 0);
+        QCOMPARE(control<QTableWidget>(w, "twQuestions")->currentRow(), 0);
+        QCOMPARE(control<QPlainTextEdit>(w, "edTopic")->toPlainText(), QStringLiteral("单选"));
     }
 
     void refusedEditLeavesBankAndSaysWhy() {

@@ -8,6 +8,7 @@
 #include "widgets/FrameBar.h"
 #include "widgets/StringGrid.h"
 #include "bank/ResultRows.h"
+#include "review/ReadinessFrm.h"
 #include "review/StatEXamResultFrm.h"
 #include "review/StatFrame.h"
 #include "review/StatPaperFrm.h"
@@ -182,10 +183,11 @@ private slots:
         TFrameStat* page = openStatPage();
         QVERIFY(page);
         QTreeWidget* tv = control<QTreeWidget>(page, "sTreeView1");
-        QCOMPARE(tv->topLevelItemCount(), 3);
+        QCOMPARE(tv->topLevelItemCount(), 4);
         QCOMPARE(tv->topLevelItem(0)->text(0), QStringLiteral("01.成绩分析"));
         QCOMPARE(tv->topLevelItem(1)->text(0), QStringLiteral("02.套题统计"));
         QCOMPARE(tv->topLevelItem(2)->text(0), QStringLiteral("03.试题统计"));
+        QCOMPARE(tv->topLevelItem(3)->text(0), QStringLiteral("04.备考评估"));
         QCOMPARE(tv->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
 
@@ -194,15 +196,19 @@ private slots:
         QTest::newRow("history") << 0;
         QTest::newRow("papers") << 1;
         QTest::newRow("questions") << 2;
+        QTest::newRow("readiness") << 3;
     }
     void nodesOpenTheirWindows() {
         QFETCH(int, node);
         mainWindow()->show();
         TFrameStat* page = openStatPage();
-        QWidget* windows[] = {examResultWindow(), statPaperWindow(), statTopicWindow()};
         clickNode(page, node);
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(windows[i]->isVisible(), i == node);
+        // 备考评估 is made at its first opening, as a window of the main window.
+        QWidget* windows[] = {examResultWindow(), statPaperWindow(), statTopicWindow(),
+                              mainWindow()->findChild<TFrmReadiness*>()};
+        QVERIFY(windows[node]);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(windows[i] && windows[i]->isVisible(), i == node);
         QVERIFY(!windows[node]->isModal());
         QVERIFY(mainWindow()->isEnabled());
         if (node == 1)
