@@ -16,6 +16,7 @@ class TFrmStatEXamResult;
 class TFrmStatPaper;
 class TFrmStatTopic;
 class TFrmWrongTest;
+class TFrmWeakLaws;
 
 class LawApp : public QObject {
     Q_OBJECT
@@ -41,6 +42,8 @@ public:
 
     // 题库管理: made on first use as a window of the main window, then shown again.
     TFrmBankManager* openBankManager();
+    // 薄弱法律: made on first use as a window of the main window, then shown again.
+    TFrmWeakLaws* openWeakLaws();
 
 signals:
     // The bank was written by one of the windows.
@@ -62,4 +65,5 @@ private:
     TFrmStatEXamResult* m_examResults = nullptr;
     // A child of the main window: gone with it.
     QPointer<TFrmBankManager> m_bankManager;
+    QPointer<TFrmWeakLaws> m_weakLaws;
 };

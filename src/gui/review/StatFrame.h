@@ -3,13 +3,13 @@
 
 class QTreeWidget;
 
-// The statistics page of the navigator: results history, paper list and
-// question count, each opened as a window of its own by whoever owns them.
+// The statistics page of the navigator: results history, paper list,
+// question count and the laws answered worst, each opened as a window of its own by whoever owns them.
 class TFrameStat : public QWidget {
     Q_OBJECT
 public:
     // The windows the page's nodes ask for, in node order.
-    enum class Window { ExamResults, Papers, Questions };
+    enum class Window { ExamResults, Papers, Questions, WeakLaws };
 
     explicit TFrameStat(QWidget* parent = nullptr);
 

@@ -182,10 +182,11 @@ private slots:
         TFrameStat* page = openStatPage();
         QVERIFY(page);
         QTreeWidget* tv = control<QTreeWidget>(page, "sTreeView1");
-        QCOMPARE(tv->topLevelItemCount(), 3);
+        QCOMPARE(tv->topLevelItemCount(), 4);
         QCOMPARE(tv->topLevelItem(0)->text(0), QStringLiteral("01.成绩分析"));
         QCOMPARE(tv->topLevelItem(1)->text(0), QStringLiteral("02.套题统计"));
         QCOMPARE(tv->topLevelItem(2)->text(0), QStringLiteral("03.试题统计"));
+        QCOMPARE(tv->topLevelItem(3)->text(0), QStringLiteral("04.薄弱法律"));
         QCOMPARE(tv->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
 
