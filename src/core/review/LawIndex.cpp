@@ -13,16 +13,32 @@
 #include <mutex>
 
 const QString LawIndex::kTable = QStringLiteral("tb_LawIndex");
+const QString LawIndex::kTotals = QStringLiteral("tb_AnswerTotals");
 
 namespace {
 // Keyed for the statistics: a subject's laws in order, each law's questions together.
 const QString kCreateIndex = QStringLiteral(
     "create table if not exists tb_LawIndex (Law text not null, QTable text not null, QID text not null, "
     "Km integer not null, primary key (Km, Law, QTable, QID)) without rowid");
-const QString kCreateState = QStringLiteral("create table if not exists tb_LawIndexState (Fingerprint text)");
-// The statistics read each question's answers from this index alone, never the log's rows.
-const QString kLogOutcomes = QStringLiteral(
-    "create index if not exists ix_AnswerLog_Outcome on tb_AnswerLog (QTable, QID, IsRight, AnsweredAt)");
+// The laws of one question, for the statistics' join from the log.
+const QString kQuestionLaws =
+    QStringLiteral("create index if not exists ix_LawIndex_Question on tb_LawIndex (QTable, QID, Law)");
+// Named values: the text's fingerprint, the last log row counted in the totals.
+const QString kCreateState =
+    QStringLiteral("create table if not exists tb_LawIndexState (Name text primary key, Value text)");
+const QString kFingerprint = QStringLiteral("fingerprint");
+const QString kLogMark = QStringLiteral("logMark");
+const QString kCreateTotals = QStringLiteral(
+    "create table if not exists tb_AnswerTotals (QTable text not null, QID text not null, Km integer, "
+    "Answered integer, RightCount integer, LastAt text, primary key (QTable, QID)) without rowid");
+// The log's rows after the mark added to each question's totals. The log is
+// read by its row ids alone: its question index would make this a full scan.
+const QString kAddToTotals = QStringLiteral(
+    "insert or replace into tb_AnswerTotals (QTable, QID, Km, Answered, RightCount, LastAt) "
+    "select n.QTable, n.QID, n.Km, n.c + coalesce(o.Answered, 0), n.r + coalesce(o.RightCount, 0), "
+    "max(n.last, coalesce(o.LastAt, '')) from (select QTable, QID, max(Km) as Km, count(*) as c, "
+    "sum(IsRight = 1) as r, max(AnsweredAt) as last from tb_AnswerLog not indexed where ID > ? "
+    "group by QTable, QID) n left join tb_AnswerTotals o on o.QTable = n.QTable and o.QID = n.QID");
 const char* const kTextColumns[] = {"Topic", "OpA", "OpB", "OpC", "OpD", "OpE", "Analysis"};
 constexpr int kRowsPerStatement = 200; // 4 values a row, under the engine's 999
 
@@ -67,11 +83,20 @@ QString fingerprint(BankTransaction& t) {
     return parts.join(QLatin1Char(';'));
 }
 
-QString storedFingerprint(BankTransaction& t) {
-    if (!hasTable(t, QStringLiteral("tb_LawIndexState")) || !hasTable(t, LawIndex::kTable))
+QString stored(BankTransaction& t, const QString& name) {
+    if (!hasTable(t, QStringLiteral("tb_LawIndexState")))
         return {};
-    auto r = t.Query(QStringLiteral("select Fingerprint from tb_LawIndexState"));
+    auto r = t.Query(QStringLiteral("select Value from tb_LawIndexState where Name = ?"), {name});
     return r->Eof() ? QString() : r->FieldAsString(0);
+}
+
+void store(BankTransaction& t, const QString& name, const QString& value) {
+    t.Exec(QStringLiteral("insert or replace into tb_LawIndexState (Name, Value) values (?, ?)"),
+           {name, value});
+}
+
+QString storedFingerprint(BankTransaction& t) {
+    return hasTable(t, LawIndex::kTable) ? stored(t, kFingerprint) : QString();
 }
 
 void insertRows(BankTransaction& t, const QVariantList& values) {
@@ -86,6 +111,7 @@ void insertRows(BankTransaction& t, const QVariantList& values) {
 
 void rebuildIn(BankTransaction& t) {
     t.Exec(kCreateIndex);
+    t.Exec(kQuestionLaws);
     t.Exec(kCreateState);
     t.Exec(QStringLiteral("delete from tb_LawIndex"));
     QStringList columns{QStringLiteral("id"), QStringLiteral("TopicID")};
@@ -120,21 +146,36 @@ void rebuildIn(BankTransaction& t) {
             insertRows(t, values);
         }
     }
-    t.Exec(QStringLiteral("delete from tb_LawIndexState"));
-    t.Exec(QStringLiteral("insert into tb_LawIndexState (Fingerprint) values (?)"), {fingerprint(t)});
+    store(t, kFingerprint, fingerprint(t));
     ++known().builds;
 }
 
-// A log begun after the index was built lacks the index of its outcomes.
-bool addLogOutcomes(BankTransaction& t) {
-    if (!hasTable(t, QStringLiteral("tb_AnswerLog")))
-        return false;
-    if (t.Query(QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?"),
-                {QStringLiteral("ix_AnswerLog_Outcome")})
-            ->FieldAsInteger(0) > 0)
-        return false;
-    t.Exec(kLogOutcomes);
-    return true;
+// Adds the answers logged since the last time to the totals; a log that is
+// shorter than the mark was begun anew, and is counted from its start.
+void addAnswers(const Bank& bank) {
+    if (!TableExists(QStringLiteral("tb_AnswerLog")))
+        return;
+    const qint64 last =
+        bank.query(QStringLiteral("select coalesce(max(ID), 0) from tb_AnswerLog")).first().FieldAsInteger(0);
+    if (TableExists(QStringLiteral("tb_AnswerTotals"))) {
+        auto r = bank.query(QStringLiteral("select Value from tb_LawIndexState where Name = ?"), {kLogMark});
+        if (!r.first().Eof() && r.first().FieldAsString(0).toLongLong() == last)
+            return;
+    }
+    const auto t = bank.transaction();
+    t->Exec(kCreateState);
+    t->Exec(kCreateTotals);
+    qint64 mark = stored(*t, kLogMark).toLongLong();
+    const qint64 top =
+        t->Query(QStringLiteral("select coalesce(max(ID), 0) from tb_AnswerLog"))->FieldAsInteger(0);
+    if (top < mark) {
+        t->Exec(QStringLiteral("delete from tb_AnswerTotals"));
+        mark = 0;
+    }
+    if (top != mark)
+        t->Exec(kAddToTotals, {mark});
+    store(*t, kLogMark, QString::number(top));
+    t->Commit();
 }
 } // namespace
 
@@ -144,21 +185,19 @@ bool LawIndex::Refresh() {
     const Bank bank = Bank::program();
     const quint64 epoch = bank.textEpoch();
     const auto seen = k.epochOf.constFind(bank.path());
-    if (seen != k.epochOf.constEnd() && *seen == epoch)
-        return false;
     bool rebuilt = false;
-    {
+    if (seen == k.epochOf.constEnd() || *seen != epoch) {
         const auto t = bank.transaction();
         // Within this process a moved epoch may hide an edit of the same length:
         // only a first look trusts the stored fingerprint.
         if (seen != k.epochOf.constEnd() || storedFingerprint(*t) != fingerprint(*t)) {
             rebuildIn(*t);
+            t->Commit();
             rebuilt = true;
         }
-        if (addLogOutcomes(*t) || rebuilt)
-            t->Commit();
     }
-    // The rebuild's own statements (a new table) move the epoch: read it after them.
+    addAnswers(bank);
+    // New tables move the epoch: it is read after them.
     k.epochOf.insert(bank.path(), bank.textEpoch());
     return rebuilt;
 }
@@ -170,7 +209,6 @@ void LawIndex::Rebuild() {
     {
         const auto t = bank.transaction();
         rebuildIn(*t);
-        addLogOutcomes(*t);
         t->Commit();
     }
     k.epochOf.insert(bank.path(), bank.textEpoch());

@@ -7,6 +7,10 @@
 // first look of a process, a fingerprint of the question tables stored with the
 // index is compared (row counts, highest ids and text lengths of every table).
 //
+// Beside it, each answered question's totals (answers, right ones, the latest),
+// so that statistics read no row of the answer log: the log's rows added since
+// the last look are counted in at each look.
+//
 // Limit: between two runs, an edit by another program that keeps every table's
 // row count, highest id and total text length is not seen.
 
@@ -16,11 +20,13 @@ namespace LawIndex {
 // The rows: Law (as LawCitations counts it), QTable, QID (text, as the answer log
 // keys questions), Km.
 extern const QString kTable; // "tb_LawIndex"
+// QTable, QID, Km, Answered, RightCount, LastAt.
+extern const QString kTotals; // "tb_AnswerTotals"
 
-// Rebuilds the index of the program's bank when it may be out of date; true when
-// it was rebuilt. Throws ESqliteException.
+// Rebuilds the index of the program's bank when it may be out of date (true
+// when it was rebuilt) and counts new answers in. Throws ESqliteException.
 bool Refresh();
-// Rebuilds it unconditionally. Throws ESqliteException.
+// Rebuilds the index unconditionally. Throws ESqliteException.
 void Rebuild();
 // Forgets what this process knows of the index, as a new process starts.
 void Forget();

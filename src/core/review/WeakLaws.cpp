@@ -34,15 +34,20 @@ WeakLaws::Report WeakLaws::Of(int subject) {
     if (!hasLog())
         return out;
     LawIndex::Refresh();
-    auto r = QueryTable(QStringLiteral("select l.Law, count(*), total(a.IsRight), max(a.AnsweredAt) "
-                                       "from tb_LawIndex l join tb_AnswerLog a on a.QTable = l.QTable and "
-                                       "a.QID = l.QID where l.Km = ? group by l.Law"),
-                        {subject});
+    // Each answered question of the subject (by table: the key's first column), then its laws.
+    QVariantList tables;
+    for (QuestionKind kind : Vocabulary::kinds())
+        tables << Vocabulary::questionTable(kind, Subject(subject));
+    auto r =
+        QueryTable(QStringLiteral("select l.Law, sum(t.Answered), sum(t.RightCount), max(t.LastAt) "
+                                  "from tb_AnswerTotals t cross join tb_LawIndex l on l.QTable = t.QTable "
+                                  "and l.QID = t.QID where t.QTable in (?, ?, ?) group by l.Law"),
+                   tables);
     for (; !r->Eof(); r->Next()) {
         Row row;
         row.law = r->FieldAsString(0);
         row.answered = int(r->FieldAsInteger(1));
-        row.right = int(r->FieldAsString(2).toDouble());
+        row.right = int(r->FieldAsInteger(2));
         row.last = r->FieldAsString(3);
         (row.answered >= kMinAnswers ? out.ranked : out.scarce).push_back(row);
     }
@@ -52,7 +57,7 @@ WeakLaws::Report WeakLaws::Of(int subject) {
 }
 
 QString WeakLaws::PaperTitle(const QString& law) {
-    return QStringLiteral("《") + law + QStringLiteral("》专项练习");
+    return law + QStringLiteral("专项练习");
 }
 
 Paper WeakLaws::Practice(int subject, const QString& law, int limit, quint32 seed) {
@@ -62,60 +67,54 @@ Paper WeakLaws::Practice(int subject, const QString& law, int limit, quint32 see
     paper.title = PaperTitle(law);
     const Subject s = Subject(subject);
     LawIndex::Refresh();
-    // The law's questions, each with whether the log holds a wrong answer to it.
-    const QString sql =
-        hasLog()
-            ? QStringLiteral("select l.QTable, l.QID, coalesce(min(a.IsRight), 1) = 0 from tb_LawIndex l "
-                             "left join tb_AnswerLog a on a.QTable = l.QTable and a.QID = l.QID "
-                             "where l.Km = ? and l.Law = ? group by l.QTable, l.QID")
-            : QStringLiteral("select QTable, QID, 0 from tb_LawIndex where Km = ? and Law = ?");
-    QHash<QString, bool> missed[3]; // by kind: id -> answered wrong
-    for (auto r = QueryTable(sql, {subject, law}); !r->Eof(); r->Next()) {
-        const QuestionKind kind = Vocabulary::kindOfTable(r->FieldAsString(0));
-        if (kind != QuestionKind::None && r->FieldAsString(0) == Vocabulary::questionTable(kind, s))
-            missed[int(kind)].insert(r->FieldAsString(1), r->FieldAsInteger(2) != 0);
-    }
+    // Whether a question (q of table ?) is weak: in the wrong bank or ever answered wrong.
+    const QString weak =
+        TableExists(LawIndex::kTotals)
+            ? QStringLiteral(
+                  "(q.isWrong = 1 or exists (select 1 from tb_AnswerTotals t where t.QTable = ?1 and "
+                  "t.QID = cast(q.id as text) and t.RightCount < t.Answered))")
+            : QStringLiteral("(q.isWrong = 1)");
+    const QString shown =
+        QStringLiteral("join %1 p on p.id = q.PaperID and p.isShow = 1").arg(Vocabulary::paperTable(s));
+    const QString cited =
+        QStringLiteral("select cast(QID as integer) from tb_LawIndex where Km = ?2 and Law = ?3 "
+                       "and QTable = ?1");
 
     // Groups of the draw, all kinds together; a member is (kind, id).
     QVector<QPair<int, qint64>> members;
     QVector<RandomPaper::Group> groups;
     for (int kind = 0; kind < 2; ++kind) {
-        if (missed[kind].isEmpty())
-            continue;
-        const QSet<qint64> wrong = PaperRows::wrongIds(s, Vocabulary::kindAt(kind));
-        for (qint64 id : PaperRows::visibleIds(s, Vocabulary::kindAt(kind))) {
-            const auto it = missed[kind].constFind(QString::number(id));
-            if (it == missed[kind].constEnd())
-                continue;
-            groups.push_back({{int(members.size())}, (*it || wrong.contains(id)) ? 0 : 1});
-            members.push_back({kind, id});
+        const QString table = Vocabulary::questionTable(Vocabulary::kindAt(kind), s);
+        auto r = QueryTable(QStringLiteral("select q.id, %1 from %2 q %3 where q.id in (%4) order by q.id")
+                                .arg(weak, table, shown, cited),
+                            {table, subject, law});
+        for (; !r->Eof(); r->Next()) {
+            groups.push_back({{int(members.size())}, r->FieldAsInteger(1) != 0 ? 0 : 1});
+            members.push_back({kind, r->FieldAsInteger(0)});
         }
     }
-    if (!missed[2].isEmpty()) {
-        const QVector<CaseCandidate> items = PaperRows::caseCandidates(s);
-        // A case whose text or any item cites the law is drawn with all its items.
-        QSet<QString> cases;
-        for (const CaseCandidate& c : items)
-            if (missed[2].contains(QString::number(c.id)) && !c.topicId.isEmpty() &&
-                c.topicId != QLatin1String("0"))
-                cases.insert(c.topicId);
-        QHash<QString, int> groupOf;
-        for (const CaseCandidate& c : items) {
-            const bool shared = cases.contains(c.topicId);
-            if (!shared && !missed[2].contains(QString::number(c.id)))
-                continue;
-            const int tier = (c.wrong || missed[2].value(QString::number(c.id))) ? 0 : 1;
-            const auto g = shared ? groupOf.constFind(c.topicId) : groupOf.constEnd();
-            if (g != groupOf.constEnd()) {
-                groups[*g].members << int(members.size());
-                groups[*g].tier = qMin(groups[*g].tier, tier);
-            } else {
-                if (shared)
-                    groupOf.insert(c.topicId, int(groups.size()));
-                groups.push_back({{int(members.size())}, tier});
-            }
-            members.push_back({2, c.id});
+    // A case whose text or any item cites the law is drawn with all its items.
+    const QString table = Vocabulary::questionTable(QuestionKind::Case, s);
+    auto r = QueryTable(
+        QStringLiteral("select q.id, q.TopicID, %1 from %2 q %3 where q.id in (%4) or "
+                       "(q.TopicID <> 0 and q.TopicID in (select TopicID from %2 where id in (%4))) "
+                       "order by q.id")
+            .arg(weak, table, shown, cited),
+        {table, subject, law});
+    QHash<qint64, int> groupOf; // case text -> group
+    for (; !r->Eof(); r->Next()) {
+        const qint64 topic = r->FieldIsNull(1) ? 0 : r->FieldAsInteger(1);
+        const int tier = r->FieldAsInteger(2) != 0 ? 0 : 1;
+        const auto g = topic != 0 ? groupOf.constFind(topic) : groupOf.constEnd();
+        if (g != groupOf.constEnd()) {
+            groups[*g].members << int(members.size());
+            groups[*g].tier = qMin(groups[*g].tier, tier);
+        } else {
+            if (topic != 0)
+                groupOf.insert(topic, int(groups.size()));
+            groups.push_back({{int(members.size())}, tier});
         }
+        members.push_back({2, r->FieldAsInteger(0)});
     }
 
     // Sheet order: kinds, then ids; a case's items stay together in their stored order.

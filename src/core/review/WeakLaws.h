@@ -38,6 +38,7 @@ bool Weaker(const Row& a, const Row& b);
 // random: questions in the wrong bank or ever answered wrong first, a case with
 // all its items or not at all; in sheet order (kinds, then ids). Throws ESqliteException.
 Paper Practice(int subject, const QString& law, int limit, quint32 seed);
-// The paper's title and the practice caption: "《公司法》专项练习".
+// The paper's title and the practice caption, "公司法专项练习" (the main window
+// shows a caption in 《》 of its own).
 QString PaperTitle(const QString& law);
 } // namespace WeakLaws

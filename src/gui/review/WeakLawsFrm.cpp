@@ -24,7 +24,7 @@ namespace {
 const struct {
     const char* header;
     int width;
-} kColumns[] = {{"法律", 200}, {"正确率%", 70}, {"作答次数", 70}, {"最近练习", 130}};
+} kColumns[] = {{"法律", 180}, {"正确率%", 65}, {"作答次数", 65}, {"最近练习", 125}};
 constexpr int kColumnCount = 4;
 // The chart's bars: the weakest laws, as many as stay readable.
 constexpr int kChartBars = 15;
@@ -40,6 +40,7 @@ TStringGrid* newGrid(QWidget* parent, const char* name) {
         g->SetColWidth(c, kColumns[c].width);
         g->SetCell(c, 0, QString::fromUtf8(kColumns[c].header));
     }
+    g->setMinimumWidth(200);
     return g;
 }
 
@@ -52,7 +53,7 @@ TFrmWeakLaws::TFrmWeakLaws(QWidget* parent) : QWidget(parent, Qt::Window) {
     EscapeCloses::Install(this);
     setObjectName(QStringLiteral("FrmWeakLaws"));
     setWindowTitle(QStringLiteral("薄弱法律"));
-    resize(900, 560);
+    resize(1000, 600);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(4, 4, 4, 4);
 
@@ -92,8 +93,10 @@ TFrmWeakLaws::TFrmWeakLaws(QWidget* parent) : QWidget(parent, Qt::Window) {
     chartView->setRenderHint(QPainter::Antialiasing);
     split->addWidget(lists);
     split->addWidget(chartView);
+    // The chart gets the room its law titles need beside the bars.
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
+    split->setSizes({480, 520});
     l->addWidget(split, 1);
 
     auto* row = new QHBoxLayout;

@@ -223,7 +223,7 @@ private slots:
     }
 
     // A bank that never logged an answer is not written; a log older than the
-    // index gets the index and the log's index at the first look.
+    // index is indexed and counted at the first look.
     void olderBanks() {
         Fixture f;
         const qint64 tables = f.bank.number(QStringLiteral("select count(*) from sqlite_master"));
@@ -232,9 +232,12 @@ private slots:
         f.answer("S1", "wwwww");
         QVERIFY(!TableExists(QStringLiteral("tb_LawIndex")));
         QCOMPARE(show(WeakLaws::Of(1).ranked), QStringList{"公司法 0/5 2024-03-05"});
-        QCOMPARE(f.bank.number(QStringLiteral(
-                     "select count(*) from sqlite_master where name = 'ix_AnswerLog_Outcome'")),
-                 1);
+        // Answers logged since are counted in; a log begun anew is counted from its start.
+        f.answer("S1", "rr", 6);
+        QCOMPARE(show(WeakLaws::Of(1).ranked), QStringList{"公司法 2/7 2024-03-07"});
+        f.bank.exec(QStringLiteral("drop table tb_AnswerLog"));
+        f.answer("S1", "r", 9);
+        QCOMPARE(show(WeakLaws::Of(1).scarce), QStringList{"公司法 1/1 2024-03-09"});
     }
 
     void practicePaper_data() {

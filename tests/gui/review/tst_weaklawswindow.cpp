@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(paper.count(), 2);
         for (const PaperQuestion& q : paper.questions)
             QCOMPARE(m_law.value(q.id), law);
-        QCOMPARE(asked[0][1].toString(), QStringLiteral("《%1》专项练习").arg(law));
+        QCOMPARE(asked[0][1].toString(), law + QStringLiteral("专项练习"));
         QVERIFY(!w->isVisible());
     }
 };
