@@ -39,6 +39,7 @@ const QString kAddToTotals = QStringLiteral(
     "max(n.last, coalesce(o.LastAt, '')) from (select QTable, QID, max(Km) as Km, count(*) as c, "
     "sum(IsRight = 1) as r, max(AnsweredAt) as last from tb_AnswerLog not indexed where ID > ? "
     "group by QTable, QID) n left join tb_AnswerTotals o on o.QTable = n.QTable and o.QID = n.QID");
+const QChar kOpen(0x300A); // 《, which every cited title opens with
 const char* const kTextColumns[] = {"Topic", "OpA", "OpB", "OpC", "OpD", "OpE", "Analysis"};
 constexpr int kRowsPerStatement = 200; // 4 values a row, under the engine's 999
 
@@ -109,7 +110,7 @@ void insertRows(BankTransaction& t, const QVariantList& values) {
     }
 }
 
-void rebuildIn(BankTransaction& t) {
+void rebuildIn(BankTransaction& t, const QString& print) {
     t.Exec(kCreateIndex);
     t.Exec(kQuestionLaws);
     t.Exec(kCreateState);
@@ -133,9 +134,12 @@ void rebuildIn(BankTransaction& t) {
                 t.Query(QStringLiteral("select %1 from %2").arg(columns.join(QStringLiteral(", ")), table));
             for (; !r->Eof(); r->Next()) {
                 QSet<QString> laws;
-                for (int c = 2; c < columns.size(); ++c)
-                    for (const QString& law : LawCitations::Extract(r->FieldAsString(c)))
-                        laws.insert(law);
+                for (int c = 2; c < columns.size(); ++c) {
+                    const QString text = r->FieldAsString(c);
+                    if (text.contains(kOpen))
+                        for (const QString& law : LawCitations::Extract(text))
+                            laws.insert(law);
+                }
                 if (k == QuestionKind::Case)
                     for (const QString& law : caseLaws.value(r->FieldAsInteger(1)))
                         laws.insert(law);
@@ -146,21 +150,33 @@ void rebuildIn(BankTransaction& t) {
             insertRows(t, values);
         }
     }
-    store(t, kFingerprint, fingerprint(t));
+    store(t, kFingerprint, print);
     ++known().builds;
 }
 
 // Adds the answers logged since the last time to the totals; a log that is
-// shorter than the mark was begun anew, and is counted from its start.
-void addAnswers(const Bank& bank) {
-    if (!TableExists(QStringLiteral("tb_AnswerLog")))
-        return;
-    const qint64 last =
-        bank.query(QStringLiteral("select coalesce(max(ID), 0) from tb_AnswerLog")).first().FieldAsInteger(0);
-    if (TableExists(QStringLiteral("tb_AnswerTotals"))) {
-        auto r = bank.query(QStringLiteral("select Value from tb_LawIndexState where Name = ?"), {kLogMark});
-        if (!r.first().Eof() && r.first().FieldAsString(0).toLongLong() == last)
-            return;
+// shorter than the mark was begun anew, and is counted from its start. True
+// when it wrote.
+bool addAnswers(const Bank& bank) {
+    {
+        // The usual case, nothing new, on one connection.
+        SqliteHelper::BankConnection c(bank.path());
+        QStringList tables;
+        for (auto r = SqliteHelper::Query(
+                 c.db, QStringLiteral("select name from sqlite_master where type = 'table' "
+                                      "and name in ('tb_AnswerLog', 'tb_AnswerTotals')"));
+             !r->Eof(); r->Next())
+            tables << r->FieldAsString(0);
+        if (!tables.contains(QStringLiteral("tb_AnswerLog")))
+            return false;
+        if (tables.contains(LawIndex::kTotals) &&
+            SqliteHelper::Query(
+                c.db,
+                QStringLiteral("select (select coalesce(max(ID), 0) from tb_AnswerLog) = "
+                               "(select cast(Value as integer) from tb_LawIndexState where Name = ?)"),
+                {kLogMark})
+                    ->FieldAsInteger(0) == 1)
+            return false;
     }
     const auto t = bank.transaction();
     t->Exec(kCreateState);
@@ -176,6 +192,7 @@ void addAnswers(const Bank& bank) {
         t->Exec(kAddToTotals, {mark});
     store(*t, kLogMark, QString::number(top));
     t->Commit();
+    return true;
 }
 } // namespace
 
@@ -190,15 +207,16 @@ bool LawIndex::Refresh() {
         const auto t = bank.transaction();
         // Within this process a moved epoch may hide an edit of the same length:
         // only a first look trusts the stored fingerprint.
-        if (seen != k.epochOf.constEnd() || storedFingerprint(*t) != fingerprint(*t)) {
-            rebuildIn(*t);
+        const QString print = fingerprint(*t);
+        if (seen != k.epochOf.constEnd() || storedFingerprint(*t) != print) {
+            rebuildIn(*t, print);
             t->Commit();
             rebuilt = true;
         }
     }
-    addAnswers(bank);
     // New tables move the epoch: it is read after them.
-    k.epochOf.insert(bank.path(), bank.textEpoch());
+    const bool added = addAnswers(bank);
+    k.epochOf.insert(bank.path(), rebuilt || added ? bank.textEpoch() : epoch);
     return rebuilt;
 }
 
@@ -208,7 +226,7 @@ void LawIndex::Rebuild() {
     const Bank bank = Bank::program();
     {
         const auto t = bank.transaction();
-        rebuildIn(*t);
+        rebuildIn(*t, fingerprint(*t));
         t->Commit();
     }
     k.epochOf.insert(bank.path(), bank.textEpoch());
