@@ -16,13 +16,16 @@ const QString LawIndex::kTable = QStringLiteral("tb_LawIndex");
 const QString LawIndex::kTotals = QStringLiteral("tb_AnswerTotals");
 
 namespace {
-// Keyed for the statistics: a subject's laws in order, each law's questions together.
-const QString kCreateIndex = QStringLiteral(
-    "create table if not exists tb_LawIndex (Law text not null, QTable text not null, QID text not null, "
-    "Km integer not null, primary key (Km, Law, QTable, QID)) without rowid");
-// The laws of one question, for the statistics' join from the log.
-const QString kQuestionLaws =
-    QStringLiteral("create index if not exists ix_LawIndex_Question on tb_LawIndex (QTable, QID, Law)");
+// Plain tables with a rowid, as every table of the bank (the backup's check reads rowids).
+const QString kCreateIndex =
+    QStringLiteral("create table if not exists tb_LawIndex (Law text not null, QTable text not null, "
+                   "QID text not null, Km integer not null)");
+// The laws of one question, for the statistics' join from the totals; one row each.
+const QString kQuestionLaws = QStringLiteral(
+    "create unique index if not exists ix_LawIndex_Question on tb_LawIndex (QTable, QID, Law)");
+// A subject's questions of one law, for its practice paper.
+const QString kLawQuestions =
+    QStringLiteral("create index if not exists ix_LawIndex_Law on tb_LawIndex (Km, Law, QTable, QID)");
 // Named values: the text's fingerprint, the last log row counted in the totals.
 const QString kCreateState =
     QStringLiteral("create table if not exists tb_LawIndexState (Name text primary key, Value text)");
@@ -30,7 +33,7 @@ const QString kFingerprint = QStringLiteral("fingerprint");
 const QString kLogMark = QStringLiteral("logMark");
 const QString kCreateTotals = QStringLiteral(
     "create table if not exists tb_AnswerTotals (QTable text not null, QID text not null, Km integer, "
-    "Answered integer, RightCount integer, LastAt text, primary key (QTable, QID)) without rowid");
+    "Answered integer, RightCount integer, LastAt text, primary key (QTable, QID))");
 // The log's rows after the mark added to each question's totals. The log is
 // read by its row ids alone: its question index would make this a full scan.
 const QString kAddToTotals = QStringLiteral(
@@ -113,6 +116,7 @@ void insertRows(BankTransaction& t, const QVariantList& values) {
 void rebuildIn(BankTransaction& t, const QString& print) {
     t.Exec(kCreateIndex);
     t.Exec(kQuestionLaws);
+    t.Exec(kLawQuestions);
     t.Exec(kCreateState);
     t.Exec(QStringLiteral("delete from tb_LawIndex"));
     QStringList columns{QStringLiteral("id"), QStringLiteral("TopicID")};

@@ -5,6 +5,7 @@
 #include "support/TestMain.h"
 
 #include "bank/AnswerLog.h"
+#include "bank/BankBackups.h"
 #include "bank/BankTransaction.h"
 #include "bank/SqliteHelper.h"
 #include "review/LawIndex.h"
@@ -238,6 +239,10 @@ private slots:
         f.bank.exec(QStringLiteral("drop table tb_AnswerLog"));
         f.answer("S1", "r", 9);
         QCOMPARE(show(WeakLaws::Of(1).scarce), QStringList{"公司法 1/1 2024-03-09"});
+        // The backup taken before destructive changes reads every table of the bank.
+        BankBackups::SetFolder(f.bank.dir() + QStringLiteral("/backups"));
+        BankBackups::Make(QStringLiteral("导入试卷"));
+        BankBackups::SetFolder(QString());
     }
 
     void practicePaper_data() {
