@@ -114,11 +114,10 @@ void insertRows(BankTransaction& t, const QVariantList& values) {
 }
 
 void rebuildIn(BankTransaction& t, const QString& print) {
+    // Made anew, its indexes after its rows: sorting once beats inserting into them row by row.
+    t.Exec(QStringLiteral("drop table if exists tb_LawIndex"));
     t.Exec(kCreateIndex);
-    t.Exec(kQuestionLaws);
-    t.Exec(kLawQuestions);
     t.Exec(kCreateState);
-    t.Exec(QStringLiteral("delete from tb_LawIndex"));
     QStringList columns{QStringLiteral("id"), QStringLiteral("TopicID")};
     for (const char* c : kTextColumns)
         columns << QLatin1String(c);
@@ -134,8 +133,16 @@ void rebuildIn(BankTransaction& t, const QString& print) {
         for (QuestionKind k : Vocabulary::kinds()) {
             const QString table = Vocabulary::questionTable(k, s);
             QVariantList values;
-            auto r =
-                t.Query(QStringLiteral("select %1 from %2").arg(columns.join(QStringLiteral(", ")), table));
+            // Choice questions without a title mark cite nothing; a case item may cite by its case text.
+            QStringList marked;
+            for (const char* c : kTextColumns)
+                marked << QStringLiteral("instr(%1, ?1) > 0").arg(QLatin1String(c));
+            const QString where = k == QuestionKind::Case
+                                      ? QStringLiteral(" where ?1 is not null")
+                                      : QStringLiteral(" where ") + marked.join(QStringLiteral(" or "));
+            auto r = t.Query(
+                QStringLiteral("select %1 from %2").arg(columns.join(QStringLiteral(", ")), table) + where,
+                {QString(kOpen)});
             for (; !r->Eof(); r->Next()) {
                 QSet<QString> laws;
                 for (int c = 2; c < columns.size(); ++c) {
@@ -154,6 +161,8 @@ void rebuildIn(BankTransaction& t, const QString& print) {
             insertRows(t, values);
         }
     }
+    t.Exec(kQuestionLaws);
+    t.Exec(kLawQuestions);
     store(t, kFingerprint, print);
     ++known().builds;
 }

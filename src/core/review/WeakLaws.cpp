@@ -7,7 +7,6 @@
 #include "review/LawIndex.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <random>
