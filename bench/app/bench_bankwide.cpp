@@ -6,7 +6,11 @@
 // encrypted copy made and checked, the oldest beyond ten removed); then, with a
 // log of 1,000,000 answers and 30,000 scheduled questions, a subject's review
 // list, 备考评估 of the four subjects (readiness_ms), 作答统计 of one paper
-// (item_stats_ms) and a 90-question submission that logs its answers.
+// (item_stats_ms) and a 90-question submission that logs its answers; last, with every
+// question citing two of 47 laws, the law index built from the whole bank
+// (law_index_rebuild_ms), the whole log counted into each question's totals at
+// the first look (answer_totals_first_ms), a subject's accuracy by law from the
+// index and the totals (weak_laws_ms), then a practice paper of one law's questions.
 #include "BankBuilder.h"
 #include "BenchBank.h"
 #include "BenchUtil.h"
@@ -18,6 +22,7 @@
 #include "widgets/LawApplication.h"
 #include "settings/IniHelper.h"
 #include "bank/SqliteHelper.h"
+#include "bank/BankSchema.h"
 #include "bank/AnswerLog.h"
 #include "bank/PaperRows.h"
 #include "authoring/BankEditor.h"
@@ -25,6 +30,8 @@
 #include "review/Readiness.h"
 #include "practice/AttemptStore.h"
 #include "practice/ExamReport.h"
+#include "review/LawIndex.h"
+#include "review/WeakLaws.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -164,5 +171,30 @@ int main(int argc, char** argv) {
     // Ten submissions timed above: the growth of the
     // file per sitting (results, sitting, log and schedule rows).
     print("log_kb_per_sitting", double(QFileInfo(bankFile).size() - before) / 1024.0 / 10.0);
+
+    for (const QString& table : BankSchema::QuestionTables())
+        ExecSql(QStringLiteral("update %1 set Analysis = Analysis || '依据《法律' || (id / 4 % 40) || "
+                               "'》和《中华人民共和国法规' || (id % 7) || '》'")
+                    .arg(table));
+    print("law_index_rebuild_ms", timeIt(3, nullptr, [] { LawIndex::Rebuild(); }));
+    // The first look counts the whole log into each question's totals, once.
+    print("answer_totals_first_ms", timeIt(1, nullptr, [] { LawIndex::Refresh(); }));
+    int laws = 0;
+    print("weak_laws_ms", timeIt(15, nullptr, [&] {
+              const WeakLaws::Report r = WeakLaws::Of(1);
+              laws = int(r.ranked.size() + r.scarce.size());
+          }));
+    if (laws != 47) {
+        std::fprintf(stderr, "bench_bankwide: %d laws answered, not 47\n", laws);
+        return 1;
+    }
+    int practised = 0;
+    print("law_paper_ms", timeIt(7, nullptr, [&] {
+              practised = WeakLaws::Practice(1, QStringLiteral("法律7"), WeakLaws::kPaperLimit, seed++).count();
+          }));
+    if (practised != WeakLaws::kPaperLimit) {
+        std::fprintf(stderr, "bench_bankwide: a law's paper of %d questions\n", practised);
+        return 1;
+    }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "review/StatFrame.h"
 #include "review/StatPaperFrm.h"
 #include "review/StatTopicFrm.h"
+#include "review/WeakLawsFrm.h"
 #include "review/WrongTestFrm.h"
 #include "widgets/Dialogs.h"
 #include "bank/BankSchema.h"
@@ -98,6 +99,9 @@ void LawApp::wirePage(QWidget* page) {
             case TFrameStat::Window::Readiness:
                 openReadiness();
                 break;
+            case TFrameStat::Window::WeakLaws:
+                Guarded([this] { openWeakLaws(); });
+                break;
             }
         });
     } else if (auto* skin = qobject_cast<TFrameSkin*>(page)) {
@@ -156,4 +160,21 @@ TFrmBankManager* LawApp::openBankManager() {
     }
     m_bankManager->Open();
     return m_bankManager;
+}
+
+TFrmWeakLaws* LawApp::openWeakLaws() {
+    if (!m_weakLaws) {
+        m_weakLaws = new TFrmWeakLaws(m_main);
+        connect(m_weakLaws, &TFrmWeakLaws::practiceRequested, m_main, [this](const Paper& paper, const QString& caption) {
+            if (m_main->BeginPracticeWith(paper, caption))
+                m_weakLaws->close();
+        });
+        // Text changed while it is open: the lists follow.
+        connect(this, &LawApp::bankChanged, m_weakLaws, [this] {
+            if (m_weakLaws->isVisible())
+                Guarded([this] { m_weakLaws->ShowLaws(); });
+        });
+    }
+    showModeless(m_weakLaws);
+    return m_weakLaws;
 }

@@ -17,6 +17,7 @@ class TFrmStatEXamResult;
 class TFrmStatPaper;
 class TFrmStatTopic;
 class TFrmWrongTest;
+class TFrmWeakLaws;
 
 class LawApp : public QObject {
     Q_OBJECT
@@ -44,6 +45,8 @@ public:
     TFrmBankManager* openBankManager();
     // 备考评估: made on first use as a window of the main window, then shown again.
     TFrmReadiness* openReadiness();
+    // 薄弱法律: made on first use as a window of the main window, then shown again.
+    TFrmWeakLaws* openWeakLaws();
 
 signals:
     // The bank was written by one of the windows.
@@ -66,4 +69,5 @@ private:
     // A child of the main window: gone with it.
     QPointer<TFrmBankManager> m_bankManager;
     QPointer<TFrmReadiness> m_readiness;
+    QPointer<TFrmWeakLaws> m_weakLaws;
 };

@@ -18,7 +18,7 @@ TFrameStat::TFrameStat(QWidget* parent) : QWidget(parent) {
     sTreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     sTreeView1->setIconSize(QSize(20, 20));
     sTreeView1->setUniformRowHeights(true);
-    for (const char* text : {"01.成绩分析", "02.套题统计", "03.试题统计", "04.备考评估"}) {
+    for (const char* text : {"01.成绩分析", "02.套题统计", "03.试题统计", "04.备考评估", "05.薄弱法律"}) {
         auto* item = new QTreeWidgetItem(sTreeView1);
         item->setText(0, QString::fromUtf8(text));
         item->setIcon(0, SharedImagePair(10, 11));
@@ -43,6 +43,9 @@ void TFrameStat::sTreeView1Click() {
         break;
     case 3:
         emit windowRequested(Window::Readiness);
+        break;
+    case 4:
+        emit windowRequested(Window::WeakLaws);
         break;
     default:
         break;

@@ -9,6 +9,7 @@
 #include "widgets/StringGrid.h"
 #include "bank/ResultRows.h"
 #include "review/ReadinessFrm.h"
+#include "review/WeakLawsFrm.h"
 #include "review/StatEXamResultFrm.h"
 #include "review/StatFrame.h"
 #include "review/StatPaperFrm.h"
@@ -183,11 +184,12 @@ private slots:
         TFrameStat* page = openStatPage();
         QVERIFY(page);
         QTreeWidget* tv = control<QTreeWidget>(page, "sTreeView1");
-        QCOMPARE(tv->topLevelItemCount(), 4);
+        QCOMPARE(tv->topLevelItemCount(), 5);
         QCOMPARE(tv->topLevelItem(0)->text(0), QStringLiteral("01.成绩分析"));
         QCOMPARE(tv->topLevelItem(1)->text(0), QStringLiteral("02.套题统计"));
         QCOMPARE(tv->topLevelItem(2)->text(0), QStringLiteral("03.试题统计"));
         QCOMPARE(tv->topLevelItem(3)->text(0), QStringLiteral("04.备考评估"));
+        QCOMPARE(tv->topLevelItem(4)->text(0), QStringLiteral("05.薄弱法律"));
         QCOMPARE(tv->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
 
@@ -197,17 +199,18 @@ private slots:
         QTest::newRow("papers") << 1;
         QTest::newRow("questions") << 2;
         QTest::newRow("readiness") << 3;
+        QTest::newRow("weak laws") << 4;
     }
     void nodesOpenTheirWindows() {
         QFETCH(int, node);
         mainWindow()->show();
         TFrameStat* page = openStatPage();
         clickNode(page, node);
-        // 备考评估 is made at its first opening, as a window of the main window.
+        // 备考评估 and 薄弱法律 are made at their first opening, as windows of the main window.
         QWidget* windows[] = {examResultWindow(), statPaperWindow(), statTopicWindow(),
-                              mainWindow()->findChild<TFrmReadiness*>()};
+                              mainWindow()->findChild<TFrmReadiness*>(), mainWindow()->findChild<TFrmWeakLaws*>()};
         QVERIFY(windows[node]);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
             QCOMPARE(windows[i] && windows[i]->isVisible(), i == node);
         QVERIFY(!windows[node]->isModal());
         QVERIFY(mainWindow()->isEnabled());

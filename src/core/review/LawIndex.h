@@ -1,0 +1,35 @@
+#pragma once
+// The laws each question cites (review/LawCitations), kept in a table of their
+// own so that statistics by law read no question text. The table is created at
+// its first write, so a bank that never asked for it opens unchanged; it is
+// rebuilt whole, in one transaction, whenever the bank's text may have changed:
+// within this process the bank's text epoch says so (bank/BankChanges.h); at the
+// first look of a process, a fingerprint of the question tables stored with the
+// index is compared (row counts, highest ids and text lengths of every table).
+//
+// Beside it, each answered question's totals (answers, right ones, the latest),
+// so that statistics read no row of the answer log: the log's rows added since
+// the last look are counted in at each look.
+//
+// Limit: between two runs, an edit by another program that keeps every table's
+// row count, highest id and total text length is not seen.
+
+#include <QString>
+
+namespace LawIndex {
+// The rows: Law (as LawCitations counts it), QTable, QID (text, as the answer log
+// keys questions), Km.
+extern const QString kTable; // "tb_LawIndex"
+// QTable, QID, Km, Answered, RightCount, LastAt.
+extern const QString kTotals; // "tb_AnswerTotals"
+
+// Rebuilds the index of the program's bank when it may be out of date (true
+// when it was rebuilt) and counts new answers in. Throws ESqliteException.
+bool Refresh();
+// Rebuilds the index unconditionally. Throws ESqliteException.
+void Rebuild();
+// Forgets what this process knows of the index, as a new process starts.
+void Forget();
+// How many times an index was built in this process (for tests and benchmarks).
+int BuildCount();
+} // namespace LawIndex
