@@ -74,7 +74,7 @@ class TestWeakLawsWindow : public GuiTest {
         mainWindow()->show();
         control<TFrameBar>(mainWindow(), "sFrameBar1")->OpenItem(4);
         auto* page = qobject_cast<TFrameStat*>(control<TFrameBar>(mainWindow(), "sFrameBar1")->Frame(4));
-        ClickTreeItem(control<QTreeWidget>(page, "sTreeView1"), 3);
+        ClickTreeItem(control<QTreeWidget>(page, "sTreeView1"), 4);
         return mainWindow()->findChild<TFrmWeakLaws*>();
     }
 
