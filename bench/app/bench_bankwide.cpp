@@ -30,7 +30,7 @@
 #include "review/Readiness.h"
 #include "practice/AttemptStore.h"
 #include "practice/ExamReport.h"
-#include "review/LawIndex.h"
+#include "bank/LawIndex.h"
 #include "review/WeakLaws.h"
 
 #include <QDateTime>

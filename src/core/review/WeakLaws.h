@@ -1,6 +1,6 @@
 #pragma once
 // 薄弱法律: how well the candidate answers the questions citing each law, from
-// the answer log and the law index (review/LawIndex), and a paper of one law's
+// the answer log and the law index (bank/LawIndex), and a paper of one law's
 // questions to practise it. Widget-free.
 
 #include "practice/Paper.h"

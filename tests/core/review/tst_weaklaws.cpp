@@ -8,7 +8,7 @@
 #include "bank/BankBackups.h"
 #include "bank/BankTransaction.h"
 #include "bank/SqliteHelper.h"
-#include "review/LawIndex.h"
+#include "bank/LawIndex.h"
 #include "review/WeakLaws.h"
 
 #include <QHash>

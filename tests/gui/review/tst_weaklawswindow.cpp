@@ -8,7 +8,7 @@
 #include "bank/AnswerLog.h"
 #include "bank/BankTransaction.h"
 #include "main/MainFrm.h"
-#include "review/LawIndex.h"
+#include "bank/LawIndex.h"
 #include "review/RadioGroup.h"
 #include "review/StatFrame.h"
 #include "review/WeakLawsFrm.h"

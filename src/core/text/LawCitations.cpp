@@ -1,4 +1,4 @@
-#include "review/LawCitations.h"
+#include "text/LawCitations.h"
 
 #include <QVector>
 

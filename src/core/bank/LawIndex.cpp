@@ -1,10 +1,11 @@
-#include "review/LawIndex.h"
+#include "bank/LawIndex.h"
 
 #include "bank/Bank.h"
 #include "bank/BankChanges.h"
 #include "bank/BankTransaction.h"
+#include "bank/SqliteHelper.h"
 #include "bank/Vocabulary.h"
-#include "review/LawCitations.h"
+#include "text/LawCitations.h"
 
 #include <QHash>
 #include <QSet>
@@ -252,4 +253,57 @@ void LawIndex::Forget() {
 
 int LawIndex::BuildCount() {
     return known().builds;
+}
+
+QVector<LawIndex::LawTally> LawIndex::Tallies(int subject) {
+    QVector<LawTally> out;
+    // Each answered question of the subject (by table: the key's first column), then its laws.
+    QVariantList tables;
+    for (QuestionKind kind : Vocabulary::kinds())
+        tables << Vocabulary::questionTable(kind, Subject(subject));
+    auto r =
+        QueryTable(QStringLiteral("select l.Law, sum(t.Answered), sum(t.RightCount), max(t.LastAt) "
+                                  "from tb_AnswerTotals t cross join tb_LawIndex l on l.QTable = t.QTable "
+                                  "and l.QID = t.QID where t.QTable in (?, ?, ?) group by l.Law"),
+                   tables);
+    for (; !r->Eof(); r->Next())
+        out.push_back({r->FieldAsString(0), int(r->FieldAsInteger(1)), int(r->FieldAsInteger(2)), r->FieldAsString(3)});
+    return out;
+}
+
+QVector<LawIndex::CitingQuestion> LawIndex::Citing(int subject, const QString& law) {
+    QVector<CitingQuestion> out;
+    const Subject s = Subject(subject);
+    // Whether a question (q of table ?) is weak: in the wrong bank or ever answered wrong.
+    const QString weak =
+        TableExists(kTotals)
+            ? QStringLiteral(
+                  "(q.isWrong = 1 or exists (select 1 from tb_AnswerTotals t where t.QTable = ?1 and "
+                  "t.QID = cast(q.id as text) and t.RightCount < t.Answered))")
+            : QStringLiteral("(q.isWrong = 1)");
+    const QString shown =
+        QStringLiteral("join %1 p on p.id = q.PaperID and p.isShow = 1").arg(Vocabulary::paperTable(s));
+    const QString cited =
+        QStringLiteral("select cast(QID as integer) from tb_LawIndex where Km = ?2 and Law = ?3 "
+                       "and QTable = ?1");
+    for (int kind = 0; kind < 2; ++kind) {
+        const QString table = Vocabulary::questionTable(Vocabulary::kindAt(kind), s);
+        auto r = QueryTable(QStringLiteral("select q.id, %1 from %2 q %3 where q.id in (%4) order by q.id")
+                                .arg(weak, table, shown, cited),
+                            {table, subject, law});
+        for (; !r->Eof(); r->Next())
+            out.push_back({kind, r->FieldAsInteger(0), 0, r->FieldAsInteger(1) != 0});
+    }
+    // A case whose text or any item cites the law comes with all its items.
+    const QString table = Vocabulary::questionTable(QuestionKind::Case, s);
+    auto r = QueryTable(
+        QStringLiteral("select q.id, q.TopicID, %1 from %2 q %3 where q.id in (%4) or "
+                       "(q.TopicID <> 0 and q.TopicID in (select TopicID from %2 where id in (%4))) "
+                       "order by q.id")
+            .arg(weak, table, shown, cited),
+        {table, subject, law});
+    for (; !r->Eof(); r->Next())
+        out.push_back({2, r->FieldAsInteger(0), r->FieldIsNull(1) ? 0 : r->FieldAsInteger(1),
+                       r->FieldAsInteger(2) != 0});
+    return out;
 }
