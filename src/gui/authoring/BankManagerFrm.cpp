@@ -65,17 +65,6 @@ QPlainTextEdit* textBox(QWidget* parent, int lines) {
     return e;
 }
 
-QString kindName(QuestionKind kind) {
-    switch (kind) {
-    case QuestionKind::Single:
-        return QStringLiteral("单选");
-    case QuestionKind::Multi:
-        return QStringLiteral("多选");
-    default:
-        return QStringLiteral("案例");
-    }
-}
-
 QString oneLine(const QString& text) {
     // Cut first: the breaks become blanks one for one, and a long text is not copied whole.
     QString s = text.left(120);
@@ -104,6 +93,17 @@ private:
 };
 
 } // namespace
+
+QString TFrmBankManager::kindName(QuestionKind kind) {
+    switch (kind) {
+    case QuestionKind::Single:
+        return QStringLiteral("单选");
+    case QuestionKind::Multi:
+        return QStringLiteral("多选");
+    default:
+        return QStringLiteral("案例");
+    }
+}
 
 QPushButton* TFrmBankManager::AddButtonBeside(QBoxLayout* layout, QPushButton* authoring) {
     auto* b = new QPushButton(kCaption, authoring->parentWidget());

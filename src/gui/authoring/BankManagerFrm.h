@@ -153,6 +153,8 @@ private:
     void setBusy(bool busy);
     void showProgress();
     void report(const QString& text);
+    // 单选 / 多选 / 案例, as both question lists name a kind.
+    static QString kindName(QuestionKind kind);
     void refuse(const QString& text);
     template <typename F> void act(F&& action);
 

@@ -10,17 +10,6 @@
 #include <QTableWidget>
 
 namespace {
-QString kindText(QuestionKind kind) {
-    switch (kind) {
-    case QuestionKind::Single:
-        return QStringLiteral("单选");
-    case QuestionKind::Multi:
-        return QStringLiteral("多选");
-    default:
-        return QStringLiteral("案例");
-    }
-}
-
 QString firstLine(QString s) {
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
     s.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -83,7 +72,7 @@ void TFrmBankManager::ShowItemStats() {
         const bool answered = item.answered > 0;
         const QStringList cells{
             QString::number(item.question.number),
-            kindText(q.kind),
+            kindName(q.kind),
             q.answer,
             QString::number(item.answered),
             answered ? QString::number(100.0 * item.share(), 'f', 1) + QLatin1Char('%') : QStringLiteral("—"),
