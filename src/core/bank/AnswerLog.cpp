@@ -122,8 +122,7 @@ void AnswerLog::Append(BankTransaction& t, const QVector<Entry>& answers, const 
 }
 
 QVector<AnswerLog::Entry> AnswerLog::Claim(BankTransaction& t, const QVector<Entry>& answers, qint64 sitting) {
-    auto found = t.Query(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'tb_AnswerLog'"));
-    if (found->FieldAsString(0) == QLatin1String("0"))
+    if (!t.HasTable(QStringLiteral("tb_AnswerLog")))
         return answers;
     t.Exec(kSittingIndex);
     QVector<Entry> unclaimed;

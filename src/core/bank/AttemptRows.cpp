@@ -50,10 +50,8 @@ void addOwnerColumn(BankTransaction& t) {
 const QString kOwnRow = QStringLiteral("ID = 1 and (Owner is null or Owner = '' or Owner = ?)");
 
 bool tablesExist(BankTransaction* t = nullptr) {
-    const QString sql =
-        QStringLiteral("select count(*) as n from sqlite_master where type = 'table' and name = 'tb_Attempt'");
-    auto r = t ? t->Query(sql) : QueryTable(sql);
-    return r->FieldAsString(0) == QLatin1String("1");
+    const QString table = QStringLiteral("tb_Attempt");
+    return t ? t->HasTable(table) : TableExists(table);
 }
 
 // Tabs and line breaks cannot occur in ids, table names, answer letters or

@@ -31,6 +31,11 @@ std::unique_ptr<TSqliteTable> BankTransaction::Query(const QString& sql, const Q
     return SqliteHelper::Query(m_db, sql, params);
 }
 
+bool BankTransaction::HasTable(const QString& name) {
+    return Query(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"), {name})
+               ->FieldAsInteger(0) > 0;
+}
+
 qint64 BankTransaction::LastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
 
 bool BankTransaction::isActive() const { return m_open && sqlite3_get_autocommit(m_db) == 0; }

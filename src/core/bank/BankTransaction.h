@@ -29,6 +29,8 @@ public:
     int Exec(const QString& sql, const QVariantList& params = {});
     std::unique_ptr<TSqliteTable> Query(const QString& sql, const QVariantList& params = {});
     qint64 LastInsertId() const;
+    // Whether the bank has the table, as this transaction sees it.
+    bool HasTable(const QString& name);
 
     void Commit();
     // False once the engine has undone the whole transaction by itself (a full

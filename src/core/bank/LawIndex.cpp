@@ -59,12 +59,6 @@ Known& known() {
     return k;
 }
 
-bool hasTable(BankTransaction& t, const QString& name) {
-    return t.Query(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"),
-                   {name})
-               ->FieldAsInteger(0) > 0;
-}
-
 // Row counts, highest ids and text lengths of every question and case table.
 QString fingerprint(BankTransaction& t) {
     QStringList parts;
@@ -89,7 +83,7 @@ QString fingerprint(BankTransaction& t) {
 }
 
 QString stored(BankTransaction& t, const QString& name) {
-    if (!hasTable(t, QStringLiteral("tb_LawIndexState")))
+    if (!t.HasTable(QStringLiteral("tb_LawIndexState")))
         return {};
     auto r = t.Query(QStringLiteral("select Value from tb_LawIndexState where Name = ?"), {name});
     return r->Eof() ? QString() : r->FieldAsString(0);
@@ -101,7 +95,7 @@ void store(BankTransaction& t, const QString& name, const QString& value) {
 }
 
 QString storedFingerprint(BankTransaction& t) {
-    return hasTable(t, LawIndex::kTable) ? stored(t, kFingerprint) : QString();
+    return t.HasTable(LawIndex::kTable) ? stored(t, kFingerprint) : QString();
 }
 
 void insertRows(BankTransaction& t, const QVariantList& values) {

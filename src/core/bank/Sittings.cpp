@@ -82,9 +82,7 @@ bool Sittings::Delete(qint64 id) {
 }
 
 void Sittings::Clear(BankTransaction& t) {
-    auto r = t.Query(
-        QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'tb_Sitting'"));
-    if (r->FieldAsString(0) == QLatin1String("1"))
+    if (t.HasTable(QStringLiteral("tb_Sitting")))
         t.Exec(QStringLiteral("delete from tb_Sitting"));
 }
 

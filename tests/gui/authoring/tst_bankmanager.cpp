@@ -205,6 +205,19 @@ private slots:
         QCOMPARE(bank->number(QStringLiteral("select count(*) from tb_Paper1 where Title = '疑问'")), 0);
     }
 
+private:
+    // Imports a file of count questions into the chosen subject, answering the
+    // file, title and summary questions; the import then runs in the background.
+    void startImport(int count) {
+        const QString file = QDir(bank->dir()).filePath(QStringLiteral("big.txt"));
+        writeFile(file, manyQuestions(count));
+        Dialogs::QueueAnswer(file);
+        Dialogs::QueueAnswer(QString());
+        Dialogs::QueueAnswer(QStringLiteral("yes"));
+        control<QPushButton>(w, "btnImport")->click();
+    }
+
+private slots:
     // While the file is read and stored the window answers, its writing buttons
     // wait and the bar shows how far it is; after, the new paper is shown.
     void importRunsBesideTheWindowThenShowsThePaper() {
@@ -214,12 +227,7 @@ private slots:
         w->SelectQuestion(0);
         for (const char* name : kWriting)
             QVERIFY2(control<QPushButton>(w, name)->isEnabled(), name);
-        const QString file = QDir(bank->dir()).filePath(QStringLiteral("big.txt"));
-        writeFile(file, manyQuestions(300));
-        Dialogs::QueueAnswer(file);
-        Dialogs::QueueAnswer(QString());
-        Dialogs::QueueAnswer(QStringLiteral("yes"));
-        control<QPushButton>(w, "btnImport")->click();
+        startImport(300);
         QVERIFY(w->isImporting());
         for (const char* name : kWriting)
             QVERIFY2(!control<QPushButton>(w, name)->isEnabled(), name);
@@ -248,12 +256,7 @@ private slots:
     }
     void stoppedImportStoresNothing() {
         QFETCH(bool, close);
-        const QString file = QDir(bank->dir()).filePath(QStringLiteral("big.txt"));
-        writeFile(file, manyQuestions(300));
-        Dialogs::QueueAnswer(file);
-        Dialogs::QueueAnswer(QString());
-        Dialogs::QueueAnswer(QStringLiteral("yes"));
-        control<QPushButton>(w, "btnImport")->click();
+        startImport(300);
         QVERIFY(w->isImporting());
         if (close)
             QVERIFY(w->close());
